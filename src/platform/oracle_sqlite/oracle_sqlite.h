@@ -1,0 +1,72 @@
+// The Oracle personality of the embedded engine.
+//
+// The plug-in sends Oracle SQL. This layer teaches a SQLite connection enough Oracle to run it:
+//   * schema-qualified names: SCHEMA.OBJECT (any case, schemas KARVO, KARVO_VEN, KARVO_MAT, KARVO_PCP,
+//     KARVO_PEC, KARVO_FIS, KARVO_FIN) name the SQLite object "SCHEMA.OBJECT" (upper case, with the dot,
+//     as one quoted identifier) in the one database file; see storageName();
+//   * Oracle built-ins with Oracle semantics, '' as NULL, || ignoring NULLs, DELETE without FROM,
+//     anonymous BEGIN ... END; blocks, day-count dates, SYSDATE from a clock tests can pin;
+//   * stored routines (functions, procedures, package members) kept in the database file itself;
+//   * per-connection session state and per-connection private tables (KARVO.CLAUSULA_IN).
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+
+namespace est03::oracle_sqlite {
+
+// An engine failure, carrying the engine's own message.
+class EngineError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Opens (creating when asked) a database file and installs the personality on the connection.
+// The caller owns the handle and closes it with sqlite3_close_v2.
+sqlite3* openDatabase(const std::string& path, bool create = false);
+
+// Installs the personality on a connection opened elsewhere: functions, DUAL, routines of the file,
+// private tables, case-sensitive LIKE. Idempotent.
+void install(sqlite3* db);
+
+// Releases the per-connection state kept for this handle (call before sqlite3_close).
+void uninstall(sqlite3* db);
+
+// The SQLite name of an Oracle object: storageName("karvo_ven", "linha") == "KARVO_VEN.LINHA".
+std::string storageName(std::string_view schema, std::string_view object);
+
+// Translates one Oracle statement (or one anonymous block) into the SQLite statements that run it, in
+// order. Named parameters (:name) are kept as they are, so the caller binds them by name on each
+// statement. Throws EngineError for text it cannot translate.
+std::vector<std::string> translate(sqlite3* db, std::string_view oracleSql);
+
+// Stored routines. `qualifiedName` is SCHEMA.ROUTINE or SCHEMA.PACKAGE.ROUTINE; `parameters` are the
+// formal parameter names in order; `body` is Oracle SQL: for a FUNCTION one SELECT whose first column
+// of the first row is the result (parameters referenced as :NAME), for a PROCEDURE one or more
+// statements separated by ';' run in order. Kept in the database file, so every connection has them.
+enum class RoutineKind { Function, Procedure };
+void createRoutine(sqlite3* db, std::string_view qualifiedName, RoutineKind kind,
+                   const std::vector<std::string>& parameters, std::string_view body);
+
+// Declares a table whose rows are private to each connection, as an Oracle global temporary table
+// whose rows are kept for the session. `columnsDdl` is the column list, e.g. "CHAVE INTEGER, NUMERO REAL".
+// Kept in the database file; every connection gets its own empty copy when the personality is installed.
+void declarePrivateTable(sqlite3* db, std::string_view schema, std::string_view table, std::string_view columnsDdl);
+
+// The engine's clock, read by SYSDATE. Pinned to a day count (days since 30/12/1899, fraction = time)
+// in tests; std::nullopt returns to the local wall clock.
+void pinClock(std::optional<double> dayCount);
+double now();
+
+// The database user returned by USER (the host sets it when it logs in; default "KARVO").
+void setSessionUser(sqlite3* db, std::string_view user);
+
+// Day counts <-> calendar.
+double dayCountFromDate(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+
+}  // namespace est03::oracle_sqlite

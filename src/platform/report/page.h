@@ -1,0 +1,53 @@
+// A rendered report: pages, each a display list of positioned primitives in millimetres from the page's
+// top-left corner. The paginator produces it; devices (screen, printer, PDF) only draw it.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <vector>
+
+class QPainter;
+
+namespace est03::report {
+
+struct Primitive {
+    enum class Kind { Text, Line, Rect, Image };
+    Kind kind = Kind::Text;
+    QRectF rect;                 // mm; for a line: from topLeft to bottomRight
+    QString text;                // Text
+    QFont font;                  // Text (point size is the printed size)
+    int alignment = 0;           // Qt::Alignment flags for Text
+    bool wordWrap = false;       // Text: wrap inside rect
+    QColor color = Qt::black;    // text colour, line/frame colour
+    QColor fill;                 // Rect: fill (invalid = none)
+    double penWidthMm = 0.2;     // Line / Rect frame (0 = no frame)
+    QImage image;                // Image, stretched into rect
+};
+
+struct Page {
+    QSizeF sizeMm{210.0, 297.0};
+    std::vector<Primitive> items;
+};
+
+// One entry of the report's outline (group values and pages), as the preview shows it.
+struct OutlineEntry {
+    QString text;
+    int level = 0;      // 0 = top
+    int pageIndex = 0;  // 0-based
+    double yMm = 0;     // where on the page the entry starts
+};
+
+struct RenderedReport {
+    std::vector<Page> pages;
+    std::vector<OutlineEntry> outline;
+};
+
+// Draws one page onto a painter whose device shows `pixelsPerMm` pixels per millimetre, with the page's
+// top-left corner at the painter's origin.
+void drawPage(QPainter& painter, const Page& page, double pixelsPerMm);
+
+}  // namespace est03::report

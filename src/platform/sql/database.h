@@ -1,0 +1,58 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace est03::sql {
+
+// A connection object registered under an alias (matched without regard to case). It either adopts a
+// handle opened by someone else (never closing it) or connects on its own from its parameter list.
+class Database {
+public:
+    explicit Database(std::string alias);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // The connection registered under `alias` (case-insensitive), or nullptr.
+    static Database* find(const std::string& alias);
+
+    const std::string& alias() const { return alias_; }
+
+    // Parameter list: NAME=value lines; names case-insensitive; the first line of a name wins.
+    void setParams(const std::vector<std::string>& lines);
+    void setParamsText(const std::string& text);  // lines separated by \n or \r\n
+    const std::vector<std::string>& params() const { return params_; }
+    std::string param(const std::string& name, const std::string& fallback = {}) const;
+    bool hasParam(const std::string& name) const;
+
+    // Adopts a foreign open handle without owning it; the Oracle personality is installed on it.
+    void adoptHandle(sqlite3* handle);
+    // Lets go of the handle: an adopted one stays open; an own connection is closed.
+    void close();
+
+    // Connects on its own from the parameter list (DATABASE=path of the database file), then runs the
+    // after-connect hook. Called by statements that open while nothing is connected.
+    void connect();
+    std::function<void(Database&)> afterConnect;
+
+    bool connected() const { return handle_ != nullptr; }
+    bool ownsHandle() const { return owns_; }
+    sqlite3* handle();  // connects on its own when nothing is attached
+
+    // Statements open on this connection are told before the handle goes away.
+    void registerQuery(class Query* q);
+    void unregisterQuery(class Query* q);
+
+private:
+    std::string alias_;
+    std::vector<std::string> params_;
+    sqlite3* handle_ = nullptr;
+    bool owns_ = false;
+    std::vector<class Query*> queries_;
+};
+
+}  // namespace est03::sql
