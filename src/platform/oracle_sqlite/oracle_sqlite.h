@@ -45,6 +45,11 @@ std::string storageName(std::string_view schema, std::string_view object);
 // statement. Throws EngineError for text it cannot translate.
 std::vector<std::string> translate(sqlite3* db, std::string_view oracleSql);
 
+// Runs a script of Oracle statements (DDL, DML, anonymous blocks) separated by ';' outside quotes and
+// comments, a BEGIN ... END; block counting as one statement, in one transaction. Used to create host
+// schemas: CREATE TABLE KARVO_VEN.LINHA (...), CREATE VIEW KARVO.V_X AS SELECT ... FROM KARVO_VEN.LINHA ...
+void executeScript(sqlite3* db, std::string_view script);
+
 // Stored routines. `qualifiedName` is SCHEMA.ROUTINE or SCHEMA.PACKAGE.ROUTINE; `parameters` are the
 // formal parameter names in order; `body` is Oracle SQL: for a FUNCTION one SELECT whose first column
 // of the first row is the result (parameters referenced as :NAME), for a PROCEDURE one or more
