@@ -50,4 +50,7 @@ struct RenderedReport {
 // top-left corner at the painter's origin.
 void drawPage(QPainter& painter, const Page& page, double pixelsPerMm);
 
+// The page as a white image at `pixelsPerMm` (for the screen: zoom 100% is about 96 / 25.4).
+QImage pageImage(const Page& page, double pixelsPerMm);
+
 }  // namespace est03::report
