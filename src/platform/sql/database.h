@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace est03::sql {
 
@@ -24,7 +27,7 @@ public:
 
     // Parameter list: NAME=value lines; names case-insensitive; the first line of a name wins.
     void setParams(const std::vector<std::string>& lines);
-    void setParamsText(const std::string& text);  // lines separated by \n or \r\n
+    void setParamsText(const std::string& text); // lines separated by \n or \r\n
     const std::vector<std::string>& params() const { return params_; }
     std::string param(const std::string& name, const std::string& fallback = {}) const;
     bool hasParam(const std::string& name) const;
@@ -41,13 +44,33 @@ public:
 
     bool connected() const { return handle_ != nullptr; }
     bool ownsHandle() const { return owns_; }
-    sqlite3* handle();  // connects on its own when nothing is attached
+    sqlite3* handle(); // connects on its own when nothing is attached
 
     // Statements open on this connection are told before the handle goes away.
     void registerQuery(class Query* q);
     void unregisterQuery(class Query* q);
 
+    // Forgets prepared statements and translations (for instance after routines were created).
+    void clearCaches();
+    struct CacheStats {
+        std::size_t prepared = 0; // statements compiled by the engine since the handle was attached
+        std::size_t reused = 0;   // statements handed out again from the cache
+        std::size_t idle = 0;     // statements waiting in the cache now
+    };
+    CacheStats cacheStats() const;
+
 private:
+    friend class Query;
+    struct Cache;
+    std::unique_ptr<Cache> cache_;
+    // Prepared statements are kept per connection by their final engine text; one checked out by an
+    // open statement object is not handed to another at the same time.
+    sqlite3_stmt* checkOut(const std::string& engineSql);
+    void checkIn(const std::string& engineSql, sqlite3_stmt* statement);
+    // The engine statements that run one text, cached by the text.
+    std::shared_ptr<const std::vector<std::string>> translated(const std::string& text);
+    void releaseHandle();
+
     std::string alias_;
     std::vector<std::string> params_;
     sqlite3* handle_ = nullptr;
@@ -55,4 +78,4 @@ private:
     std::vector<class Query*> queries_;
 };
 
-}  // namespace est03::sql
+} // namespace est03::sql

@@ -51,4 +51,4 @@ private:
     std::variant<std::monostate, std::int64_t, double, std::string, std::vector<unsigned char>> data_;
 };
 
-}  // namespace est03::sql
+} // namespace est03::sql

@@ -1,0 +1,452 @@
+#include "platform/sql/query.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <utility>
+
+#include "platform/sql/ascii.h"
+#include "platform/sql/database.h"
+
+namespace est03::sql {
+
+struct Query::Impl {
+    std::string alias;
+    Database* fixed = nullptr; // a statement object made for one connection object
+    bool fixedGone = false;
+    Database* db = nullptr; // the connection the open result runs on
+    std::string lastSql;
+    sqlite3_stmt* last = nullptr; // the statement whose rows are read
+    bool active = false;
+    bool eof = true;
+    std::int64_t rowIndex = -1;
+    std::vector<std::string> names;
+    std::vector<bool> isDate;
+    std::vector<Value> row;
+    int rowsAffected = 0;
+};
+
+namespace {
+
+[[noreturn]] void engineFailure(sqlite3* handle) {
+    throw DatabaseError(sqlite3_errmsg(handle));
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    if (text.empty())
+        return lines;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find('\n', start);
+        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(std::move(line));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+// Releases a statement back to the cache on every path out of a run, errors included.
+class CheckedOut {
+public:
+    CheckedOut(Database& db, std::string sql, sqlite3_stmt* statement,
+               void (*checkIn)(Database&, const std::string&, sqlite3_stmt*))
+        : db_(db), sql_(std::move(sql)), statement_(statement), checkIn_(checkIn) {}
+    ~CheckedOut() {
+        if (statement_)
+            checkIn_(db_, sql_, statement_);
+    }
+    CheckedOut(const CheckedOut&) = delete;
+    CheckedOut& operator=(const CheckedOut&) = delete;
+    sqlite3_stmt* get() const { return statement_; }
+    sqlite3_stmt* release() { return std::exchange(statement_, nullptr); }
+    const std::string& sql() const { return sql_; }
+
+private:
+    Database& db_;
+    std::string sql_;
+    sqlite3_stmt* statement_;
+    void (*checkIn_)(Database&, const std::string&, sqlite3_stmt*);
+};
+
+void checkFinite(const std::string& name, double v) {
+    if (!std::isfinite(v))
+        throw DatabaseError("Parameter '" + name + "': the value is not a finite number");
+}
+
+} // namespace
+
+Query::Query(const std::string& databaseAlias) : impl_(std::make_unique<Impl>()) {
+    impl_->alias = databaseAlias;
+}
+
+Query::Query(Database& db) : impl_(std::make_unique<Impl>()) {
+    impl_->alias = db.alias();
+    impl_->fixed = &db;
+    db.registerQuery(this);
+}
+
+Query::~Query() {
+    close();
+    if (impl_->fixed)
+        impl_->fixed->unregisterQuery(this);
+}
+
+// ---- text and parameters ----
+
+void Query::setSql(const std::string& text) {
+    setLines(splitLines(text));
+}
+
+void Query::setLines(const std::vector<std::string>& lines) {
+    close();
+    lines_ = lines;
+    deriveParams();
+}
+
+void Query::addLine(const std::string& line) {
+    close();
+    lines_.push_back(line);
+    deriveParams();
+}
+
+void Query::clearSql() {
+    setLines({});
+}
+
+std::string Query::sql() const {
+    std::string text;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        if (i)
+            text += '\n';
+        text += lines_[i];
+    }
+    return text;
+}
+
+void Query::deriveParams() {
+    std::vector<Param> derived;
+    for (auto& name : parameterNames(sql())) {
+        Param p;
+        for (const auto& old : params_) {
+            if (equalsIgnoreCase(old.name, name)) {
+                p.value = old.value;
+                p.bound = old.bound;
+                break;
+            }
+        }
+        p.name = std::move(name);
+        derived.push_back(std::move(p));
+    }
+    params_ = std::move(derived);
+}
+
+bool Query::hasParam(const std::string& name) const {
+    for (const auto& p : params_)
+        if (equalsIgnoreCase(p.name, name))
+            return true;
+    return false;
+}
+
+Param& Query::param(const std::string& name) {
+    for (auto& p : params_)
+        if (equalsIgnoreCase(p.name, name))
+            return p;
+    throw DatabaseError("Parameter '" + name + "' not found");
+}
+
+void Query::bindInteger(const std::string& name, std::int64_t v) {
+    bind(name, Value::integer(v));
+}
+
+void Query::bindDouble(const std::string& name, double v) {
+    bind(name, Value::number(v));
+}
+
+void Query::bindText(const std::string& name, const std::string& v) {
+    bind(name, Value::text(v));
+}
+
+void Query::bindDateTime(const std::string& name, double dayCount) {
+    bind(name, Value::dateTime(dayCount));
+}
+
+void Query::bindNull(const std::string& name) {
+    bind(name, Value::null());
+}
+
+void Query::bind(const std::string& name, const Value& v) {
+    Param& p = param(name);
+    if (v.type() == Value::Type::Double || v.type() == Value::Type::DateTime)
+        checkFinite(name, v.asDouble());
+    // The database this layer speaks for has no empty text: '' is NULL.
+    p.value = v.type() == Value::Type::Text && v.asText().empty() ? Value::null() : v;
+    p.bound = true;
+}
+
+// ---- running ----
+
+Database& Query::database() {
+    if (impl_->fixedGone)
+        throw DatabaseError("The database '" + impl_->alias + "' of this statement was destroyed");
+    if (impl_->fixed)
+        return *impl_->fixed;
+    Database* db = Database::find(impl_->alias);
+    if (!db)
+        throw DatabaseError("Database '" + impl_->alias + "' not found");
+    return *db;
+}
+
+void Query::open() {
+    close();
+    if (beforeOpen)
+        beforeOpen(*this);
+    run(database(), true);
+}
+
+void Query::execSQL() {
+    close();
+    run(database(), false);
+}
+
+void Query::run(Database& db, bool keepRows) {
+    sqlite3* handle = db.handle();
+    const auto statements = db.translated(engineText(sql()));
+    if (statements->empty()) {
+        if (keepRows)
+            throw DatabaseError("The SQL text holds no statement");
+        impl_->rowsAffected = 0;
+        return;
+    }
+    auto checkIn = [](Database& d, const std::string& s, sqlite3_stmt* st) { d.checkIn(s, st); };
+    int changes = 0;
+    for (std::size_t i = 0; i < statements->size(); ++i) {
+        const std::string& text = (*statements)[i];
+        CheckedOut statement(db, text, db.checkOut(text), checkIn);
+        sqlite3_stmt* st = statement.get();
+        const int count = sqlite3_bind_parameter_count(st);
+        for (int k = 1; k <= count; ++k) {
+            const char* raw = sqlite3_bind_parameter_name(st, k);
+            if (!raw || !raw[1])
+                throw DatabaseError("The statement has a parameter without a name");
+            const std::string name(raw + 1); // without the leading ':'
+            const Param* found = nullptr;
+            for (const auto& p : params_)
+                if (equalsIgnoreCase(p.name, name)) {
+                    found = &p;
+                    break;
+                }
+            if (!found)
+                throw DatabaseError("Parameter '" + name + "' not found");
+            const Value& v = found->value; // an unbound parameter is NULL
+            int rc = SQLITE_OK;
+            switch (v.type()) {
+            case Value::Type::Null:
+                rc = sqlite3_bind_null(st, k);
+                break;
+            case Value::Type::Integer:
+                rc = sqlite3_bind_int64(st, k, v.asInteger());
+                break;
+            case Value::Type::Double:
+            case Value::Type::DateTime:
+                rc = sqlite3_bind_double(st, k, v.asDouble());
+                break;
+            case Value::Type::Text: {
+                const std::string s = v.asText();
+                rc = sqlite3_bind_text(st, k, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            case Value::Type::Blob: {
+                const auto& bytes = v.asBlob();
+                rc = sqlite3_bind_blob(st, k, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            }
+            if (rc != SQLITE_OK)
+                engineFailure(handle);
+        }
+        const bool rows = keepRows && i + 1 == statements->size();
+        const auto totalBefore = sqlite3_total_changes64(handle);
+        int rc = sqlite3_step(st);
+        while (!rows && rc == SQLITE_ROW)
+            rc = sqlite3_step(st);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            engineFailure(handle);
+        if (sqlite3_total_changes64(handle) != totalBefore)
+            changes += static_cast<int>(sqlite3_changes64(handle));
+        if (!rows)
+            continue;
+
+        impl_->db = &db;
+        impl_->lastSql = text;
+        impl_->last = statement.release();
+        impl_->active = true;
+        db.registerQuery(this);
+        const int columns = sqlite3_column_count(st);
+        impl_->names.clear();
+        impl_->isDate.clear();
+        for (int c = 0; c < columns; ++c) {
+            const char* name = sqlite3_column_name(st, c);
+            const char* declared = sqlite3_column_decltype(st, c);
+            impl_->names.emplace_back(name ? name : "");
+            impl_->isDate.push_back(declared && equalsIgnoreCase(declared, "DATE"));
+        }
+        impl_->row.assign(static_cast<std::size_t>(columns), Value());
+        impl_->eof = rc != SQLITE_ROW;
+        impl_->rowIndex = impl_->eof ? -1 : 0;
+        if (!impl_->eof)
+            readRow();
+    }
+    impl_->rowsAffected = changes;
+}
+
+void Query::readRow() {
+    sqlite3_stmt* st = impl_->last;
+    for (std::size_t c = 0; c < impl_->row.size(); ++c) {
+        const int col = static_cast<int>(c);
+        Value& v = impl_->row[c];
+        switch (sqlite3_column_type(st, col)) {
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT: {
+            const double d = sqlite3_column_double(st, col);
+            v = impl_->isDate[c] ? Value::dateTime(d) : Value::number(d);
+            break;
+        }
+        case SQLITE_TEXT: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+            v = Value::text(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(st, col))));
+            break;
+        }
+        case SQLITE_BLOB: {
+            const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(st, col));
+            v = Value::blob(std::vector<unsigned char>(bytes, bytes + sqlite3_column_bytes(st, col)));
+            break;
+        }
+        default:
+            v = Value::null();
+        }
+    }
+}
+
+void Query::close() {
+    Impl& m = *impl_;
+    if (m.last) {
+        sqlite3_stmt* st = std::exchange(m.last, nullptr);
+        m.db->checkIn(m.lastSql, st);
+    }
+    if (m.db && m.db != m.fixed)
+        m.db->unregisterQuery(this);
+    m.db = nullptr;
+    m.active = false;
+    m.eof = true;
+    m.rowIndex = -1;
+    m.names.clear();
+    m.isDate.clear();
+    m.row.clear();
+}
+
+void Query::detachFromHandle() {
+    Impl& m = *impl_;
+    // The handle is going away: the statement cannot go back to a cache that is being emptied.
+    if (m.last)
+        sqlite3_finalize(std::exchange(m.last, nullptr));
+    close();
+}
+
+void Query::databaseGone(Database* db) {
+    if (impl_->db == db)
+        detachFromHandle();
+    if (impl_->fixed == db) {
+        impl_->fixed = nullptr;
+        impl_->fixedGone = true;
+    }
+}
+
+bool Query::active() const {
+    return impl_->active;
+}
+
+int Query::rowsAffected() const {
+    return impl_->rowsAffected;
+}
+
+// ---- rows ----
+
+bool Query::eof() const {
+    return !impl_->active || impl_->eof;
+}
+
+void Query::next() {
+    Impl& m = *impl_;
+    if (!m.active)
+        throw DatabaseError("Cannot move in a closed statement");
+    if (m.eof)
+        return;
+    const int rc = sqlite3_step(m.last);
+    if (rc == SQLITE_ROW) {
+        ++m.rowIndex;
+        readRow();
+    } else if (rc == SQLITE_DONE) {
+        m.eof = true; // the fields keep the last row, as a data set at its end does
+    } else {
+        engineFailure(m.db->handle());
+    }
+}
+
+void Query::first() {
+    Impl& m = *impl_;
+    if (!m.active)
+        throw DatabaseError("Cannot move in a closed statement");
+    if (m.rowIndex == 0 && !m.eof)
+        return;
+    if (m.rowIndex < 0)
+        return;            // no rows at all
+    sqlite3_reset(m.last); // keeps the bindings
+    const int rc = sqlite3_step(m.last);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        engineFailure(m.db->handle());
+    m.eof = rc != SQLITE_ROW;
+    m.rowIndex = m.eof ? -1 : 0;
+    if (!m.eof)
+        readRow();
+}
+
+int Query::fieldCount() const {
+    return static_cast<int>(impl_->names.size());
+}
+
+std::string Query::fieldName(int index) const {
+    if (index < 0 || index >= fieldCount())
+        throw DatabaseError("Field index " + std::to_string(index) + " out of range");
+    return impl_->names[static_cast<std::size_t>(index)];
+}
+
+bool Query::hasField(const std::string& name) const {
+    for (const auto& n : impl_->names)
+        if (equalsIgnoreCase(n, name))
+            return true;
+    return false;
+}
+
+const Value& Query::field(int index) const {
+    if (!impl_->active)
+        throw DatabaseError("Cannot read a field of a closed statement");
+    if (index < 0 || index >= fieldCount())
+        throw DatabaseError("Field index " + std::to_string(index) + " out of range");
+    return impl_->row[static_cast<std::size_t>(index)];
+}
+
+const Value& Query::fieldByName(const std::string& name) const {
+    if (!impl_->active)
+        throw DatabaseError("Field '" + name + "' not found: the statement is not open");
+    for (std::size_t i = 0; i < impl_->names.size(); ++i)
+        if (equalsIgnoreCase(impl_->names[i], name))
+            return impl_->row[i];
+    throw DatabaseError("Field '" + name + "' not found");
+}
+
+} // namespace est03::sql
