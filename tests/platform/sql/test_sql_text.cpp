@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "platform/sql/query.h"
+
+using est03::sql::engineText;
+using est03::sql::parameterNames;
+
+namespace {
+
+struct DerivationCase {
+    const char* text;
+    std::vector<std::string> names;
+    const char* sentToEngine;
+};
+
+class ParameterDerivation : public ::testing::TestWithParam<DerivationCase> {};
+
+TEST_P(ParameterDerivation, NamesAndEngineText) {
+    const auto& c = GetParam();
+    EXPECT_EQ(parameterNames(c.text), c.names) << c.text;
+    EXPECT_EQ(engineText(c.text), c.sentToEngine) << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Convention, ParameterDerivation,
+    ::testing::Values(
+        DerivationCase{
+            "SELECT * FROM T WHERE A = :empresa", {"empresa"}, "SELECT * FROM T WHERE A = :empresa"},
+        DerivationCase{"WHERE A=:P_LINHA AND B=:P_DATA_INICIAL",
+                       {"P_LINHA", "P_DATA_INICIAL"},
+                       "WHERE A=:P_LINHA AND B=:P_DATA_INICIAL"},
+        // positional-looking names are names
+        DerivationCase{"WHERE CODIGO = :1", {"1"}, "WHERE CODIGO = :1"},
+        // next to punctuation
+        DerivationCase{"VALUES ( :CHAVE,:DADOS)", {"CHAVE", "DADOS"}, "VALUES ( :CHAVE,:DADOS)"},
+        DerivationCase{"F(:a)||:b;", {"a", "b"}, "F(:a)||:b;"},
+        DerivationCase{"X IN (:A,:B)AND", {"A", "B"}, "X IN (:A,:B)AND"},
+        // name characters include $ and #
+        DerivationCase{"= :A$B + :C#1", {"A$B", "C#1"}, "= :A$B + :C#1"},
+        // repeated names (also differing in case) are one parameter, in order of first appearance
+        DerivationCase{":x + :Y + :X", {"x", "Y"}, ":x + :Y + :X"},
+        // quotes hide colons
+        DerivationCase{"TO_CHAR(D, 'hh24:mi') = :h", {"h"}, "TO_CHAR(D, 'hh24:mi') = :h"},
+        DerivationCase{"SELECT ':a', 'it''s :b', :c", {"c"}, "SELECT ':a', 'it''s :b', :c"},
+        DerivationCase{"SELECT 1 \":odd\" FROM DUAL WHERE :p", {"p"}, "SELECT 1 \":odd\" FROM DUAL WHERE :p"},
+        DerivationCase{"'::' || :v", {"v"}, "'::' || :v"},
+        // a doubled colon is one literal colon and no parameter
+        DerivationCase{"/*B(R) AND X = ::P_ALMOXARIFADO B(R)*/", {}, "/*B(R) AND X = :P_ALMOXARIFADO B(R)*/"},
+        DerivationCase{"A ::::B", {}, "A ::B"}, DerivationCase{"A :::B", {"B"}, "A ::B"},
+        // comments are not special: an on block's parameter is live
+        DerivationCase{"/*P(I)*/ AND X = :P /*P(F)*/", {"P"}, "/*P(I)*/ AND X = :P /*P(F)*/"},
+        // a colon not followed by a name is text
+        DerivationCase{"BEGIN X := 1; END;", {}, "BEGIN X := 1; END;"},
+        DerivationCase{"ends with :", {}, "ends with :"},
+        DerivationCase{"ends with :last", {"last"}, "ends with :last"}, DerivationCase{"", {}, ""}));
+
+} // namespace
