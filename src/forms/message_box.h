@@ -1,0 +1,31 @@
+// Message boxes of the system: the caller's Portuguese text, an icon, and the title and button captions
+// of the session's language.
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <memory>
+
+class QWidget;
+
+namespace est03::forms {
+
+enum class MessageKind { Information, Warning, Error, Confirmation };
+
+// The session's language: 1 Portuguese (also the fallback), 2 Spanish, 3 English.
+void setActiveLanguage(int language);
+int activeLanguage();
+
+QString messageTitle(MessageKind kind, int language);
+// Caption of a standard button in `language`; an empty text for a button the system never shows.
+QString buttonCaption(QMessageBox::StandardButton button, int language);
+
+// Builds the box without showing it (tests look at it; showMessage runs it).
+std::unique_ptr<QMessageBox> buildMessageBox(QWidget* parent, MessageKind kind, const QString& text,
+                                             QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+
+// Shows the box modally and returns the button pressed.
+QMessageBox::StandardButton showMessage(QWidget* parent, MessageKind kind, const QString& text,
+                                        QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+
+} // namespace est03::forms

@@ -1,0 +1,31 @@
+// One QApplication for the whole test program (gtest_main owns main), with the pt_BR locale the
+// number formats are checked against.
+#pragma once
+
+#include <QApplication>
+#include <QLocale>
+#include <QWidget>
+
+namespace est03::forms::testing {
+
+inline QApplication& guiApp() {
+    static int argc = 1;
+    static char name[] = "test_forms";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        auto* created = new QApplication(argc, argv);
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        return created;
+    }();
+    return *app;
+}
+
+// Shows a window and makes it the active one, so that focus events are delivered as on a desktop.
+inline void showActive(QWidget& window) {
+    window.show();
+    QApplication::setActiveWindow(&window);
+    window.activateWindow();
+    QApplication::processEvents();
+}
+
+} // namespace est03::forms::testing
