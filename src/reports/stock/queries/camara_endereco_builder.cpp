@@ -1,0 +1,98 @@
+#include "reports/stock/queries/camara_endereco_builder.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/sql/value.h"
+#include "reports/stock/queries/stock_query_builder.h"
+
+namespace est03::stock {
+
+namespace {
+
+const std::vector<std::string>& blocosCamaraEndereco() {
+    static const std::vector<std::string> names = {"P_LINHA",
+                                                   "P_CONTRATO",
+                                                   "SEM_CONTRATO",
+                                                   "P_CAMARA",
+                                                   "P_SEM_CAMARA",
+                                                   "P_DATA",
+                                                   "P_CODIGO_EMPRESA",
+                                                   "P_ALMOXARIFADO",
+                                                   "P_LOTE_ABATE",
+                                                   "P_ESPECIE_MOVIMENTO",
+                                                   "P_MIX_PRODUTO",
+                                                   "P_DATA_BASE",
+                                                   "P_ID_TIPO_CONSERVACAO",
+                                                   "P_DISPONIVEL_VENDA",
+                                                   "P_ORDER_CODIGO",
+                                                   "P_ORDER_DESCRICAO",
+                                                   "P_ENDERECO_ALMOXARIFADO",
+                                                   "P_PESQUISA_CAMARA_RUA",
+                                                   "P_PESQUISA_CAMARA_COLUNA",
+                                                   "P_PESQUISA_CAMARA_NIVEL",
+                                                   "P_PESQUISA_CAMARA_APTO",
+                                                   "P_DATA_EMBALAGEM",
+                                                   "P_CANCELADO",
+                                                   "P_EXPEDIDO"};
+    return names;
+}
+
+sql::Value flag(bool v) {
+    return sql::Value::number(v ? 1.0 : 0.0);
+}
+
+} // namespace
+
+void Q_CamaraEnderecoBeforeOpen(sql::Query& query, const TFiltroEstoque& filtro,
+                                const TEstadoExecucao& estado) {
+    StockQueryBuilder b(query, filtro, estado, QueryRole::Detail);
+    b.off(blocosCamaraEndereco());
+
+    b.empresa().linha().contrato().camara().periodoProducao().periodoEmbalagem().almoxarifado();
+
+    if (inteiroDoTexto(filtro.Endereco) > 0) {
+        b.on("P_ENDERECO_ALMOXARIFADO")
+            .bind("ID_ENDERECO_ALMOXARIFADO",
+                  sql::Value::number(realDoTexto(estado.V_Id_EnderecoAlmoxarifado)));
+    }
+
+    // The address parts mean something only for a chamber whose addresses follow a layout; while the
+    // screen hides their panel, whatever was left typed in them does not count.
+    if (filtro.EstruturaEndereco) {
+        const std::pair<const char*, const std::string*> partes[] = {
+            {"P_PESQUISA_CAMARA_RUA", &filtro.Rua},
+            {"P_PESQUISA_CAMARA_COLUNA", &filtro.Coluna},
+            {"P_PESQUISA_CAMARA_NIVEL", &filtro.Nivel},
+            {"P_PESQUISA_CAMARA_APTO", &filtro.Apto}};
+        for (const auto& [nome, texto] : partes)
+            if (!aparado(*texto).empty())
+                b.on(nome).bind(nome, sql::Value::text(*texto));
+    }
+
+    if (estado.vUtilizaFiltroEspecieMovimento > 0)
+        b.on("P_ESPECIE_MOVIMENTO");
+    if (estado.vUtilizaFiltroMixProduto > 0)
+        b.on("P_MIX_PRODUTO");
+    if (modoDataBase(estado))
+        b.on("P_DATA_BASE").bind("DATA_BASE", valorDataBase(filtro));
+
+    b.tipoConservacao().disponivelVenda().ordenacao();
+
+    b.bind("P_CODIGO_PRODUTO", sql::Value::number(realDoTexto(filtro.CodigoProduto)));
+    b.bind("P_DIA_ESTOQUE_INI", sql::Value::number(realDoTexto(filtro.DiasEstoqueIni)));
+    b.bind("P_DIA_ESTOQUE_FIM", sql::Value::number(realDoTexto(filtro.DiasEstoqueFim)));
+    b.bind("P_TENDAL", flag(filtro.Tendal));
+    b.bind("P_DESOSSA", flag(filtro.Desossa));
+    b.bind("P_MIUDO", flag(filtro.Miudos));
+    b.bind("P_SUBPRODUTO", flag(filtro.SubProduto));
+    b.bind("FILTRA_SIF", sql::Value::number(estado.vUtilizaFiltroSIF));
+    b.bind("FILTRA_DATA_BASE", sql::Value::number(estado.vUtilizaFiltroDataBase));
+    b.bind("TIPO_RELATORIO", sql::Value::number(filtro.TipoRelatorio));
+    b.bind("FILTRA_PROD_BLOQ", sql::Value::number(filtro.ProducaoBloqueada));
+
+    b.fonteAtual();
+    b.apply();
+}
+
+} // namespace est03::stock
