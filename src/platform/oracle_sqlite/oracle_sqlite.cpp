@@ -1,82 +1,258 @@
 #include "platform/oracle_sqlite/oracle_sqlite.h"
 
+#include "platform/oracle_sqlite/connection_state.h"
+#include "platform/oracle_sqlite/sql_tokens.h"
+#include "platform/oracle_sqlite/translator.h"
+
 #include <sqlite3.h>
 
-#include <cctype>
-#include <chrono>
-#include <cmath>
+#include <map>
+#include <memory>
 #include <mutex>
 
 namespace est03::oracle_sqlite {
 
+using namespace detail;
+
+namespace {
+
+std::mutex statesMutex;
+std::map<sqlite3*, std::shared_ptr<ConnectionState>> states;
+
+// Holds the connection's state for as long as the connection lives; SQLite destroys it on close, which
+// also forgets the handle when the caller closed without uninstall() (a later connection may get the
+// same address).
+void releaseAnchor(void* data) {
+    auto* anchor = static_cast<std::shared_ptr<ConnectionState>*>(data);
+    {
+        std::lock_guard lock(statesMutex);
+        auto it = states.find((*anchor)->db);
+        if (it != states.end() && it->second == *anchor) states.erase(it);
+    }
+    delete anchor;
+}
+
+void sessionGet(sqlite3_context* context, int, sqlite3_value** argv) {
+    auto& state = **static_cast<std::shared_ptr<ConnectionState>*>(sqlite3_user_data(context));
+    const auto* name = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    if (!name) return sqlite3_result_null(context);
+    const auto it = state.session.find(upper(name));
+    if (it == state.session.end()) return sqlite3_result_null(context);
+    sqlite3_result_value(context, it->second);
+}
+
+void sessionSet(sqlite3_context* context, int, sqlite3_value** argv) {
+    auto& state = *static_cast<ConnectionState*>(sqlite3_user_data(context));
+    const auto* name = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    if (!name) return sqlite3_result_error(context, "ORA_SESSION_SET: the name is NULL", -1);
+    sqlite3_value* copy = sqlite3_value_dup(argv[1]);
+    if (!copy) return sqlite3_result_error_nomem(context);
+    auto [it, inserted] = state.session.try_emplace(upper(name), copy);
+    if (!inserted) {
+        sqlite3_value_free(it->second);
+        it->second = copy;
+    }
+    sqlite3_result_null(context);
+}
+
+void sessionUser(sqlite3_context* context, int, sqlite3_value**) {
+    const auto& state = *static_cast<ConnectionState*>(sqlite3_user_data(context));
+    sqlite3_result_text(context, state.user.c_str(), static_cast<int>(state.user.size()), SQLITE_TRANSIENT);
+}
+
+std::shared_ptr<ConnectionState> findState(sqlite3* db) {
+    std::lock_guard lock(statesMutex);
+    const auto it = states.find(db);
+    return it == states.end() ? nullptr : it->second;
+}
+
+void ensureCatalogueTables(sqlite3* db) {
+    execute(db,
+            "CREATE TABLE IF NOT EXISTS ORA_CATALOGUE_ROUTINE (NAME TEXT PRIMARY KEY, SCHEMA_NAME TEXT NOT NULL, "
+            "PACKAGE_NAME TEXT, ROUTINE_NAME TEXT NOT NULL, KIND TEXT NOT NULL, PARAMETERS TEXT NOT NULL, "
+            "BODY TEXT NOT NULL)");
+    execute(db,
+            "CREATE TABLE IF NOT EXISTS ORA_CATALOGUE_PRIVATE_TABLE (NAME TEXT PRIMARY KEY, COLUMNS_DDL TEXT NOT "
+            "NULL)");
+}
+
+bool isIdentifier(std::string_view text) {
+    if (text.empty() || !(std::isalpha(static_cast<unsigned char>(text[0])) || text[0] == '_')) return false;
+    for (char c : text)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#')) return false;
+    return true;
+}
+
+struct Statement {
+    sqlite3_stmt* stmt = nullptr;
+    Statement(sqlite3* db, const char* sql) {
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) throw EngineError(sqlite3_errmsg(db));
+    }
+    ~Statement() { sqlite3_finalize(stmt); }
+    void text(int index, std::string_view value) {
+        sqlite3_bind_text(stmt, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+    }
+    void run(sqlite3* db) {
+        if (sqlite3_step(stmt) != SQLITE_DONE) throw EngineError(sqlite3_errmsg(db));
+    }
+};
+
+}  // namespace
+
+namespace detail {
+
+ConnectionState& stateOf(sqlite3* db) {
+    auto state = findState(db);
+    if (!state) {
+        install(db);
+        state = findState(db);
+    }
+    return *state;
+}
+
+}  // namespace detail
+
 sqlite3* openDatabase(const std::string& path, bool create) {
     sqlite3* db = nullptr;
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
-    int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+    const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close_v2(db);
         throw EngineError(message + ": " + path);
     }
-    install(db);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 5000);
+    try {
+        install(db);
+    } catch (...) {
+        uninstall(db);
+        sqlite3_close_v2(db);
+        throw;
+    }
     return db;
 }
 
-void install(sqlite3*) {}
-void uninstall(sqlite3*) {}
+void install(sqlite3* db) {
+    if (!db) throw EngineError("no database connection");
+    std::shared_ptr<ConnectionState> state = findState(db);
+    if (!state) {
+        state = std::make_shared<ConnectionState>();
+        state->db = db;
+        auto* anchor = new std::shared_ptr<ConnectionState>(state);
+        if (sqlite3_create_function_v2(db, "ORA_SESSION_GET", 1, SQLITE_UTF8, anchor, sessionGet, nullptr, nullptr,
+                                       releaseAnchor) != SQLITE_OK)
+            throw EngineError(sqlite3_errmsg(db));
+        {
+            std::lock_guard lock(statesMutex);
+            states[db] = state;
+        }
+        sqlite3_create_function_v2(db, "ORA_SESSION_SET", 2, SQLITE_UTF8, state.get(), sessionSet, nullptr, nullptr,
+                                   nullptr);
+        sqlite3_create_function_v2(db, "ORA_USER", 0, SQLITE_UTF8, state.get(), sessionUser, nullptr, nullptr,
+                                   nullptr);
+        registerOracleFunctions(db, state.get());
+    }
+    // LIKE compares case-sensitively in Oracle.
+    execute(db, "PRAGMA case_sensitive_like = ON");
+    execute(db, "CREATE TEMP VIEW IF NOT EXISTS DUAL AS SELECT 'X' AS DUMMY");
+    syncCatalogue(*state, true);
+}
+
+void uninstall(sqlite3* db) {
+    std::shared_ptr<ConnectionState> state;
+    {
+        std::lock_guard lock(statesMutex);
+        const auto it = states.find(db);
+        if (it == states.end()) return;
+        state = it->second;
+        states.erase(it);
+    }
+    std::lock_guard lock(state->mutex);
+    state->clearSession();
+    for (auto& [name, function] : state->registered) function->finalize();
+}
 
 std::string storageName(std::string_view schema, std::string_view object) {
-    std::string name;
-    name.reserve(schema.size() + object.size() + 1);
-    for (char c : schema) name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    name += '.';
-    for (char c : object) name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return name;
+    return upper(schema) + "." + upper(object);
 }
 
-std::vector<std::string> translate(sqlite3*, std::string_view oracleSql) { return {std::string(oracleSql)}; }
+std::vector<std::string> translate(sqlite3* db, std::string_view oracleSql) {
+    ConnectionState& state = stateOf(db);
+    syncCatalogue(state);
+    return translateText(state, oracleSql);
+}
 
 void executeScript(sqlite3* db, std::string_view script) {
-    char* error = nullptr;
-    std::string text(script);
-    if (sqlite3_exec(db, text.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-        std::string message = error ? error : "error";
-        sqlite3_free(error);
-        throw EngineError(message);
+    ConnectionState& state = stateOf(db);
+    syncCatalogue(state);
+    const std::vector<Tokens> statements = splitStatements(tokenize(script));
+    execute(db, "SAVEPOINT ORA_SCRIPT");
+    size_t number = 0;
+    try {
+        for (const Tokens& statement : statements) {
+            ++number;
+            for (const std::string& sql : translateStatement(state, statement)) execute(db, sql);
+        }
+    } catch (const std::exception& e) {
+        sqlite3_exec(db, "ROLLBACK TO ORA_SCRIPT; RELEASE ORA_SCRIPT", nullptr, nullptr, nullptr);
+        std::string text = joinTokens(statements[number - 1]);
+        if (text.size() > 200) text = text.substr(0, 200) + "...";
+        throw EngineError(std::string(e.what()) + " (statement " + std::to_string(number) + ": " + text + ")");
     }
+    execute(db, "RELEASE ORA_SCRIPT");
 }
 
-void createRoutine(sqlite3*, std::string_view, RoutineKind, const std::vector<std::string>&, std::string_view) {}
-void declarePrivateTable(sqlite3*, std::string_view, std::string_view, std::string_view) {}
-void setSessionUser(sqlite3*, std::string_view) {}
-
-namespace {
-std::mutex clockMutex;
-std::optional<double> pinned;
-}  // namespace
-
-void pinClock(std::optional<double> dayCount) {
-    std::lock_guard lock(clockMutex);
-    pinned = dayCount;
-}
-
-double dayCountFromDate(int year, int month, int day, int hour, int minute, int second) {
-    // days from civil (Howard Hinnant), relative to 1899-12-30
-    year -= month <= 2;
-    const int era = (year >= 0 ? year : year - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(year - era * 400);
-    const unsigned doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    const long days = era * 146097L + static_cast<long>(doe) - 719468L;  // since 1970-01-01
-    return static_cast<double>(days + 25569) + (hour * 3600 + minute * 60 + second) / 86400.0;
-}
-
-double now() {
-    {
-        std::lock_guard lock(clockMutex);
-        if (pinned) return *pinned;
+void createRoutine(sqlite3* db, std::string_view qualifiedName, RoutineKind kind,
+                   const std::vector<std::string>& parameters, std::string_view body) {
+    ConnectionState& state = stateOf(db);
+    std::vector<std::string> parts;
+    for (size_t start = 0;;) {
+        const size_t dot = qualifiedName.find('.', start);
+        parts.push_back(upper(qualifiedName.substr(start, dot == std::string_view::npos ? dot : dot - start)));
+        if (dot == std::string_view::npos) break;
+        start = dot + 1;
     }
-    return 25569.0;
+    if (parts.size() < 2 || parts.size() > 3 || !isSchemaName(parts[0]))
+        throw EngineError("a routine is named SCHEMA.ROUTINE or SCHEMA.PACKAGE.ROUTINE: " + std::string(qualifiedName));
+    for (const std::string& part : parts)
+        if (!isIdentifier(part)) throw EngineError("invalid routine name: " + std::string(qualifiedName));
+    std::string parameterList;
+    for (const std::string& p : parameters) {
+        if (!isIdentifier(p)) throw EngineError("invalid parameter name '" + p + "' of " + std::string(qualifiedName));
+        parameterList += (parameterList.empty() ? "" : ",") + upper(p);
+    }
+    ensureCatalogueTables(db);
+    Statement insert(db,
+                     "INSERT OR REPLACE INTO ORA_CATALOGUE_ROUTINE (NAME, SCHEMA_NAME, PACKAGE_NAME, ROUTINE_NAME, "
+                     "KIND, PARAMETERS, BODY) VALUES (?, ?, ?, ?, ?, ?, ?)");
+    std::string name = parts[0];
+    for (size_t i = 1; i < parts.size(); ++i) name += "." + parts[i];
+    insert.text(1, name);
+    insert.text(2, parts[0]);
+    if (parts.size() == 3) insert.text(3, parts[1]);
+    insert.text(4, parts.back());
+    insert.text(5, kind == RoutineKind::Function ? "FUNCTION" : "PROCEDURE");
+    insert.text(6, parameterList);
+    insert.text(7, body);
+    insert.run(db);
+    bumpCatalogueGeneration();
+    syncCatalogue(state, true);
 }
+
+void declarePrivateTable(sqlite3* db, std::string_view schema, std::string_view table, std::string_view columnsDdl) {
+    ConnectionState& state = stateOf(db);
+    if (!isSchemaName(schema) || !isIdentifier(table))
+        throw EngineError("invalid private table name: " + std::string(schema) + "." + std::string(table));
+    ensureCatalogueTables(db);
+    Statement insert(db, "INSERT OR REPLACE INTO ORA_CATALOGUE_PRIVATE_TABLE (NAME, COLUMNS_DDL) VALUES (?, ?)");
+    insert.text(1, storageName(schema, table));
+    insert.text(2, columnsDdl);
+    insert.run(db);
+    bumpCatalogueGeneration();
+    syncCatalogue(state, true);
+}
+
+void setSessionUser(sqlite3* db, std::string_view user) { stateOf(db).user = std::string(user); }
 
 }  // namespace est03::oracle_sqlite

@@ -1,0 +1,27 @@
+// The statement rewriter: Oracle SQL in, SQLite statements out.
+#pragma once
+
+#include "platform/oracle_sqlite/connection_state.h"
+#include "platform/oracle_sqlite/sql_tokens.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace est03::oracle_sqlite::detail {
+
+// Splits a script at ';' outside quotes, comments and blocks; a BEGIN ... END; block (and a DECLARE
+// block) is one statement; a lone '/' line ends a block as in SQL*Plus. Empty statements are dropped.
+std::vector<Tokens> splitStatements(const Tokens& tokens);
+
+// The SQLite statements that run one Oracle statement or block.
+std::vector<std::string> translateStatement(ConnectionState& state, Tokens tokens);
+
+// The statements inside a block (or a procedure body): calls become SELECTs of the routine's function,
+// DML is translated and kept.
+std::vector<std::string> translateBlockBody(ConnectionState& state, const Tokens& tokens, size_t begin,
+                                            size_t end);
+
+std::vector<std::string> translateText(ConnectionState& state, std::string_view sql);
+
+}  // namespace est03::oracle_sqlite::detail
