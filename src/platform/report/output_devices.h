@@ -1,0 +1,28 @@
+// Output devices for a report: a PDF file, a printer (with or without the print dialog). Both stream:
+// each page is drawn as soon as the engine finishes it and then dropped.
+#pragma once
+
+#include "platform/report/report_engine.h"
+
+#include <QString>
+
+class QPrinter;
+class QWidget;
+
+namespace est03::report {
+
+// Writes the report to `fileName` as PDF (text as text, fonts embedded, page size of the layout).
+// Throws RenderError when the file cannot be written.
+RenderSummary writePdf(ReportEngine& engine, const QString& fileName, const QString& title = {});
+
+// Prints on a printer the caller has set up (page size and orientation are taken from the layout).
+RenderSummary printReport(ReportEngine& engine, QPrinter& printer);
+
+// Shows the print dialog (printing to a file allowed, "Report.pdf" in the documents folder proposed
+// when no printer is installed) and prints. Returns false when the user cancels.
+bool printWithDialog(ReportEngine& engine, QWidget* parent = nullptr);
+
+// The file the print dialog proposes for printing to a file.
+QString proposedPrintFileName();
+
+}  // namespace est03::report

@@ -1,0 +1,58 @@
+#include "platform/report/display_format.h"
+#include "report_test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace est03::report;
+
+namespace {
+
+struct MaskCase {
+    const char* label;
+    QVariant value;
+    const char* mask;
+    bool isDate;
+    const char* expected;
+};
+
+TEST(DisplayFormat, MasksUseTheBrazilianSeparators) {
+    test_support::BrazilianLocale locale;
+    const MaskCase cases[] = {
+        {"kilograms", 1234.5, "#,0.000;-#,0.000", false, "1.234,500"},
+        {"negative kilograms", -1234.5, "#,0.000;-#,0.000", false, "-1.234,500"},
+        {"integer grouping", 1234567, "#,0;-#,0", false, "1.234.567"},
+        {"negative integer", -12, "#,0;-#,0", false, "-12"},
+        {"zero", 0, "#,0;-#,0", false, "0"},
+        {"tiny negative rounds to plain zero", -0.0004, "#,0.000;-#,0.000", false, "0,000"},
+        {"two decimals", 2.346, "#,0.00;-#,0.00", false, "2,35"},
+        {"one decimal", 1512.26, "#,0.0;-#,0.0", false, "1.512,3"},
+        {"numeric text", QStringLiteral("1234.5"), "#,0.000;-#,0.000", false, "1.234,500"},
+        {"plain text ignores the mask", QStringLiteral("abc"), "#,0;-#,0", false, "abc"},
+        {"null prints nothing", QVariant(), "#,0;-#,0", false, ""},
+        {"day count as date", 45000.0, "dd/mm/yyyy", false, "15/03/2023"},
+        {"day count with time", 45000.75, "dd/mm/yyyy hh:nn", false, "15/03/2023 18:00"},
+        {"date column without mask", 45000.5, "", true, "15/03/2023"},
+        {"QDateTime without mask", QDateTime(QDate(2024, 1, 2), QTime(3, 4)), "", false, "02/01/2024"},
+        {"QDateTime with time mask", QDateTime(QDate(2024, 1, 2), QTime(3, 4)), "dd/mm/yyyy hh:nn", false,
+         "02/01/2024 03:04"},
+        {"day zero", 0.0, "dd/mm/yyyy", false, "30/12/1899"},
+    };
+    for (const MaskCase& c : cases)
+        EXPECT_EQ(formatValue(c.value, QString::fromLatin1(c.mask), c.isDate), QString::fromUtf8(c.expected))
+            << c.label;
+}
+
+TEST(DisplayFormat, SeparatorsFollowTheRunningLocale) {
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(formatValue(1234.5, QStringLiteral("#,0.000;-#,0.000")), QStringLiteral("1,234.500"));
+    QLocale::setDefault(previous);
+}
+
+TEST(DisplayFormat, DayCountsRoundTrip) {
+    const QDateTime dt(QDate(2026, 12, 16), QTime(7, 30));
+    EXPECT_EQ(dateTimeFromDays(daysFromDateTime(dt)), dt);
+    EXPECT_DOUBLE_EQ(daysFromDateTime(QDateTime(QDate(1899, 12, 31), QTime(6, 0))), 1.25);
+}
+
+}  // namespace

@@ -1,0 +1,358 @@
+#include "platform/report/layout_reader.h"
+#include "platform/report/report_engine.h"
+#include "report_test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace est03::report;
+using est03::report::test_support::countText;
+using est03::report::test_support::findText;
+using est03::report::test_support::texts;
+
+namespace {
+
+// A4, 10 mm margins: body from 20 (after a 10 mm header) to 282 (before a 5 mm footer).
+const char* kGroupedLayout = R"({
+  "name": "grouped",
+  "page": {"paper": "A4", "margin": 10},
+  "pageHeader": {"name": "cabecalho", "height": 10, "elements": [
+    {"kind": "text", "name": "lblTitulo", "width": 100, "height": 5, "text": "Estoque"},
+    {"kind": "system", "name": "sysPagina", "left": 150, "width": 40, "height": 5, "value": "pageNofM"}]},
+  "groups": [
+    {"name": "grpLinha", "breakColumn": "LINHA",
+     "header": {"name": "cabLinha", "height": 6, "elements": [
+        {"kind": "text", "name": "lblLinha", "width": 20, "height": 6, "text": "Linha"},
+        {"kind": "field", "name": "fldLinha", "left": 20, "width": 60, "height": 6, "column": "LINHA"}]},
+     "footer": {"name": "rodLinha", "height": 5, "elements": [
+        {"kind": "total", "name": "totLinha", "left": 100, "width": 30, "height": 5, "column": "PESO",
+         "mask": "#,0.000;-#,0.000", "reset": "grpLinha"},
+        {"kind": "field", "name": "fldUltimo", "left": 20, "width": 40, "height": 5, "column": "PRODUTO"}]}}],
+  "detail": {"name": "detalhe", "height": 5, "elements": [
+    {"kind": "field", "name": "fldProduto", "width": 40, "height": 5, "column": "PRODUTO"},
+    {"kind": "field", "name": "fldPeso", "left": 100, "width": 30, "height": 5, "column": "PESO",
+     "mask": "#,0.000;-#,0.000", "align": "right"}]},
+  "summary": {"name": "resumo", "height": 5, "elements": [
+    {"kind": "total", "name": "totGeral", "left": 100, "width": 30, "height": 5, "column": "PESO",
+     "mask": "#,0.000;-#,0.000"},
+    {"kind": "total", "name": "cntGeral", "left": 140, "width": 20, "height": 5, "column": "PRODUTO",
+     "function": "count"}]},
+  "pageFooter": {"name": "rodape", "height": 5, "elements": [
+    {"kind": "system", "name": "sysRodape", "left": 150, "width": 40, "height": 5, "value": "pageNofM"}]}
+})";
+
+class ReportEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override { test_support::ensureApplication(); }
+
+    static Layout layoutFrom(const char* json) { return parseLayout(QByteArray(json), QStringLiteral("test.json")); }
+
+    static MemoryDataSource rows(std::initializer_list<std::pair<const char*, double>> linhaPeso) {
+        MemoryDataSource source({QStringLiteral("LINHA"), QStringLiteral("PRODUTO"), QStringLiteral("PESO")}, {});
+        int n = 0;
+        for (const auto& [linha, peso] : linhaPeso)
+            source.addRow({QString::fromLatin1(linha), QStringLiteral("P%1").arg(++n), peso});
+        return source;
+    }
+
+    test_support::BrazilianLocale locale_;
+};
+
+// The y of each text in drawing order, so a test can say what printed after what.
+double yOf(const Page& page, const QString& text) {
+    const Primitive* p = findText(page, text);
+    return p ? p->rect.top() : -1;
+}
+
+TEST_F(ReportEngineTest, GroupFootersShowTheirOwnTotalsAndTheLastRowOfTheBlock) {
+    MemoryDataSource data = rows({{"A", 1.5}, {"A", 2.0}, {"B", 3.0}});
+    ReportEngine engine(layoutFrom(kGroupedLayout));
+    engine.setMasterSource(&data);
+    const RenderedReport report = engine.renderAll();
+    ASSERT_EQ(report.pages.size(), 1u);
+    const Page& page = report.pages[0];
+    EXPECT_EQ(texts(page).filter(QStringLiteral("3,500")).size(), 1);  // group A
+    EXPECT_EQ(texts(page).filter(QStringLiteral("3,000")).size(), 2);  // row P3 and group B's total
+    EXPECT_GT(yOf(page, QStringLiteral("3,500")), yOf(page, QStringLiteral("2,000")));
+    EXPECT_LT(yOf(page, QStringLiteral("3,500")), yOf(page, QStringLiteral("B")));
+    EXPECT_NE(findText(page, QStringLiteral("6,500")), nullptr);  // report total, never reset
+    EXPECT_NE(findText(page, QStringLiteral("3")), nullptr);      // count of rows
+    // The footer of A printed while the master already stood on B's first row: it must still show A's
+    // last product.
+    EXPECT_EQ(countText(page, QStringLiteral("P2")), 2);
+    EXPECT_EQ(countText(page, QStringLiteral("P3")), 2);
+    // A group with a single row still prints its footer.
+    EXPECT_GT(yOf(page, QStringLiteral("6,500")), yOf(page, QStringLiteral("B")));
+}
+
+TEST_F(ReportEngineTest, PageNofMIsRightOnEveryPageAndHeadersRepeatOnContinuedPages) {
+    // 262 mm of body: 60 rows of 5 mm need two pages.
+    MemoryDataSource data = rows({});
+    for (int i = 0; i < 60; ++i)
+        data.addRow({QStringLiteral("A"), QStringLiteral("P%1").arg(i), 1.0});
+    ReportEngine engine(layoutFrom(kGroupedLayout));
+    engine.setMasterSource(&data);
+    const RenderedReport report = engine.renderAll();
+    ASSERT_EQ(report.pages.size(), 2u);
+    for (std::size_t i = 0; i < report.pages.size(); ++i) {
+        const QString n = QStringLiteral("Página %1 de %2").arg(i + 1).arg(report.pages.size());
+        EXPECT_EQ(countText(report.pages[i], n), 2) << "header and footer of page " << i + 1;
+        EXPECT_NE(findText(report.pages[i], QStringLiteral("Linha")), nullptr) << "page " << i + 1;
+        for (const Primitive& p : report.pages[i].items)
+            EXPECT_LE(p.rect.bottom(), 287.0 + 1e-6) << p.text.toStdString();
+    }
+    // On the continued page the group header comes right under the page header, before the rows.
+    const Page& second = report.pages[1];
+    EXPECT_DOUBLE_EQ(yOf(second, QStringLiteral("Linha")), 20.0);
+    // Page 1 holds 51 rows under the group header (20 + 6 + 51 * 5 = 281).
+    EXPECT_DOUBLE_EQ(yOf(second, QStringLiteral("P51")), 26.0);
+    EXPECT_NE(findText(second, QStringLiteral("60,000")), nullptr);
+}
+
+TEST_F(ReportEngineTest, AGroupCanDeclineToRepeatItsHeader) {
+    Layout layout = layoutFrom(kGroupedLayout);
+    layout.groups[0].reprintHeader = false;
+    MemoryDataSource data = rows({});
+    for (int i = 0; i < 60; ++i)
+        data.addRow({QStringLiteral("A"), QStringLiteral("P%1").arg(i), 1.0});
+    ReportEngine engine(std::move(layout));
+    engine.setMasterSource(&data);
+    const RenderedReport report = engine.renderAll();
+    ASSERT_EQ(report.pages.size(), 2u);
+    EXPECT_EQ(findText(report.pages[1], QStringLiteral("Linha")), nullptr);
+    EXPECT_DOUBLE_EQ(yOf(report.pages[1], QStringLiteral("P51")), 20.0);
+}
+
+TEST_F(ReportEngineTest, OutlineHasOneEntryPerPageAndPerGroupValue) {
+    MemoryDataSource data = rows({});
+    for (int i = 0; i < 55; ++i)
+        data.addRow({QString(i < 50 ? QStringLiteral("A") : QStringLiteral("B")), QStringLiteral("P%1").arg(i), 1.0});
+    ReportEngine engine(layoutFrom(kGroupedLayout));
+    engine.setMasterSource(&data);
+    const RenderedReport report = engine.renderAll();
+    ASSERT_EQ(report.pages.size(), 2u);
+    ASSERT_EQ(report.outline.size(), 4u);
+    EXPECT_EQ(report.outline[0].text, QStringLiteral("Página 1"));
+    EXPECT_EQ(report.outline[1].text, QStringLiteral("A"));
+    EXPECT_EQ(report.outline[1].level, 1);
+    EXPECT_EQ(report.outline[2].text, QStringLiteral("Página 2"));
+    EXPECT_EQ(report.outline[3].text, QStringLiteral("B"));
+    EXPECT_EQ(report.outline[3].pageIndex, 1);
+}
+
+TEST_F(ReportEngineTest, GroupBreaksOnThePrintedTextOfAnElement) {
+    // Same day at different hours prints the same date, so it is one group.
+    const char* json = R"({
+      "page": {"margin": 10},
+      "groups": [{"name": "grpDia", "breakElement": "fldDia",
+                  "header": {"height": 5, "elements": [
+                    {"kind": "field", "name": "fldDia", "width": 30, "height": 5, "column": "DIA", "mask": "dd/mm/yyyy"}]},
+                  "footer": {"height": 5, "elements": [
+                    {"kind": "total", "name": "cnt", "width": 20, "height": 5, "column": "DIA", "function": "count",
+                     "reset": "grpDia"}]}}],
+      "detail": {"height": 5}
+    })";
+    MemoryDataSource data({QStringLiteral("DIA")}, {{45000.25}, {45000.75}, {45001.1}});
+    ReportEngine engine(layoutFrom(json));
+    engine.setMasterSource(&data);
+    const Page page = engine.renderAll().pages.at(0);
+    EXPECT_EQ(texts(page), (QStringList{QStringLiteral("15/03/2023"), QStringLiteral("2"),
+                                        QStringLiteral("16/03/2023"), QStringLiteral("1")}));
+}
+
+// Detail with a product line and two box lists of date-and-box entries, four to a row.
+const char* kBoxListLayout = R"({
+  "page": {"margin": 6.35},
+  "detail": {"name": "detalhe", "height": 5, "elements": [
+    {"kind": "field", "name": "fldProduto", "width": 40, "height": 4, "column": "PRODUTO"},
+    {"kind": "boxList", "name": "lstAna", "top": 5, "source": "Q_Ana", "text": "Etiquetas",
+     "title": {"height": 4}, "heading": {"height": 3, "cells": [
+        {"text": "Produção", "width": 15}, {"text": "Etiqueta", "left": 20, "width": 20}]},
+     "row": {"height": 3, "cells": [
+        {"column": "DATA_PRODUCAO", "mask": "dd/mm/yyyy", "width": 15},
+        {"text": "-", "left": 16, "width": 3},
+        {"column": "NUMERO_CAIXA", "left": 20, "width": 20}]}},
+    {"kind": "boxList", "name": "lstEnd", "top": 6, "below": "lstAna", "source": "Q_End", "text": "Endereçadas",
+     "title": {"height": 4}, "heading": {"height": 3, "cells": [{"text": "Etiqueta", "width": 20}]},
+     "row": {"height": 3, "cells": [{"column": "NUMERO_CAIXA", "width": 20}]}}]}
+})";
+
+class BoxListTest : public ReportEngineTest {
+protected:
+    BoxListTest()
+        : master_({QStringLiteral("PRODUTO")}, {{QStringLiteral("X")}, {QStringLiteral("Y")}}),
+          ana_({QStringLiteral("DATA_PRODUCAO"), QStringLiteral("NUMERO_CAIXA")}, {}),
+          end_({QStringLiteral("NUMERO_CAIXA")}, {}), engine_(layoutFrom(kBoxListLayout)) {
+        engine_.setMasterSource(&master_);
+        engine_.setDataSource(QStringLiteral("q_ana"), &ana_);
+        engine_.setDataSource(QStringLiteral("Q_End"), &end_);
+    }
+    // What the caller's handler does: re-open the lists for the product now printing.
+    void reopenPerProduct(int anaCountForX, int endCountForX) {
+        engine_.setBeforePrint(QStringLiteral("detalhe"), [=, this](PrintContext& ctx) {
+            const QString produto = ctx.value(QStringLiteral("PRODUTO")).toString();
+            const int ana = produto == QLatin1String("X") ? anaCountForX : 2;
+            const int end = produto == QLatin1String("X") ? endCountForX : 1;
+            std::vector<QVariantList> anaRows, endRows;
+            for (int i = 0; i < ana; ++i)
+                anaRows.push_back({45000.0 + i, QStringLiteral("%1-%2").arg(produto).arg(i)});
+            for (int i = 0; i < end; ++i)
+                endRows.push_back({QStringLiteral("%1-E%2").arg(produto).arg(i)});
+            ana_.setRows(std::move(anaRows));
+            end_.setRows(std::move(endRows));
+        });
+    }
+
+    MemoryDataSource master_, ana_, end_;
+    ReportEngine engine_;
+};
+
+TEST_F(BoxListTest, EntriesFillFourColumnsAndTheBandGrowsWithTheLists) {
+    reopenPerProduct(6, 3);
+    const Page page = engine_.renderAll().pages.at(0);
+    // Entries read after the handler ran: X's boxes under X, Y's under Y.
+    const double left = 6.35;
+    const double listTop = 6.35 + 5;
+    const double firstRow = listTop + 4 + 3;
+    for (int i = 0; i < 6; ++i) {
+        const Primitive* entry = findText(page, QStringLiteral("X-%1").arg(i));
+        ASSERT_NE(entry, nullptr) << i;
+        EXPECT_NEAR(entry->rect.left(), left + (i % 4) * 49.32 + 20, 1e-9) << i;
+        EXPECT_NEAR(entry->rect.top(), firstRow + (i / 4) * 3, 1e-9) << i;
+    }
+    EXPECT_EQ(countText(page, QStringLiteral("-")), 6 + 2);
+    EXPECT_EQ(countText(page, QStringLiteral("Produção")), 4 * 2);  // heading over every column
+    EXPECT_NEAR(findText(page, QStringLiteral("15/03/2023"))->rect.left(), left, 1e-9);
+    // The second list keeps its 1 mm gap below the first, which took two rows.
+    const double firstBottom = firstRow + 2 * 3;
+    const Primitive* endTitle = findText(page, QStringLiteral("Endereçadas"));
+    ASSERT_NE(endTitle, nullptr);
+    EXPECT_NEAR(endTitle->rect.top(), firstBottom + 1, 1e-9);
+    // The band grew to the bottom of the second list: Y starts right under X's last entry.
+    const double xBottom = firstBottom + 1 + 4 + 3 + 3;
+    EXPECT_NEAR(findText(page, QStringLiteral("Y"))->rect.top(), xBottom, 1e-9);
+    EXPECT_NE(findText(page, QStringLiteral("Y-1")), nullptr);
+    EXPECT_EQ(findText(page, QStringLiteral("Y-2")), nullptr);
+}
+
+TEST_F(BoxListTest, AnEmptyListPrintsTitleAndHeadingOnly) {
+    reopenPerProduct(0, 0);
+    const Page page = engine_.renderAll().pages.at(0);
+    const Primitive* endTitleX = findText(page, QStringLiteral("Endereçadas"));
+    ASSERT_NE(endTitleX, nullptr);
+    EXPECT_NEAR(endTitleX->rect.top(), 6.35 + 5 + 4 + 3 + 1, 1e-9);
+    EXPECT_NEAR(findText(page, QStringLiteral("Y"))->rect.top(), 6.35 + 5 + 7 + 1 + 7, 1e-9);
+}
+
+TEST_F(BoxListTest, HandlerChangesCaptionsHidesListsAndTheChangesPersist) {
+    int calls = 0;
+    engine_.setBeforePrint(QStringLiteral("detalhe"), [&](PrintContext& ctx) {
+        ++calls;
+        // Only the first product sets anything: the second prints with what the first left.
+        if (ctx.value(QStringLiteral("PRODUTO")).toString() == QLatin1String("X")) {
+            ctx.element(QStringLiteral("lstEnd")).setVisible(false);
+            ctx.element(QStringLiteral("lstAna")).setText(QStringLiteral("Não Endereçadas"));
+        }
+        ana_.setRows({{45000.0, QStringLiteral("n")}});
+    });
+    const Page page = engine_.renderAll().pages.at(0);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(countText(page, QStringLiteral("Não Endereçadas")), 2);
+    EXPECT_EQ(findText(page, QStringLiteral("Etiquetas")), nullptr);
+    EXPECT_EQ(findText(page, QStringLiteral("Endereçadas")), nullptr);
+    EXPECT_EQ(end_.firstCount(), 0) << "a hidden list reads no rows";
+    // Without the second list the band ends under the first list's single row.
+    EXPECT_NEAR(findText(page, QStringLiteral("Y"))->rect.top(), 6.35 + 5 + 4 + 3 + 3, 1e-9);
+}
+
+TEST_F(BoxListTest, ABandTallerThanAPageSplitsBetweenRowsAndLosesNoEntry) {
+    reopenPerProduct(400, 0);  // 100 rows of 3 mm
+    const RenderedReport report = engine_.renderAll();
+    ASSERT_GE(report.pages.size(), 2u);
+    int entries = 0;
+    for (const Page& page : report.pages) {
+        for (const Primitive& p : page.items) {
+            if (p.kind == Primitive::Kind::Text && p.text.startsWith(QLatin1String("X-")))
+                ++entries;
+            EXPECT_LE(p.rect.bottom(), 297 - 6.35 + 1e-6) << p.text.toStdString();
+        }
+    }
+    EXPECT_EQ(entries, 400);
+    // Rows continue at the top of the next page.
+    const Page& second = report.pages[1];
+    double top = 1e9;
+    for (const Primitive& p : second.items)
+        top = std::min(top, p.rect.top());
+    EXPECT_NEAR(top, 6.35, 1e-9);
+}
+
+TEST_F(ReportEngineTest, KeepTogetherMovesAGroupThatDoesNotFitToTheNextPage) {
+    Layout layout = layoutFrom(kGroupedLayout);
+    layout.groups[0].keepTogether = true;
+    // Group A fills most of page 1; group B (header + 10 rows + footer = 61 mm) would not fit after it.
+    MemoryDataSource data = rows({});
+    for (int i = 0; i < 40; ++i)
+        data.addRow({QStringLiteral("A"), QStringLiteral("A%1").arg(i), 1.0});
+    for (int i = 0; i < 10; ++i)
+        data.addRow({QStringLiteral("B"), QStringLiteral("B%1").arg(i), 1.0});
+    ReportEngine engine(std::move(layout));
+    engine.setMasterSource(&data);
+    const RenderedReport report = engine.renderAll();
+    ASSERT_EQ(report.pages.size(), 2u);
+    EXPECT_EQ(findText(report.pages[0], QStringLiteral("B")), nullptr);
+    EXPECT_DOUBLE_EQ(yOf(report.pages[1], QStringLiteral("B")), 20.0);
+    EXPECT_NE(findText(report.pages[1], QStringLiteral("Página 2 de 2")), nullptr);
+}
+
+TEST_F(ReportEngineTest, StreamingHandsOverEveryPageInOrderWithTheCount) {
+    MemoryDataSource data = rows({});
+    for (int i = 0; i < 200; ++i)
+        data.addRow({QStringLiteral("A"), QStringLiteral("P%1").arg(i), 1.0});
+    ReportEngine engine(layoutFrom(kGroupedLayout));
+    engine.setMasterSource(&data);
+    std::vector<int> seen;
+    const RenderSummary summary = engine.render([&](Page&& page, int index, int count) {
+        seen.push_back(index);
+        EXPECT_EQ(count, 4);
+        EXPECT_NE(findText(page, QStringLiteral("Página %1 de 4").arg(index + 1)), nullptr);
+    });
+    EXPECT_EQ(summary.pageCount, 4);
+    EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST_F(ReportEngineTest, UnknownNamesInHandlersAndSourcesAreErrors) {
+    MemoryDataSource data = rows({{"A", 1}});
+    ReportEngine engine(layoutFrom(kGroupedLayout));
+    engine.setMasterSource(&data);
+    EXPECT_THROW(engine.setBeforePrint(QStringLiteral("semBanda"), {}), RenderError);
+    engine.setBeforePrint(QStringLiteral("detalhe"),
+                          [](PrintContext& ctx) { ctx.element(QStringLiteral("lblNada")).setText({}); });
+    EXPECT_THROW(engine.renderAll(), RenderError);
+
+    ReportEngine lists(layoutFrom(kBoxListLayout));
+    MemoryDataSource master({QStringLiteral("PRODUTO")}, {{QStringLiteral("X")}});
+    lists.setMasterSource(&master);
+    EXPECT_THROW(lists.renderAll(), RenderError);  // no source named Q_Ana
+}
+
+TEST_F(ReportEngineTest, PrintedPageImageShowsInk) {
+    MemoryDataSource data = rows({{"A", 1.5}});
+    ReportEngine engine(layoutFrom(kGroupedLayout));
+    engine.setMasterSource(&data);
+    const Page page = engine.renderAll().pages.at(0);
+    for (double zoom : {3.0, 6.0}) {
+        const QImage image = pageImage(page, zoom);
+        EXPECT_EQ(image.width(), qRound(210 * zoom));
+        // The title's area (10..110 x 10..15 mm) has dark pixels; the blank middle of the page has none.
+        auto dark = [&](QRectF mm) {
+            int n = 0;
+            for (int y = int(mm.top() * zoom); y < int(mm.bottom() * zoom); ++y)
+                for (int x = int(mm.left() * zoom); x < int(mm.right() * zoom); ++x)
+                    n += qGray(image.pixel(x, y)) < 160;
+            return n;
+        };
+        EXPECT_GT(dark(QRectF(10, 10, 100, 5)), 0) << zoom;
+        EXPECT_EQ(dark(QRectF(20, 150, 150, 50)), 0) << zoom;
+    }
+}
+
+}  // namespace
