@@ -24,6 +24,7 @@ struct Query::Impl {
     std::vector<bool> isDate;
     std::vector<Value> row;
     int rowsAffected = 0;
+    std::vector<Param> vanished; // bound parameters that are not in the current text
 };
 
 namespace {
@@ -129,18 +130,34 @@ std::string Query::sql() const {
 }
 
 void Query::deriveParams() {
+    // A builder switches all its blocks off and then some on again: a parameter that went away with a
+    // block gets its value back when the block returns, so values bound before the builder ran survive.
+    auto& vanished = impl_->vanished;
+    auto take = [](std::vector<Param>& from, const std::string& name, Param& into) {
+        for (auto it = from.begin(); it != from.end(); ++it) {
+            if (equalsIgnoreCase(it->name, name)) {
+                into.value = std::move(it->value);
+                into.bound = it->bound;
+                from.erase(it);
+                return true;
+            }
+        }
+        return false;
+    };
     std::vector<Param> derived;
     for (auto& name : parameterNames(sql())) {
         Param p;
-        for (const auto& old : params_) {
-            if (equalsIgnoreCase(old.name, name)) {
-                p.value = old.value;
-                p.bound = old.bound;
-                break;
-            }
-        }
+        if (!take(params_, name, p))
+            take(vanished, name, p);
         p.name = std::move(name);
         derived.push_back(std::move(p));
+    }
+    for (auto& gone : params_) {
+        if (!gone.bound)
+            continue;
+        Param ignored;
+        take(vanished, gone.name, ignored);
+        vanished.push_back(std::move(gone));
     }
     params_ = std::move(derived);
 }

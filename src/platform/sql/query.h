@@ -32,7 +32,8 @@ public:
     Query& operator=(const Query&) = delete;
 
     // SQL text. Changing it closes the statement and derives the parameters again; parameters that keep
-    // their name keep their values.
+    // their name keep their values, and a bound parameter that leaves the text and comes back later
+    // (an optional block switched off and on) comes back with its value.
     void setSql(const std::string& text);
     void setLines(const std::vector<std::string>& lines);
     void addLine(const std::string& line);

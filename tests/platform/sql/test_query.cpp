@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/sql/sql.h"
+#include "sql_fixture.h"
+
+using est03::sql::Database;
+using est03::sql::DatabaseError;
+using est03::sql::Query;
+using est03::sql::Value;
+
+namespace {
+
+class QueryTest : public SqlFileFixture {
+protected:
+    void SetUp() override {
+        SqlFileFixture::SetUp();
+        db_ = std::make_unique<Database>("Data_Base");
+        db_->adoptHandle(host_);
+    }
+    void TearDown() override {
+        db_.reset();
+        SqlFileFixture::TearDown();
+    }
+    std::unique_ptr<Database> db_;
+};
+
+TEST_F(QueryTest, FieldsAreTypedAsTheConnectionDeliversThem) {
+    Query q;
+    q.setSql("SELECT CODIGO, DESCRICAO, PESO, DATA_PRODUCAO, FOTO, OBS FROM PRODUTO WHERE CODIGO = :c");
+    q.bindDouble("c", 1);
+    q.open();
+    ASSERT_FALSE(q.eof());
+    EXPECT_EQ(q.fieldCount(), 6);
+    EXPECT_EQ(q.fieldName(2), "PESO");
+    // numbers are floating point, integral ones included
+    EXPECT_EQ(q.fieldByName("CODIGO").type(), Value::Type::Double);
+    EXPECT_EQ(q.fieldByName("codigo"), Value::number(1));
+    EXPECT_EQ(q.fieldByName("Peso"), Value::number(12.5));
+    EXPECT_EQ(q.fieldByName("DESCRICAO"), Value::text("PICANHA"));
+    EXPECT_EQ(q.fieldByName("DATA_PRODUCAO"), Value::dateTime(45000));
+    EXPECT_EQ(q.fieldByName("DATA_PRODUCAO").asText(), "15/03/2023");
+    EXPECT_EQ(q.fieldByName("FOTO"), Value::blob({0x42, 0x4d}));
+    EXPECT_TRUE(q.fieldByName("OBS").isNull());
+    EXPECT_TRUE(q.hasField("obs"));
+    EXPECT_FALSE(q.hasField("NOPE"));
+    try {
+        q.fieldByName("NOPE");
+        ADD_FAILURE();
+    } catch (const DatabaseError& e) {
+        EXPECT_STREQ(e.what(), "Field 'NOPE' not found");
+    }
+}
+
+TEST_F(QueryTest, RowsAreWalkedAndRewound) {
+    Query q;
+    q.setSql("SELECT CODIGO, DATA_PRODUCAO FROM PRODUTO ORDER BY CODIGO");
+    q.open();
+    std::vector<std::string> seen;
+    for (; !q.eof(); q.next())
+        seen.push_back(q.field(0).asText() + " " + q.field(1).asText());
+    EXPECT_EQ(seen, (std::vector<std::string>{"1 15/03/2023", "2 16/03/2023 06:00:00", "3 17/03/2023"}));
+    q.next(); // past the end stays at the end
+    EXPECT_TRUE(q.eof());
+    q.first();
+    ASSERT_FALSE(q.eof());
+    EXPECT_EQ(q.fieldByName("CODIGO").asInteger(), 1);
+
+    q.close();
+    q.close(); // closing twice is harmless
+    EXPECT_TRUE(q.eof());
+    EXPECT_THROW(q.fieldByName("CODIGO"), DatabaseError);
+}
+
+TEST_F(QueryTest, EmptyResultIsAtEndWithNullFields) {
+    Query q;
+    q.setSql("SELECT CODIGO FROM PRODUTO WHERE CODIGO = :c");
+    q.bindDouble("c", 99);
+    q.open();
+    EXPECT_TRUE(q.active());
+    EXPECT_TRUE(q.eof());
+    EXPECT_TRUE(q.fieldByName("CODIGO").isNull());
+    q.first();
+    EXPECT_TRUE(q.eof());
+}
+
+TEST_F(QueryTest, ValuesStayWithTheirNamesWhenTheTextChanges) {
+    Query q;
+    q.setSql("SELECT CODIGO FROM PRODUTO WHERE CODIGO = :A OR CODIGO = :B");
+    q.bindDouble("A", 1);
+    q.bindDouble("b", 2);
+    q.setLines({"SELECT CODIGO FROM PRODUTO", "WHERE CODIGO = :B", "OR CODIGO = :C"});
+    ASSERT_EQ(q.params().size(), 2u);
+    EXPECT_EQ(q.params()[0].name, "B");
+    EXPECT_TRUE(q.params()[0].bound);
+    EXPECT_EQ(q.param("b").value, Value::number(2));
+    EXPECT_FALSE(q.param("C").bound);
+    EXPECT_FALSE(q.hasParam("A"));
+    EXPECT_THROW(q.bindDouble("A", 5), DatabaseError);
+
+    // an unbound parameter is NULL: only the row of B
+    q.open();
+    ASSERT_FALSE(q.eof());
+    EXPECT_EQ(q.fieldByName("CODIGO").asInteger(), 2);
+    q.next();
+    EXPECT_TRUE(q.eof());
+
+    // A comes back with the value it had when it left
+    q.addLine("OR CODIGO = :a");
+    EXPECT_EQ(q.param("A").value, Value::number(1));
+    EXPECT_EQ(q.sql(), "SELECT CODIGO FROM PRODUTO\nWHERE CODIGO = :B\nOR CODIGO = :C\nOR CODIGO = :a");
+}
+
+TEST_F(QueryTest, EmptyTextBindsNull) {
+    Query q;
+    q.setSql("SELECT count(*) N FROM PRODUTO WHERE OBS IS NULL AND :t IS NULL");
+    q.bindText("t", "");
+    EXPECT_TRUE(q.param("t").value.isNull());
+    q.open();
+    EXPECT_EQ(q.fieldByName("N").asInteger(), 2);
+    q.bindText("t", "x");
+    q.open(); // opening again runs the statement again
+    EXPECT_EQ(q.fieldByName("N").asInteger(), 0);
+}
+
+TEST_F(QueryTest, BindingNeedsAParameterOfTheTextAndAFiniteNumber) {
+    Query q;
+    q.setSql("SELECT CODIGO FROM PRODUTO WHERE CODIGO = :c");
+    try {
+        q.bindText("X", "1");
+        ADD_FAILURE();
+    } catch (const DatabaseError& e) {
+        EXPECT_STREQ(e.what(), "Parameter 'X' not found");
+    }
+    EXPECT_THROW(q.bindDouble("c", std::nan("")), DatabaseError);
+    EXPECT_THROW(q.bindDateTime("c", HUGE_VAL), DatabaseError);
+    EXPECT_FALSE(q.param("c").bound);
+}
+
+TEST_F(QueryTest, BeforeOpenRunsFirstAndMayRewriteTheText) {
+    Query q;
+    q.setSql("SELECT CODIGO FROM PRODUTO");
+    int runs = 0;
+    q.beforeOpen = [&](Query& self) {
+        ++runs;
+        self.setSql("SELECT CODIGO FROM PRODUTO WHERE CODIGO = :k");
+        self.bindInteger("k", 3);
+    };
+    q.open();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(q.fieldByName("CODIGO").asInteger(), 3);
+    q.execSQL(); // statements without rows do not run the builders
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(QueryTest, ExecSqlReportsRowsAffected) {
+    Query q;
+    q.setSql("UPDATE PRODUTO SET OBS = :o WHERE PESO > :p");
+    q.bindText("o", "pesado");
+    q.bindDouble("p", 10);
+    q.execSQL();
+    EXPECT_EQ(q.rowsAffected(), 2);
+    EXPECT_FALSE(q.active());
+    q.setSql("DELETE FROM LOG_HOOK");
+    q.execSQL();
+    EXPECT_EQ(q.rowsAffected(), 0);
+}
+
+TEST_F(QueryTest, TwoStatementsWithTheSameTextReadSideBySide) {
+    Query outer, inner;
+    const std::string text = "SELECT CODIGO FROM PRODUTO WHERE CODIGO >= :from ORDER BY CODIGO";
+    outer.setSql(text);
+    inner.setSql(text);
+    outer.bindDouble("from", 1);
+    inner.bindDouble("from", 2);
+    outer.open();
+    std::vector<std::string> pairs;
+    for (; !outer.eof(); outer.next()) {
+        inner.open();
+        pairs.push_back(outer.field(0).asText() + "/" + inner.field(0).asText());
+    }
+    EXPECT_EQ(pairs, (std::vector<std::string>{"1/2", "2/2", "3/2"}));
+    EXPECT_EQ(db_->cacheStats().prepared, 2u);
+}
+
+TEST_F(QueryTest, PreparedStatementsAreReusedByText) {
+    const auto before = db_->cacheStats();
+    for (int i = 0; i < 5; ++i) {
+        Query q;
+        q.setSql("SELECT DESCRICAO FROM PRODUTO WHERE CODIGO = :c");
+        q.bindDouble("c", i % 3 + 1);
+        q.open();
+        // a statement from the cache carries no value of its previous use
+        EXPECT_EQ(q.fieldByName("DESCRICAO").asText(),
+                  (std::vector<std::string>{"PICANHA", "ALCATRA", "COXAO"}[i % 3]));
+    }
+    const auto after = db_->cacheStats();
+    EXPECT_EQ(after.prepared - before.prepared, 1u);
+    EXPECT_EQ(after.reused - before.reused, 4u);
+
+    // a reused statement whose parameter was left unbound gets NULL, not the previous value
+    Query q;
+    q.setSql("SELECT DESCRICAO FROM PRODUTO WHERE CODIGO = :c");
+    q.open();
+    EXPECT_TRUE(q.eof());
+}
+
+struct BadStatement {
+    const char* text;
+    const char* messagePart;
+};
+
+class QueryErrors : public QueryTest, public ::testing::WithParamInterface<BadStatement> {};
+
+TEST_P(QueryErrors, FailWithTheEngineMessage) {
+    Query q;
+    q.setSql(GetParam().text);
+    try {
+        q.open();
+        ADD_FAILURE() << "opened: " << GetParam().text;
+    } catch (const DatabaseError& e) {
+        EXPECT_NE(std::string(e.what()).find(GetParam().messagePart), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(q.active());
+    // nothing is left checked out: the same statement object works afterwards
+    q.setSql("SELECT CODIGO FROM PRODUTO");
+    q.open();
+    EXPECT_FALSE(q.eof());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statements, QueryErrors,
+    ::testing::Values(BadStatement{"SELEC CODIGO FROM PRODUTO", "SELEC"},
+                      BadStatement{"SELECT CODIGO FROM NO_SUCH_TABLE", "NO_SUCH_TABLE"},
+                      BadStatement{"SELECT NO_SUCH_COLUMN FROM PRODUTO", "NO_SUCH_COLUMN"},
+                      BadStatement{"SELECT NO_SUCH_FUNCTION(1) FROM PRODUTO", "NO_SUCH_FUNCTION"},
+                      BadStatement{"", "statement"}));
+
+} // namespace
