@@ -1,0 +1,147 @@
+#include "host/host_database.h"
+
+#include <sqlite3.h>
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QString>
+#include <filesystem>
+#include <set>
+
+#include "platform/oracle_sqlite/oracle_sqlite.h"
+
+namespace karvo::host {
+
+std::vector<std::string> routineNames(); // host_routines.cpp
+
+namespace {
+
+std::string resourceText(const char* path) {
+    QFile file(QString::fromUtf8(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw HostDatabaseError(std::string("host schema resource missing: ") + path);
+    }
+    return file.readAll().toStdString();
+}
+
+const char* const kTables = ":/host/schema/tables.sql";
+const char* const kViews = ":/host/schema/views.sql";
+const char* const kIndexes = ":/host/schema/indexes.sql";
+
+// The objects the scripts create (SCHEMA.NAME), read from the scripts themselves so that the check
+// and the schema cannot drift apart.
+std::vector<std::string> createdObjects(const char* resource) {
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(CREATE\s+(?:TABLE|VIEW)\s+([A-Z_]+)\.([A-Z_]+))"));
+    std::vector<std::string> names;
+    const QString text = QString::fromStdString(resourceText(resource));
+    for (auto it = pattern.globalMatch(text); it.hasNext();) {
+        const auto match = it.next();
+        names.push_back(match.captured(1).toStdString() + "." + match.captured(2).toStdString());
+    }
+    return names;
+}
+
+void run(sqlite3* db, const std::string& script) {
+    try {
+        est03::oracle_sqlite::executeScript(db, script);
+    } catch (const est03::oracle_sqlite::EngineError& e) {
+        throw HostDatabaseError(std::string("host schema: ") + e.what());
+    }
+}
+
+std::set<std::string> storedObjects(sqlite3* db) {
+    std::set<std::string> names;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type IN ('table', 'view')", -1, &stmt,
+                           nullptr) != SQLITE_OK) {
+        std::string message = sqlite3_errmsg(db);
+        sqlite3_finalize(stmt);
+        throw HostDatabaseError(message);
+    }
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        names.insert(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    }
+    std::string message = rc == SQLITE_DONE ? "" : sqlite3_errmsg(db);
+    sqlite3_finalize(stmt);
+    if (!message.empty())
+        throw HostDatabaseError(message);
+    return names;
+}
+
+} // namespace
+
+void CloseHostDatabase::operator()(sqlite3* db) const {
+    if (!db)
+        return;
+    est03::oracle_sqlite::uninstall(db);
+    sqlite3_close_v2(db);
+}
+
+void createSchema(sqlite3* db, bool withIndexes) {
+    run(db, resourceText(kTables));
+    run(db, resourceText(kViews));
+    if (withIndexes)
+        createIndexes(db);
+    est03::oracle_sqlite::declarePrivateTable(
+        db, "KARVO", "CLAUSULA_IN", "CHAVE INTEGER, NUMERO NUMBER, DATA DATE, CARACTER VARCHAR2(4000)");
+    createRoutines(db);
+}
+
+void createIndexes(sqlite3* db) {
+    run(db, resourceText(kIndexes));
+}
+
+HostDatabase createHostDatabase(const std::string& path) {
+    if (std::filesystem::exists(path))
+        throw HostDatabaseError("file already exists: " + path);
+    HostDatabase db;
+    try {
+        db.reset(est03::oracle_sqlite::openDatabase(path, true));
+    } catch (const est03::oracle_sqlite::EngineError& e) {
+        throw HostDatabaseError(e.what());
+    }
+    createSchema(db.get(), true);
+    return db;
+}
+
+std::vector<std::string> missingObjects(sqlite3* db) {
+    const std::set<std::string> stored = storedObjects(db);
+    std::vector<std::string> missing;
+    for (const char* resource : {kTables, kViews}) {
+        for (const std::string& name : createdObjects(resource)) {
+            if (!stored.count(est03::oracle_sqlite::storageName(name.substr(0, name.find('.')),
+                                                                name.substr(name.find('.') + 1)))) {
+                missing.push_back(name);
+            }
+        }
+    }
+    return missing;
+}
+
+HostDatabase openHostDatabase(const std::string& path) {
+    if (!std::filesystem::exists(path))
+        throw HostDatabaseError("no such file: " + path);
+    HostDatabase db;
+    try {
+        db.reset(est03::oracle_sqlite::openDatabase(path, false));
+    } catch (const est03::oracle_sqlite::EngineError& e) {
+        throw HostDatabaseError(path + " is not a host database: " + e.what());
+    }
+    std::vector<std::string> missing;
+    try {
+        missing = missingObjects(db.get());
+    } catch (const HostDatabaseError& e) {
+        throw HostDatabaseError(path + " is not a host database: " + e.what());
+    }
+    if (!missing.empty()) {
+        std::string list;
+        for (const std::string& name : missing)
+            list += (list.empty() ? "" : ", ") + name;
+        throw HostDatabaseError(path + " is not a complete host database: missing " + list);
+    }
+    return db;
+}
+
+} // namespace karvo::host

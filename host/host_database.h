@@ -1,0 +1,67 @@
+// The host ERP's database on the embedded engine: schema, stored routines and a sample meat plant.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace karvo::host {
+
+// A file that is not a host database, one that lacks objects, or a file that cannot be written.
+class HostDatabaseError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Closes a handle opened here (personality released first).
+struct CloseHostDatabase {
+    void operator()(sqlite3* db) const;
+};
+using HostDatabase = std::unique_ptr<sqlite3, CloseHostDatabase>;
+
+// Creates a new host database file (it must not exist): tables, views, indexes, stored routines and
+// the per-connection scratch table. Returns the open connection.
+HostDatabase createHostDatabase(const std::string& path);
+
+// Opens an existing host database and checks that every object the system needs is there; a file
+// that is not a database, or one missing objects, gives HostDatabaseError naming what is missing.
+HostDatabase openHostDatabase(const std::string& path);
+
+// The pieces of createHostDatabase, for bulk loads that build the indexes after the rows.
+void createSchema(sqlite3* db, bool withIndexes);
+void createIndexes(sqlite3* db);
+void createRoutines(sqlite3* db);
+
+// The objects (SCHEMA.NAME, upper case) the system needs that the database lacks; empty when complete.
+std::vector<std::string> missingObjects(sqlite3* db);
+
+// The sample plant.
+struct SampleOptions {
+    std::int64_t boxes = 20000;
+    std::uint64_t seed = 1;
+    // The day the sample ends on (day count since 30/12/1899); 0 takes today's date. The plant's
+    // history covers the ~400 days before it, so the same seed and day give the same database.
+    double today = 0;
+    // Progress: a phase name and the fraction done in [0, 1].
+    std::function<void(const std::string& phase, double fraction)> progress;
+};
+
+struct SampleSummary {
+    std::int64_t labels = 0; // boxes and hanging items
+    std::int64_t products = 0;
+    std::int64_t movements = 0;
+};
+
+// Fills a freshly created schema (createSchema without indexes is the fast path) with the sample.
+SampleSummary generateSamplePlant(sqlite3* db, const SampleOptions& options);
+
+// Writes a complete sample database to `path`: refuses an existing file unless `overwrite`, builds it
+// in a temporary file beside the target and renames it at the end, so a failure leaves no file.
+SampleSummary makeSampleDatabaseFile(const std::string& path, const SampleOptions& options, bool overwrite);
+
+} // namespace karvo::host

@@ -1,0 +1,179 @@
+// The stored routines of the host database. Bodies are Oracle SQL as the server would run them;
+// per-session state goes through ORA_SESSION_SET / ORA_SESSION_GET.
+#include <string>
+#include <vector>
+
+#include "host/host_database.h"
+#include "platform/oracle_sqlite/oracle_sqlite.h"
+
+namespace karvo::host {
+
+namespace {
+
+using est03::oracle_sqlite::RoutineKind;
+
+struct Routine {
+    const char* name;
+    RoutineKind kind;
+    std::vector<std::string> parameters;
+    const char* body;
+};
+
+// Error texts of the server's message function. Technical messages carry the engine's prefixes
+// ("ORA-00942: ..."); users get a sentence in Portuguese, the raw text stays available to support.
+const char* const kMensagemErro = R"SQL(
+SELECT CASE
+         WHEN :P_MENSAGEM IS NULL THEN NULL
+         WHEN UPPER(:P_MENSAGEM) LIKE '%ORA-00942%'
+           OR UPPER(:P_MENSAGEM) LIKE '%ORA-04043%'
+           OR UPPER(:P_MENSAGEM) LIKE '%ORA-00904%'
+           OR UPPER(:P_MENSAGEM) LIKE '%PLS-00201%'
+           OR UPPER(:P_MENSAGEM) LIKE '%NO SUCH TABLE%'
+           OR UPPER(:P_MENSAGEM) LIKE '%NO SUCH VIEW%'
+           OR UPPER(:P_MENSAGEM) LIKE '%NO SUCH COLUMN%'
+           OR UPPER(:P_MENSAGEM) LIKE '%NO SUCH FUNCTION%'
+           OR UPPER(:P_MENSAGEM) LIKE '%NO SUCH ROUTINE%'
+         THEN 'Objeto não encontrado no banco de dados (tabela, visão, coluna ou rotina). Verifique a versão do banco de dados.'
+         WHEN UPPER(:P_MENSAGEM) LIKE '%ORA-00001%'
+           OR UPPER(:P_MENSAGEM) LIKE '%ORA-01400%'
+           OR UPPER(:P_MENSAGEM) LIKE '%ORA-02290%'
+           OR UPPER(:P_MENSAGEM) LIKE '%ORA-02291%'
+           OR UPPER(:P_MENSAGEM) LIKE '%ORA-02292%'
+           OR UPPER(:P_MENSAGEM) LIKE '%CONSTRAINT FAILED%'
+         THEN 'Operação não permitida: o registro viola uma restrição de integridade do banco de dados.'
+         WHEN UPPER(:P_MENSAGEM) LIKE '%ORA-03113%'
+           OR UPPER(:P_MENSAGEM) LIKE '%ORA-03114%'
+           OR UPPER(:P_MENSAGEM) LIKE '%ORA-03135%'
+           OR UPPER(:P_MENSAGEM) LIKE '%ORA-12170%'
+           OR UPPER(:P_MENSAGEM) LIKE '%ORA-12541%'
+           OR UPPER(:P_MENSAGEM) LIKE '%NOT CONNECTED%'
+           OR UPPER(:P_MENSAGEM) LIKE '%DISK I/O ERROR%'
+           OR UPPER(:P_MENSAGEM) LIKE '%UNABLE TO OPEN DATABASE%'
+         THEN 'A conexão com o banco de dados foi perdida. Feche o sistema e entre novamente.'
+         ELSE TRIM(REGEXP_REPLACE(:P_MENSAGEM, '(ORA|PLS)-[0-9][0-9][0-9][0-9][0-9]: *', ''))
+       END
+  FROM DUAL
+)SQL";
+
+// The stock of a past moment: each label's last movement at or before the moment; a label whose
+// last movement is an entry or transfer was in stock then, at that movement's place.
+const char* const kGerarEstoqueDataBase = R"SQL(
+DELETE KARVO_PCP.ESTOQUE_DATA_BASE;
+INSERT INTO KARVO_PCP.ESTOQUE_DATA_BASE
+       (ID_LOTE_ENTRADA, DATA_BASE, CODIGO_ALMOXARIFADO, ID_CAMARA, ID_ENDERECO_ALMOXARIFADO, ID_PALLET)
+SELECT M.ID_LOTE_ENTRADA, :P_DATA_BASE, M.CODIGO_ALMOXARIFADO, M.ID_CAMARA,
+       M.ID_ENDERECO_ALMOXARIFADO, M.ID_PALLET
+  FROM KARVO_PCP.MOVIMENTACAO_LOTE_ENTRADA M
+ WHERE M.DATA_MOVIMENTACAO <= :P_DATA_BASE
+   AND M.TIPO_MOVIMENTACAO IN ('ENT', 'TRF')
+   AND M.CODIGO_ALMOXARIFADO = DECODE(:P_CODIGO_ALMOXARIFADO, 0, M.CODIGO_ALMOXARIFADO, :P_CODIGO_ALMOXARIFADO)
+   AND NOT EXISTS (SELECT 1
+                     FROM KARVO_PCP.MOVIMENTACAO_LOTE_ENTRADA M2
+                    WHERE M2.ID_LOTE_ENTRADA = M.ID_LOTE_ENTRADA
+                      AND M2.DATA_MOVIMENTACAO <= :P_DATA_BASE
+                      AND (M2.DATA_MOVIMENTACAO > M.DATA_MOVIMENTACAO
+                           OR (M2.DATA_MOVIMENTACAO = M.DATA_MOVIMENTACAO
+                               AND M2.ID_MOVIMENTACAO > M.ID_MOVIMENTACAO)))
+)SQL";
+
+const std::vector<Routine>& routines() {
+    static const std::vector<Routine> list = {
+        {"KARVO.PKG_KARVO.SET_EMPRESA",
+         RoutineKind::Procedure,
+         {"P_EMPRESA"},
+         "SELECT ORA_SESSION_SET('KARVO.EMPRESA', :P_EMPRESA) FROM DUAL"},
+        {"KARVO.PKG_KARVO.GET_EMPRESA",
+         RoutineKind::Function,
+         {},
+         "SELECT TO_NUMBER(ORA_SESSION_GET('KARVO.EMPRESA')) FROM DUAL"},
+        {"KARVO.SET_NLS_PARAMETERS",
+         RoutineKind::Procedure,
+         {},
+         "SELECT ORA_SESSION_SET('NLS_DATE_FORMAT', 'DD/MM/YYYY HH24:MI:SS') FROM DUAL;\n"
+         "SELECT ORA_SESSION_SET('NLS_NUMERIC_CHARACTERS', ',.') FROM DUAL;\n"
+         "SELECT ORA_SESSION_SET('NLS_LANGUAGE', 'BRAZILIAN PORTUGUESE') FROM DUAL"},
+        {"KARVO.PKG_ERRO.MENSAGEM_ERRO", RoutineKind::Function, {"P_MENSAGEM"}, kMensagemErro},
+        {"KARVO_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA",
+         RoutineKind::Procedure,
+         {},
+         "INSERT INTO KARVO_FIS.INCONSISTENCIA_CONTABILIZACAO\n"
+         "       (CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO)\n"
+         "SELECT P.CODIGO_EMPRESA, P.DATA, P.CHAVE, P.ESPECIE, P.DOCUMENTO, P.DESCRICAO_ERRO\n"
+         "  FROM KARVO_FIS.CONTABILIZACAO_PENDENTE P\n"
+         " WHERE P.RESOLVIDO = 0\n"
+         "   AND NOT EXISTS (SELECT 1 FROM KARVO_FIS.INCONSISTENCIA_CONTABILIZACAO I\n"
+         "                    WHERE I.CODIGO_EMPRESA = P.CODIGO_EMPRESA AND I.CHAVE = P.CHAVE\n"
+         "                      AND I.ESPECIE = P.ESPECIE)"},
+        {"KARVO_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA",
+         RoutineKind::Procedure,
+         {},
+         "DELETE KARVO_FIS.INCONSISTENCIA_CONTABILIZACAO"},
+        {"KARVO_PCP.PKG_LOTE_ENTRADA_DTBASE.GERAR_ESTOQUE_DATA_BASE",
+         RoutineKind::Procedure,
+         {"P_CODIGO_ALMOXARIFADO", "P_DATA_BASE"},
+         kGerarEstoqueDataBase},
+        {"KARVO.SO_NUMERO",
+         RoutineKind::Function,
+         {"P_TEXTO"},
+         "SELECT REGEXP_REPLACE(:P_TEXTO, '[^0-9]', '') FROM DUAL"},
+        {"KARVO_PCP.NUMERO_REFERENCIA_CLIENTE",
+         RoutineKind::Function,
+         {"P_ID_ORDEM_VENDA"},
+         "SELECT MAX(O.NUMERO_REFERENCIA_CLIENTE) FROM KARVO_VEN.ORDEM_VENDA O\n"
+         " WHERE O.ID_ORDEM_VENDA = :P_ID_ORDEM_VENDA"},
+        // Stored codes are YYMMDD + line (2) + sequence (4); companies that format them print
+        // YYMMDD-LL-SSSS.
+        {"KARVO_PCP.PKG_PARAMETROS.REFORMATA_COD_RASTREABILIDADE",
+         RoutineKind::Function,
+         {"P_CODIGO_EMPRESA", "P_RASTREABILIDADE"},
+         "SELECT CASE\n"
+         "         WHEN :P_RASTREABILIDADE IS NULL THEN NULL\n"
+         "         WHEN NVL((SELECT MAX(P.FORMATA_RASTREABILIDADE) FROM KARVO_PCP.PARAMETROS P\n"
+         "                    WHERE P.CODIGO_EMPRESA = :P_CODIGO_EMPRESA), 1) = 1\n"
+         "              AND LENGTH(:P_RASTREABILIDADE) = 12\n"
+         "         THEN SUBSTR(:P_RASTREABILIDADE, 1, 6) || '-' || SUBSTR(:P_RASTREABILIDADE, 7, 2) || '-'\n"
+         "              || SUBSTR(:P_RASTREABILIDADE, 9, 4)\n"
+         "         ELSE :P_RASTREABILIDADE\n"
+         "       END\n"
+         "  FROM DUAL"},
+        // Destination prefix, lot day (ddmmyyyy), lot sequence (3 digits) and product code.
+        {"KARVO_PCP.PKG_LOTE_SEPARACAO.ETIQUETA_LOTE",
+         RoutineKind::Function,
+         {"P_DATA_LOTE", "P_CODIGO_PRODUTO", "P_SEQUENCIA_LOTE", "P_FORMATACAO_LOTE"},
+         "SELECT NVL(:P_FORMATACAO_LOTE, 'LT') || '-' || REPLACE(TO_CHAR(:P_DATA_LOTE, 'dd/mm/yyyy'), '/', "
+         "'')\n"
+         "       || '-' || LPAD(:P_SEQUENCIA_LOTE, 3, '0') || '-' || :P_CODIGO_PRODUTO\n"
+         "  FROM DUAL"},
+        // A user without permission rows sees every company; otherwise only the companies listed.
+        {"KARVO.PERMISSAO_EMPRESA",
+         RoutineKind::Function,
+         {"P_CODIGO_EMPRESA"},
+         "SELECT CASE\n"
+         "         WHEN NOT EXISTS (SELECT 1 FROM KARVO.PERMISSAO_USUARIO_EMPRESA P WHERE P.USUARIO = USER)\n"
+         "         THEN 1\n"
+         "         WHEN EXISTS (SELECT 1 FROM KARVO.PERMISSAO_USUARIO_EMPRESA P\n"
+         "                       WHERE P.USUARIO = USER AND P.CODIGO_EMPRESA = :P_CODIGO_EMPRESA)\n"
+         "         THEN 1\n"
+         "         ELSE 0\n"
+         "       END\n"
+         "  FROM DUAL"},
+    };
+    return list;
+}
+
+} // namespace
+
+std::vector<std::string> routineNames() {
+    std::vector<std::string> names;
+    for (const Routine& r : routines())
+        names.emplace_back(r.name);
+    return names;
+}
+
+void createRoutines(sqlite3* db) {
+    for (const Routine& r : routines()) {
+        est03::oracle_sqlite::createRoutine(db, r.name, r.kind, r.parameters, r.body);
+    }
+}
+
+} // namespace karvo::host

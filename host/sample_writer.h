@@ -1,0 +1,64 @@
+// Bulk writing for the sample generator: prepared inserts straight into the engine's storage tables.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "host/host_database.h"
+
+namespace karvo::host::sample {
+
+struct Null {};
+using Cell = std::variant<Null, std::int64_t, double, std::string, std::vector<unsigned char>>;
+
+// One prepared INSERT into SCHEMA.TABLE with the given columns, reused for every row.
+class Inserter {
+public:
+    Inserter(sqlite3* db, std::string_view schema, std::string_view table,
+             const std::vector<std::string>& columns);
+    ~Inserter();
+    Inserter(const Inserter&) = delete;
+    Inserter& operator=(const Inserter&) = delete;
+
+    void row(const std::vector<Cell>& cells);
+    std::int64_t count() const { return count_; }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+    std::string table_;
+    int columns_;
+    std::int64_t count_ = 0;
+};
+
+// Runs plain SQLite statements (pragmas, transaction control).
+void exec(sqlite3* db, const std::string& sql);
+
+// Deterministic random numbers (splitmix64): the same seed gives the same plant on every platform.
+class Random {
+public:
+    explicit Random(std::uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ULL + 0x2545F4914F6CDD1DULL) {}
+    std::uint64_t next();
+    // [0, n)
+    std::int64_t below(std::int64_t n) {
+        return n <= 0 ? 0 : static_cast<std::int64_t>(next() % static_cast<std::uint64_t>(n));
+    }
+    // [lo, hi]
+    std::int64_t between(std::int64_t lo, std::int64_t hi) { return lo + below(hi - lo + 1); }
+    double unit() { return static_cast<double>(next() >> 11) * (1.0 / 9007199254740992.0); }
+    double real(double lo, double hi) { return lo + (hi - lo) * unit(); }
+    bool chance(double p) { return unit() < p; }
+
+private:
+    std::uint64_t state_;
+};
+
+// A 24-bit Windows bitmap file (the company logo): a monogram on a coloured field.
+std::vector<unsigned char> logoBitmap(int width, int height);
+
+} // namespace karvo::host::sample

@@ -1,0 +1,13 @@
+// Subcommands of the est03 command line; each lives in its own file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace est03::tools {
+
+// `est03 make-db FILE [--boxes N] [--seed S] [--today YYYY-MM-DD] [--force]`
+int makeDbCommand(const std::vector<std::string>& args);
+void makeDbUsage();
+
+} // namespace est03::tools

@@ -1,0 +1,42 @@
+// The est03 command line: dispatches to one subcommand per file.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tools/commands.h"
+
+namespace {
+
+struct Command {
+    const char* name;
+    int (*run)(const std::vector<std::string>& args);
+    void (*usage)();
+};
+
+// Add further subcommands here.
+const Command kCommands[] = {
+    {"make-db", est03::tools::makeDbCommand, est03::tools::makeDbUsage},
+};
+
+void usage() {
+    std::fprintf(stderr, "usage: est03 <command> [options]\n\ncommands:\n");
+    for (const Command& c : kCommands)
+        c.usage();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h") {
+        usage();
+        return argc < 2 ? 2 : 0;
+    }
+    const std::string name = argv[1];
+    for (const Command& c : kCommands) {
+        if (name == c.name)
+            return c.run(std::vector<std::string>(argv + 2, argv + argc));
+    }
+    std::fprintf(stderr, "est03: unknown command '%s'\n\n", name.c_str());
+    usage();
+    return 2;
+}

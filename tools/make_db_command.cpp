@@ -1,0 +1,119 @@
+// `est03 make-db`: writes a sample host database with a deterministic meat plant.
+#include <QDate>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "host/host_database.h"
+#include "platform/oracle_sqlite/oracle_sqlite.h"
+#include "tools/commands.h"
+
+namespace est03::tools {
+
+namespace {
+
+std::int64_t parseCount(const std::string& option, const std::string& text) {
+    std::size_t used = 0;
+    long long v = -1;
+    try {
+        v = std::stoll(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != text.size() || v < 0)
+        throw std::invalid_argument(option + " expects a whole number >= 0, got '" + text + "'");
+    return v;
+}
+
+} // namespace
+
+void makeDbUsage() {
+    std::fprintf(stderr,
+                 "  make-db FILE [--boxes N] [--seed S] [--today YYYY-MM-DD] [--force]\n"
+                 "      write a sample host database: N labelled boxes (default 20000) over the ~400 days\n"
+                 "      before --today (default: today); the same seed and day give the same database;\n"
+                 "      an existing FILE is only replaced with --force\n");
+}
+
+int makeDbCommand(const std::vector<std::string>& args) {
+    std::string file;
+    karvo::host::SampleOptions options;
+    bool force = false;
+    try {
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            const std::string& a = args[i];
+            auto value = [&]() -> const std::string& {
+                if (i + 1 >= args.size())
+                    throw std::invalid_argument(a + " needs a value");
+                return args[++i];
+            };
+            if (a == "--boxes") {
+                options.boxes = parseCount(a, value());
+            } else if (a == "--seed") {
+                options.seed = static_cast<std::uint64_t>(parseCount(a, value()));
+            } else if (a == "--today") {
+                const std::string& text = value();
+                const QDate d = QDate::fromString(QString::fromStdString(text), Qt::ISODate);
+                if (!d.isValid())
+                    throw std::invalid_argument("--today expects YYYY-MM-DD, got '" + text + "'");
+                options.today = oracle_sqlite::dayCountFromDate(d.year(), d.month(), d.day());
+            } else if (a == "--force") {
+                force = true;
+            } else if (a == "--help" || a == "-h") {
+                makeDbUsage();
+                return 0;
+            } else if (!a.empty() && a[0] == '-') {
+                throw std::invalid_argument("unknown option " + a);
+            } else if (file.empty()) {
+                file = a;
+            } else {
+                throw std::invalid_argument("only one FILE, got '" + file + "' and '" + a + "'");
+            }
+        }
+        if (file.empty())
+            throw std::invalid_argument("FILE is missing");
+    } catch (const std::invalid_argument& e) {
+        std::fprintf(stderr, "est03 make-db: %s\n", e.what());
+        makeDbUsage();
+        return 2;
+    }
+
+    const auto start = std::chrono::steady_clock::now();
+    std::string lastPhase;
+    int lastPercent = -1;
+    // On a terminal one line per phase is rewritten in place; in a log, one line per tenth.
+    const bool terminal = ::isatty(2) != 0;
+    options.progress = [&](const std::string& phase, double fraction) {
+        const int percent =
+            terminal ? static_cast<int>(fraction * 100.0) : static_cast<int>(fraction * 10.0) * 10;
+        if (phase == lastPhase && percent == lastPercent)
+            return;
+        const double elapsed =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::fprintf(stderr, terminal ? "\r%-10s %3d%%  %7.1fs" : "%-10s %3d%%  %7.1fs\n", phase.c_str(),
+                     percent, elapsed);
+        if (terminal && percent >= 100)
+            std::fprintf(stderr, "\n");
+        std::fflush(stderr);
+        lastPhase = phase;
+        lastPercent = percent;
+    };
+    try {
+        const karvo::host::SampleSummary s = karvo::host::makeSampleDatabaseFile(file, options, force);
+        const double elapsed =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::fprintf(stderr, "%s: %lld labels, %lld products, %lld movements in %.1f s\n", file.c_str(),
+                     static_cast<long long>(s.labels), static_cast<long long>(s.products),
+                     static_cast<long long>(s.movements), elapsed);
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "\nest03 make-db: %s\n", e.what());
+        return 1;
+    }
+}
+
+} // namespace est03::tools
