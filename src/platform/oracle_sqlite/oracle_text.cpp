@@ -172,7 +172,8 @@ std::string formatNumber(double value, std::string_view format, char decimalChar
     const size_t point = all.find('.');
     std::string intDigits(all.substr(0, point));
     const std::string_view fracDigitsText = point == std::string_view::npos ? std::string_view() : all.substr(point + 1);
-    if (intDigits == "0" && (fracDigits > 0 || intDigitPositions == 0)) intDigits.clear();
+    // A leading zero shows only for the value zero itself (or where the format has a 0).
+    if (intDigits == "0" && (rounded != 0 || intDigitPositions == 0)) intDigits.clear();
     if (static_cast<int>(intDigits.size()) < forcedIntDigits)
         intDigits.insert(0, static_cast<size_t>(forcedIntDigits) - intDigits.size(), '0');
     const size_t width = intPattern.size() + (inFraction ? 1 + fracPattern.size() : 0) + (dollar ? 1 : 0) + 1;

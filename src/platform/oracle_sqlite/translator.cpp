@@ -213,6 +213,8 @@ size_t operandStart(const Tokens& tokens, size_t last) {
     if (t.isOp(")")) {
         k = matchingParenBackward(tokens, last);
         if (k >= tokens.size()) throw EngineError("ORA-00907: missing right parenthesis");
+        // f(x) OVER (...): the window belongs to the call before it.
+        if (k >= 2 && tokens[k - 1].isWord("OVER") && tokens[k - 2].isOp(")")) return operandStart(tokens, k - 2);
         if (k > 0 && isNameToken(tokens[k - 1]) && !isKeyword(tokens[k - 1])) --k;
     } else if (t.isWord("END")) {
         k = matchingCaseBackward(tokens, last);
@@ -246,8 +248,12 @@ size_t operandEnd(const Tokens& tokens, size_t first) {
     if (isNameToken(t)) {
         while (k + 2 < tokens.size() && tokens[k + 1].isOp(".") && isNameToken(tokens[k + 2])) k += 2;
         if (k + 1 < tokens.size() && tokens[k + 1].isOp("(")) {
-            const size_t close = matchingParen(tokens, k + 1);
+            size_t close = matchingParen(tokens, k + 1);
             if (close >= tokens.size()) throw EngineError("ORA-00907: missing right parenthesis");
+            if (close + 2 < tokens.size() && tokens[close + 1].isWord("OVER") && tokens[close + 2].isOp("(")) {
+                close = matchingParen(tokens, close + 2);
+                if (close >= tokens.size()) throw EngineError("ORA-00907: missing right parenthesis");
+            }
             return close;
         }
     }
@@ -338,9 +344,11 @@ void rewriteNullOrdering(Tokens& tokens) {
             else if (depth == 0 && endsOrderBy(t)) break;
         }
         closeTerm(j);
-        i = j > i + 2 ? j - 1 : i + 1;
+        ++i;  // an ORDER BY nested in this one (OVER, a subquery) is found on its own
     }
     if (inserts.empty()) return;
+    std::stable_sort(inserts.begin(), inserts.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     Tokens out;
     out.reserve(tokens.size() + inserts.size() * 2);
     size_t next = 0;
