@@ -1,0 +1,133 @@
+#include "reports/stock/queries/summary_queries.h"
+
+#include "reports/stock/queries/stock_query_builder.h"
+
+namespace est03::stock {
+
+namespace {
+
+// What every summary builder does; `extra` adds what one query does differently before the switch.
+template <typename Extra>
+void construirResumo(sql::Query& query, const TFiltroEstoque& filtro, const TEstadoExecucao& estado,
+                     Extra&& extra) {
+    StockQueryBuilder b(query, filtro, estado, QueryRole::Master);
+    b.off(blocosPadraoResumo()).padrao().linha();
+    extra(b);
+    b.apply();
+}
+
+void construirResumoPadrao(sql::Query& query, const TFiltroEstoque& filtro, const TEstadoExecucao& estado) {
+    construirResumo(query, filtro, estado, [](StockQueryBuilder& b) { b.ordenacao(); });
+}
+
+} // namespace
+
+void Q_LinhaBeforeOpen(sql::Query& query, const TFiltroEstoque& filtro, const TEstadoExecucao& estado) {
+    construirResumoPadrao(query, filtro, estado);
+}
+
+void Q_ContratoBeforeOpen(sql::Query& query, const TFiltroEstoque& filtro, const TEstadoExecucao& estado) {
+    construirResumoPadrao(query, filtro, estado);
+}
+
+void Q_DataBeforeOpen(sql::Query& query, const TFiltroEstoque& filtro, const TEstadoExecucao& estado) {
+    construirResumoPadrao(query, filtro, estado);
+}
+
+void Q_DataEmbalagemBeforeOpen(sql::Query& query, const TFiltroEstoque& filtro,
+                               const TEstadoExecucao& estado) {
+    construirResumo(query, filtro, estado, [&](StockQueryBuilder& b) {
+        b.bind("FILTRA_PROD_BLOQ", sql::Value::number(filtro.ProducaoBloqueada));
+        b.ordenacao();
+    });
+}
+
+void Q_ProdutoBeforeOpen(sql::Query& query, const TFiltroEstoque& filtro, const TEstadoExecucao& estado) {
+    construirResumo(query, filtro, estado, [&](StockQueryBuilder& b) {
+        b.off({"P_ORDER_VALIDADECOD", "P_ORDER_VALIDADEDESC"});
+        // Break 7 groups by validity date, so it orders by it; the code then orders as the digits of the
+        // code read as text.
+        if (filtro.Quebra == 7)
+            b.on(filtro.Ordenacao == 0 ? "P_ORDER_VALIDADECOD" : "P_ORDER_VALIDADEDESC");
+        else
+            b.ordenacao();
+    });
+}
+
+void Q_CamaraBeforeOpen(sql::Query& query, const TFiltroEstoque& filtro, const TEstadoExecucao& estado) {
+    construirResumoPadrao(query, filtro, estado);
+}
+
+void Q_RastreabilidadeBeforeOpen(sql::Query& query, const TFiltroEstoque& filtro,
+                                 const TEstadoExecucao& estado) {
+    construirResumoPadrao(query, filtro, estado);
+}
+
+void Q_GrupoBeforeOpen(sql::Query& query, const TFiltroEstoque& filtro, const TEstadoExecucao& estado) {
+    construirResumoPadrao(query, filtro, estado);
+}
+
+void Q_TipoConservacaoBeforeOpen(sql::Query& query, const TFiltroEstoque& filtro,
+                                 const TEstadoExecucao& estado) {
+    construirResumoPadrao(query, filtro, estado);
+}
+
+void Q_AlmoxarifadoBeforeOpen(sql::Query& query, const TFiltroEstoque& filtro,
+                              const TEstadoExecucao& estado) {
+    construirResumoPadrao(query, filtro, estado);
+}
+
+const std::vector<SummaryQuery>& summaryQueries() {
+    static const std::vector<SummaryQuery> queries = {
+        {"Q_Linha", "q_linha.sql", &Q_LinhaBeforeOpen},
+        {"Q_Contrato", "q_contrato.sql", &Q_ContratoBeforeOpen},
+        {"Q_Data", "q_data.sql", &Q_DataBeforeOpen},
+        {"Q_DataEmbalagem", "q_data_embalagem.sql", &Q_DataEmbalagemBeforeOpen},
+        {"Q_Produto", "q_produto.sql", &Q_ProdutoBeforeOpen},
+        {"Q_Camara", "q_camara.sql", &Q_CamaraBeforeOpen},
+        {"Q_Rastreabilidade", "q_rastreabilidade.sql", &Q_RastreabilidadeBeforeOpen},
+        {"Q_Grupo", "q_grupo.sql", &Q_GrupoBeforeOpen},
+        {"Q_TipoConservacao", "q_tipo_conservacao.sql", &Q_TipoConservacaoBeforeOpen},
+        {"Q_Almoxarifado", "q_almoxarifado.sql", &Q_AlmoxarifadoBeforeOpen},
+    };
+    return queries;
+}
+
+const SummaryQuery* summaryQueryForBreak(int quebra) {
+    const auto& q = summaryQueries();
+    switch (quebra) {
+    case 0:
+        return &q[0];
+    case 1:
+        return &q[1];
+    case 2:
+        return &q[2];
+    case 3:
+        return &q[3];
+    case 4:
+    case 7:
+    case 8:
+        return &q[4];
+    case 5:
+        return &q[5];
+    case 6:
+        return &q[6];
+    case 9:
+        return &q[7];
+    case 10:
+        return &q[8];
+    case 15:
+        return &q[9];
+    default:
+        return nullptr;
+    }
+}
+
+void prepararConsultaResumo(sql::Query& query, const SummaryQuery& consulta, const TFiltroEstoque& filtro,
+                            const TEstadoExecucao& estado) {
+    query.setLines(carregarModelo(consulta.arquivo));
+    const SummaryBuilder builder = consulta.builder;
+    query.beforeOpen = [builder, &filtro, &estado](sql::Query& q) { builder(q, filtro, estado); };
+}
+
+} // namespace est03::stock
