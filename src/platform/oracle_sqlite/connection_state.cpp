@@ -232,8 +232,9 @@ const RoutineDefinition* findRoutine(ConnectionState& state, std::string_view up
     std::lock_guard lock(state.mutex);
     syncCatalogue(state);
     auto it = state.routines.find(upperName);
-    if (it == state.routines.end()) {
+    if (it == state.routines.end() && !state.resynced) {
         // Another process may have created it since this connection last looked.
+        state.resynced = true;
         syncCatalogue(state, true);
         it = state.routines.find(upperName);
     }
@@ -276,12 +277,18 @@ std::vector<std::string> translateRoutineBody(ConnectionState& state, const Rout
 }
 
 void execute(sqlite3* db, const std::string& sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-        std::string message = error ? error : sqlite3_errmsg(db);
-        sqlite3_free(error);
-        throw EngineError(message);
+    // One statement only: text read back from the database file must not smuggle in a second one.
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, &tail) != SQLITE_OK) throw EngineError(sqlite3_errmsg(db));
+    StatementGuard guard{stmt};
+    while (tail && *tail && std::isspace(static_cast<unsigned char>(*tail))) ++tail;
+    if (tail && *tail && *tail != ';') throw EngineError("more than one statement in: " + sql);
+    if (!stmt) return;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
+    if (rc != SQLITE_DONE) throw EngineError(sqlite3_errmsg(db));
 }
 
 bool isSchemaName(std::string_view word) {

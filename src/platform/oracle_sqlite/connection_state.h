@@ -49,6 +49,7 @@ struct ConnectionState : std::enable_shared_from_this<ConnectionState> {
     std::map<std::string, RoutineFunction*, std::less<>> registered;
     std::set<std::string, std::less<>> privateTables;  // created on this connection
     unsigned long long syncedGeneration = ~0ull;
+    bool resynced = false;  // the catalogue was re-read for a missing name during this translation
 
     ~ConnectionState();
     void clearSession();

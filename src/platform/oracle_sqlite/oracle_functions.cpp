@@ -120,9 +120,8 @@ bool sameValue(sqlite3_context* context, sqlite3_value* a, sqlite3_value* b) {
         const auto parsed = parseNumber(textOf(numA ? b : a), decimalCharOf(context));
         if (parsed) return *parsed == sqlite3_value_double(numA ? a : b);
     }
-    const std::string_view ta = textOf(a);
-    const std::string copy(ta);
-    return copy == textOf(b);
+    // At most one of the two is a FLOAT here, so the two views never share the conversion buffer.
+    return textOf(a) == textOf(b);
 }
 
 void fnDecode(sqlite3_context* context, int argc, sqlite3_value** argv) {
@@ -349,8 +348,8 @@ void fnLower(sqlite3_context* context, int, sqlite3_value** argv) { changeCase(c
 void fnSubstr(sqlite3_context* context, int argc, sqlite3_value** argv) {
     for (int i = 0; i < argc; ++i)
         if (isNull(argv[i])) return sqlite3_result_null(context);
-    const std::string_view text = textOf(argv[0]);
-    const std::string copy(text);  // textOf may reuse its buffer for the next numeric argument
+    // numberOf never touches the conversion buffer that a FLOAT text may live in.
+    const std::string_view copy = textOf(argv[0]);
     double startValue = 0, lengthValue = 0;
     if (!numberOf(context, argv[1], startValue)) return;
     if (argc > 2 && !numberOf(context, argv[2], lengthValue)) return;
@@ -362,8 +361,8 @@ void fnSubstr(sqlite3_context* context, int argc, sqlite3_value** argv) {
     long long length = argc > 2 ? static_cast<long long>(std::trunc(lengthValue)) : chars;
     if (length < 1) return sqlite3_result_null(context);
     const size_t from = byteOffset(copy, static_cast<size_t>(start - 1));
-    const size_t to = from + byteOffset(std::string_view(copy).substr(from), static_cast<size_t>(length));
-    resultText(context, std::string_view(copy).substr(from, to - from));
+    const size_t to = from + byteOffset(copy.substr(from), static_cast<size_t>(length));
+    resultText(context, copy.substr(from, to - from));
 }
 
 void fnInstr(sqlite3_context* context, int argc, sqlite3_value** argv) {
@@ -408,23 +407,26 @@ void fnInstr(sqlite3_context* context, int argc, sqlite3_value** argv) {
 void pad(sqlite3_context* context, int argc, sqlite3_value** argv, bool left) {
     for (int i = 0; i < argc; ++i)
         if (isNull(argv[i])) return sqlite3_result_null(context);
-    const std::string text(textOf(argv[0]));
+    // Per-thread copies: LPAD(9, 10, 0) converts two numbers, and the buffers keep their capacity.
+    thread_local std::string text, padding;
+    text.assign(textOf(argv[0]));
+    padding.assign(argc > 2 ? textOf(argv[2]) : std::string_view(" "));
     double widthValue = 0;
     if (!numberOf(context, argv[1], widthValue)) return;
-    const std::string padding = argc > 2 ? std::string(textOf(argv[2])) : std::string(" ");
     const auto width = static_cast<long long>(std::trunc(widthValue));
     if (width <= 0) return sqlite3_result_null(context);
     const auto chars = static_cast<long long>(charCount(text));
-    if (chars >= width) return resultText(context, std::string_view(text).substr(0, byteOffset(text, static_cast<size_t>(width))));
-    long long missing = width - chars;
-    std::string fill;
-    for (size_t i = 0; missing > 0; --missing) {
-        const size_t n = charLengthAt(padding, i);
-        fill.append(padding, i, n);
-        i += n;
-        if (i >= padding.size()) i = 0;
+    if (chars >= width)
+        return resultText(context, std::string_view(text).substr(0, byteOffset(text, static_cast<size_t>(width))));
+    scratch.clear();
+    if (!left) scratch += text;
+    for (long long missing = width - chars, i = 0; missing > 0; --missing) {
+        const size_t at = static_cast<size_t>(i);
+        const size_t n = charLengthAt(padding, at);
+        scratch.append(padding, at, n);
+        i = static_cast<long long>(at + n >= padding.size() ? 0 : at + n);
     }
-    scratch = left ? fill + text : text + fill;
+    if (left) scratch += text;
     resultText(context, scratch);
 }
 
@@ -433,8 +435,9 @@ void fnRpad(sqlite3_context* context, int argc, sqlite3_value** argv) { pad(cont
 
 void trim(sqlite3_context* context, int argc, sqlite3_value** argv, bool leading, bool trailing) {
     if (isNull(argv[0]) || (argc > 1 && isNull(argv[1]))) return sqlite3_result_null(context);
-    const std::string set = argc > 1 ? std::string(textOf(argv[1])) : std::string(" ");
-    const std::string text(textOf(argv[0]));
+    thread_local std::string set, text;
+    set.assign(argc > 1 ? textOf(argv[1]) : std::string_view(" "));
+    text.assign(textOf(argv[0]));
     size_t from = 0, to = text.size();
     auto inSet = [&](size_t at, size_t length) { return set.find(text.substr(at, length)) != std::string::npos; };
     if (leading)
@@ -460,9 +463,10 @@ void fnRtrim(sqlite3_context* context, int argc, sqlite3_value** argv) { trim(co
 void fnReplace(sqlite3_context* context, int argc, sqlite3_value** argv) {
     if (isNull(argv[0])) return sqlite3_result_null(context);
     if (isNull(argv[1])) return resultText(context, textOf(argv[0]));
-    const std::string text(textOf(argv[0]));
-    const std::string search(textOf(argv[1]));
-    const std::string replacement = argc > 2 && !isNull(argv[2]) ? std::string(textOf(argv[2])) : std::string();
+    thread_local std::string text, search, replacement;
+    text.assign(textOf(argv[0]));
+    search.assign(textOf(argv[1]));
+    replacement.assign(argc > 2 && !isNull(argv[2]) ? textOf(argv[2]) : std::string_view());
     scratch.clear();
     size_t from = 0;
     for (size_t at; (at = text.find(search, from)) != std::string::npos; from = at + search.size()) {

@@ -180,12 +180,14 @@ std::string storageName(std::string_view schema, std::string_view object) {
 std::vector<std::string> translate(sqlite3* db, std::string_view oracleSql) {
     ConnectionState& state = stateOf(db);
     syncCatalogue(state);
+    state.resynced = false;
     return translateText(state, oracleSql);
 }
 
 void executeScript(sqlite3* db, std::string_view script) {
     ConnectionState& state = stateOf(db);
     syncCatalogue(state);
+    state.resynced = false;
     const std::vector<Tokens> statements = splitStatements(tokenize(script));
     execute(db, "SAVEPOINT ORA_SCRIPT");
     size_t number = 0;

@@ -116,7 +116,7 @@ bool tableContext(const Tokens& out) {
     if (out.empty()) return false;
     const Token& prev = out.back();
     return prev.isWord("INTO") || prev.isWord("TABLE") || prev.isWord("ON") || prev.isWord("VIEW") ||
-           prev.isWord("EXISTS") || prev.isWord("INDEX");
+           prev.isWord("EXISTS") || prev.isWord("INDEX") || prev.isWord("REFERENCES");
 }
 
 void rewriteNames(ConnectionState& state, Tokens& tokens) {
