@@ -206,6 +206,36 @@ TEST_F(QueryTest, PreparedStatementsAreReusedByText) {
     EXPECT_TRUE(q.eof());
 }
 
+TEST_F(QueryTest, OracleTextRunsThroughTheEnginePersonality) {
+    Query q;
+    q.setSql("SELECT NVL(OBS, 'vazio') O, DECODE(:k, 1, 'um', 'outro') D FROM PRODUTO WHERE CODIGO = :k");
+    q.bindDouble("k", 1);
+    q.open();
+    ASSERT_FALSE(q.eof());
+    EXPECT_EQ(q.fieldByName("O").asText(), "vazio");
+    EXPECT_EQ(q.fieldByName("D").asText(), "um");
+
+    q.setSql("SELECT 7 X FROM DUAL");
+    q.open();
+    EXPECT_EQ(q.fieldByName("X"), Value::number(7));
+}
+
+TEST_F(QueryTest, AnonymousBlockRunsEveryStatementWithItsOwnParameters) {
+    Query q;
+    q.setSql("BEGIN\n"
+             "  INSERT INTO LOG_HOOK (TEXTO) VALUES (:primeiro);\n"
+             "  INSERT INTO LOG_HOOK (TEXTO) VALUES (:segundo);\n"
+             "  DELETE FROM LOG_HOOK WHERE TEXTO = :primeiro;\n"
+             "END;");
+    EXPECT_EQ(q.params().size(), 2u);
+    q.bindText("primeiro", "a");
+    q.bindText("segundo", "b");
+    q.execSQL();
+    EXPECT_EQ(q.rowsAffected(), 3);
+    EXPECT_EQ(hostCount("LOG_HOOK"), 1);
+    EXPECT_EQ(hostCount("LOG_HOOK WHERE TEXTO = 'b'"), 1);
+}
+
 struct BadStatement {
     const char* text;
     const char* messagePart;
