@@ -1,0 +1,156 @@
+#include "data/data_module.h"
+
+#include <cstdlib>
+
+#include "data/db_routines.h"
+#include "platform/oracle_sqlite/oracle_sqlite.h"
+#include "platform/sql/database.h"
+#include "platform/sql/query.h"
+#include "platform/sql/value.h"
+
+namespace est03::data {
+
+namespace {
+
+TDataModule_Library* theInstance = nullptr;
+
+std::string trimmed(const std::string& s) {
+    const auto begin = s.find_first_not_of(" \t\r\n");
+    if (begin == std::string::npos)
+        return {};
+    const auto end = s.find_last_not_of(" \t\r\n");
+    return s.substr(begin, end - begin + 1);
+}
+
+// A whole number as the whole text, or the fallback.
+int integerOr(const std::string& text, int fallback) {
+    const std::string t = trimmed(text);
+    if (t.empty())
+        return fallback;
+    char* end = nullptr;
+    const long v = std::strtol(t.c_str(), &end, 10);
+    if (*end != '\0' || v < -2147483647L || v > 2147483647L)
+        return fallback;
+    return static_cast<int>(v);
+}
+
+// A number as the whole text (decimal point or comma), or the fallback.
+double numberOr(const std::string& text, double fallback) {
+    std::string t = trimmed(text);
+    if (t.empty())
+        return fallback;
+    for (char& c : t)
+        if (c == ',')
+            c = '.';
+    char* end = nullptr;
+    const double v = std::strtod(t.c_str(), &end);
+    return *end == '\0' ? v : fallback;
+}
+
+} // namespace
+
+TDataModule_Library::TDataModule_Library(DeploymentSettings settings)
+    : settings_(std::move(settings)), database_(std::make_unique<sql::Database>("Data_Base")) {
+    database_->setParams(defaultParams(settings_));
+    database_->afterConnect = [this](sql::Database& db) { Database1AfterConnect(db); };
+    theInstance = this;
+}
+
+TDataModule_Library::~TDataModule_Library() {
+    if (theInstance == this)
+        theInstance = nullptr;
+}
+
+TDataModule_Library* TDataModule_Library::instance() {
+    return theInstance;
+}
+
+sql::Database& TDataModule_Library::Database1() {
+    return *database_;
+}
+
+std::vector<std::string> TDataModule_Library::defaultParams(const DeploymentSettings& s) {
+    return {
+        "SERVER NAME=" + s.serverName,
+        "NET PROTOCOL=TNS",
+        "OPEN MODE=READ/WRITE",
+        "SCHEMA CACHE SIZE=8",
+        "LANGDRIVER=BLLT1PT0",
+        "SQLQRYMODE=SERVER",
+        "SQLPASSTHRU MODE=SHARED AUTOCOMMIT",
+        "SCHEMA CACHE TIME=-1",
+        "MAX ROWS=-1",
+        "BATCH COUNT=200",
+        "ENABLE SCHEMA CACHE=FALSE",
+        "SCHEMA CACHE DIR=",
+        "ENABLE BCD=FALSE",
+        "ENABLE INTEGERS=FALSE",
+        "LIST SYNONYMS=NONE",
+        "ROWSET SIZE=20",
+        "BLOBS TO CACHE=6144",
+        "BLOB SIZE=8192",
+        "USER NAME=" + s.userName,
+        "PASSWORD=" + s.password,
+        "DEFAULT COMPANY=1",
+        // The embedded engine finds its database by file; the service name is that file.
+        "DATABASE=" + s.serverName,
+    };
+}
+
+int TDataModule_Library::languageFromParams(const sql::Database& db) {
+    const int language = integerOr(db.param("LANGUAGE"), 1);
+    // The dispatcher knows three languages; any other index would leave the windows without texts.
+    return language >= 1 && language <= 3 ? language : 1;
+}
+
+// Failures: a handle the engine refuses leaves the object detached; a failing read or delete of the
+// session rows leaves it attached with the old parameter list and language.
+void TDataModule_Library::attach(sqlite3* hostHandle) {
+    database_->close();
+    database_->adoptHandle(hostHandle);
+    const std::string parametros = LeParametrosSessao();
+    database_->close();
+    database_->setParamsText(parametros);
+    database_->adoptHandle(hostHandle);
+    setLanguage(languageFromParams(*database_));
+}
+
+void TDataModule_Library::Database1AfterConnect(sql::Database& db) {
+    // An own login runs as the configured user. Enabling the application role KARVO_USER has no
+    // equivalent on the embedded engine (it has no roles), so the role password is not sent anywhere.
+    const std::string user = db.param("USER NAME");
+    if (!user.empty())
+        oracle_sqlite::setSessionUser(db.handle(), user);
+    sql::Query q(db);
+    q.setSql("BEGIN KARVO.SET_NLS_PARAMETERS; END;");
+    q.execSQL();
+    q.setSql("BEGIN KARVO.PKG_KARVO.SET_EMPRESA(:empresa); END;");
+    q.bindDouble("empresa", numberOr(db.param("DEFAULT COMPANY"), 1.0));
+    q.execSQL();
+}
+
+void TDataModule_Library::SetEmpresa(double codigo_empresa) {
+    sql::Query q(*database_);
+    q.setSql("BEGIN KARVO.PKG_KARVO.SET_EMPRESA(:empresa); END;");
+    q.bindDouble("empresa", codigo_empresa);
+    q.execSQL();
+}
+
+void TDataModule_Library::setLanguage(int language) {
+    language_ = language;
+    const auto listeners = listeners_; // a listener may remove itself
+    for (const auto& [id, listener] : listeners)
+        listener(language_);
+}
+
+int TDataModule_Library::addLanguageListener(std::function<void(int)> listener) {
+    const int id = nextListenerId_++;
+    listeners_.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void TDataModule_Library::removeLanguageListener(int id) {
+    std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
+} // namespace est03::data

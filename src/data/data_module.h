@@ -1,0 +1,66 @@
+// The shared data module: the one connection object of the library (alias Data_Base), its parameter
+// list, the active language, the attach sequence of DBSync and the own-connection handler.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/deployment_settings.h"
+
+struct sqlite3;
+
+namespace est03::sql {
+class Database;
+}
+
+namespace est03::data {
+
+class TDataModule_Library {
+public:
+    // Creates the connection object "Data_Base" with the default parameter list; language 1.
+    explicit TDataModule_Library(DeploymentSettings settings = DeploymentSettings::load());
+    ~TDataModule_Library();
+    TDataModule_Library(const TDataModule_Library&) = delete;
+    TDataModule_Library& operator=(const TDataModule_Library&) = delete;
+
+    // The single instance while one exists (the library creates it at load time), else nullptr.
+    static TDataModule_Library* instance();
+
+    sql::Database& Database1();
+
+    // The default parameter list (deployment settings filled in; DEFAULT COMPANY=1).
+    static std::vector<std::string> defaultParams(const DeploymentSettings& settings);
+
+    // The attach sequence of DBSync on the host's open connection: adopt the handle, read and consume
+    // the session rows, replace the parameter list by them, adopt again and take the language from
+    // LANGUAGE. Errors propagate; see the failure notes in data_module.cpp.
+    void attach(sqlite3* hostHandle);
+
+    // Runs after the connection object opened a connection of its own.
+    void Database1AfterConnect(sql::Database& db);
+
+    // Makes the company the current company of the database session.
+    void SetEmpresa(double codigo_empresa);
+
+    // Active language: 1 Portuguese, 2 Spanish, 3 English. Listeners hear every change (windows
+    // retranslate themselves); the returned id removes the listener.
+    int language() const { return language_; }
+    void setLanguage(int language);
+    int addLanguageListener(std::function<void(int)> listener);
+    void removeLanguageListener(int id);
+
+    // LANGUAGE of a parameter list as the attach sequence reads it: 1 when absent, not a whole number
+    // or not one of the three languages.
+    static int languageFromParams(const sql::Database& db);
+
+private:
+    DeploymentSettings settings_;
+    std::unique_ptr<sql::Database> database_;
+    int language_ = 1;
+    int nextListenerId_ = 1;
+    std::vector<std::pair<int, std::function<void(int)>>> listeners_;
+};
+
+} // namespace est03::data
