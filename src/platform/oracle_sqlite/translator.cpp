@@ -476,7 +476,16 @@ std::vector<std::string> translateCreateOrReplace(ConnectionState& state, Tokens
     return result;
 }
 
+// The old outer-join marker would reach SQLite as a syntax error far from its cause.
+void refuseOldOuterJoin(const Tokens& tokens) {
+    for (size_t i = 0; i + 2 < tokens.size(); ++i)
+        if (tokens[i].isOp("(") && tokens[i + 1].isOp("+") && tokens[i + 2].isOp(")"))
+            throw EngineError("the outer-join marker (+) is not supported; write LEFT JOIN ... ON: " +
+                              joinTokens(tokens, i > 4 ? i - 4 : 0, i + 3));
+}
+
 std::vector<std::string> translatePlain(ConnectionState& state, Tokens tokens) {
+    refuseOldOuterJoin(tokens);
     rewriteKeywords(tokens);
     rewriteTrimSyntax(tokens);
     rewriteNames(state, tokens);

@@ -16,7 +16,10 @@ namespace est03::oracle_sqlite::testing {
 // A connection that is uninstalled and closed when it goes out of scope.
 class Connection {
 public:
-    explicit Connection(const std::string& path, bool create = false) : db_(openDatabase(path, create)) {}
+    explicit Connection(const std::string& path, bool create = false) : db_(openDatabase(path, create)) {
+        // Throw-away files: no need to wait for the disk.
+        sqlite3_exec(db_, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
+    }
     ~Connection() {
         uninstall(db_);
         sqlite3_close_v2(db_);

@@ -117,6 +117,7 @@ TEST_F(OracleStatements, MalformedSqlComesBackAsErrors) {
         ";;",
         ")))",
         "ORDER BY",
+        "SELECT L.DESCRICAO FROM KARVO_VEN.LINHA L, DUAL D WHERE L.DESCRICAO = D.DUMMY (+)",
     };
     for (const char* sql : malformed) {
         const std::string result = ask(db(), sql);
