@@ -159,3 +159,56 @@ TEST_F(TwoConnections, UninstallForgetsTheSession) {
 
 }  // namespace
 }  // namespace est03::oracle_sqlite::testing
+
+namespace est03::oracle_sqlite::testing {
+namespace {
+
+// The statements the plug-in sends to the host database, exactly as it writes them.
+TEST_F(OracleRoutines, StatementsOfTheHostSession) {
+    executeScript(db(), "CREATE TABLE karvo.karvo_session (name VARCHAR2(64), c_value VARCHAR2(255), n_value NUMBER);"
+                        "INSERT INTO karvo.karvo_session VALUES ('*BDE*LANGUAGE', NULL, 2);"
+                        "INSERT INTO karvo.karvo_session VALUES ('*bde*IGNORED', NULL, 1);"
+                        "CREATE TABLE KARVO_FIS.EMPRESA (CODIGO_EMPRESA NUMBER, RAZAO_SOCIAL VARCHAR2(60), LOGOTIPO BLOB);"
+                        "INSERT INTO KARVO_FIS.EMPRESA VALUES (7, 'Frigorífico Sete', NULL);");
+    createRoutine(db(), "KARVO_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA", RoutineKind::Procedure, {},
+                  "UPDATE KARVO_FIS.INCONSISTENCIA_CONTABILIZACAO SET TEXTO = 'zerada'");
+    pinClock(dayCountFromDate(2024, 3, 15, 8, 0, 0));
+
+    EXPECT_EQ(column(db(), "select * from karvo.karvo_session where name like '*BDE*%' order by n_value"),
+              "*BDE*LANGUAGE");
+    run(db(), "delete karvo.karvo_session where name like '*BDE*%'");
+    EXPECT_EQ(ask(db(), "SELECT COUNT(*) FROM KARVO.KARVO_SESSION"), "1");
+
+    run(db(), "BEGIN KARVO.SET_NLS_PARAMETERS; END;");
+    const std::string setEmpresa = "BEGIN KARVO.PKG_KARVO.SET_EMPRESA(:empresa); END;";
+    const auto statements = translate(db(), setEmpresa);
+    ASSERT_EQ(statements.size(), 1u);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db(), statements[0].c_str(), -1, &stmt, nullptr), SQLITE_OK);
+    sqlite3_bind_double(stmt, sqlite3_bind_parameter_index(stmt, ":empresa"), 7.0);
+    EXPECT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    sqlite3_finalize(stmt);
+
+    EXPECT_EQ(ask(db(), "select KARVO.PKG_KARVO.Get_Empresa EMPRESA from dual"), "7");
+    EXPECT_EQ(ask(db(), "select RAZAO_SOCIAL NOME from KARVO_FIS.EMPRESA WHERE Codigo_Empresa=7"), "'Frigorífico Sete'");
+    EXPECT_EQ(ask(db(), "SELECT LOGOTIPO FROM KARVO_FIS.EMPRESA\n WHERE CODIGO_EMPRESA = KARVO.PKG_KARVO.GET_EMPRESA"),
+              "NULL");
+    EXPECT_EQ(ask(db(), "select user \"USER\" from dual"), "'KARVO'");
+    EXPECT_EQ(ask(db(), "SELECT SYSDATE \"Data\" FROM DUAL"), "45366.3333333333");
+    EXPECT_EQ(ask(db(), "SELECT RAZAO_SOCIAL FROM KARVO_FIS.EMPRESA WHERE CODIGO_EMPRESA = '7'\nAND (RAZAO_SOCIAL IS NOT NULL)"),
+              "'Frigorífico Sete'");
+    EXPECT_EQ(ask(db(), "SELECT (SELECT '(' || TO_CHAR(CODIGO_EMPRESA,'09') || ') - ' || RAZAO_SOCIAL FROM KARVO_FIS.EMPRESA "
+                        "WHERE CODIGO_EMPRESA = 7 UNION ALL SELECT '(0) - Todas ' FROM DUAL WHERE 7 = 0) P_EMPRESA FROM DUAL"),
+              "'( 07) - Frigorífico Sete'");
+    EXPECT_EQ(ask(db(), "select karvo.pkg_erro.mensagem_erro('ORA-00942') mensagem from dual"), "'Erro: ORA-00942'");
+
+    run(db(), "BEGIN  KARVO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia('x');END;");
+    EXPECT_EQ(ask(db(), "SELECT COUNT(*) FROM KARVO_FIS.INCONSISTENCIA_CONTABILIZACAO"), "2");
+    run(db(), "BEGIN  KARVO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  "
+              "DELETE KARVO_FIS.INCONSISTENCIA_CONTABILIZACAO;END;");
+    EXPECT_EQ(ask(db(), "SELECT COUNT(*) FROM KARVO_FIS.INCONSISTENCIA_CONTABILIZACAO"), "0");
+    pinClock(std::nullopt);
+}
+
+}  // namespace
+}  // namespace est03::oracle_sqlite::testing
