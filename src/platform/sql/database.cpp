@@ -171,8 +171,10 @@ void Database::connect() {
         handle = oracle_sqlite::openDatabase(path, false);
         oracle_sqlite::install(handle);
     } catch (const std::exception& e) {
-        if (handle)
+        if (handle) {
+            oracle_sqlite::uninstall(handle);
             sqlite3_close_v2(handle);
+        }
         throw DatabaseError("Cannot connect '" + alias_ + "' to '" + path + "': " + e.what());
     }
     // The file may exist and still not be a database; find out now rather than at the first statement.
