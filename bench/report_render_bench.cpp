@@ -24,24 +24,46 @@ namespace {
 // 12 columns in the product line over yellow/white/yellow sections, as the standard family has.
 QByteArray layoutJson() {
     QByteArray detail;
-    const char* columns[] = {"CODIGO_PRODUTO", "DESCRICAO_PRODUTO", "CAIXAS_NAO_END", "QTDE_NAO_ENDERECADAS",
-                             "PESO_NAO_END",   "CAIXAS_END",        "QTDE_ENDERECADA", "PESO_END",
-                             "CAIXAS",         "QUANTIDADE",        "PESO",            "MEDIA"};
+    const char* columns[] = {"CODIGO_PRODUTO",
+                             "DESCRICAO_PRODUTO",
+                             "CAIXAS_NAO_END",
+                             "QTDE_NAO_ENDERECADAS",
+                             "PESO_NAO_END",
+                             "CAIXAS_END",
+                             "QTDE_ENDERECADA",
+                             "PESO_END",
+                             "CAIXAS",
+                             "QUANTIDADE",
+                             "PESO",
+                             "MEDIA"};
     const double lefts[] = {0, 14, 85, 94, 103, 120, 128, 138, 155, 164, 173, 190};
     const double widths[] = {13, 70, 8, 8, 16, 7, 9, 16, 8, 9, 16, 7};
-    const char* masks[] = {"", "", "#,0;-#,0", "#,0;-#,0", "#,0.000;-#,0.000", "#,0;-#,0", "#,0;-#,0",
-                           "#,0.000;-#,0.000", "#,0;-#,0", "#,0;-#,0", "#,0.000;-#,0.000", "#,0.00;-#,0.00"};
-    detail += R"json({"kind": "colorBand", "left": 84, "width": 36, "height": 3.5, "fill": [255,255,128]},)json";
-    detail += R"json({"kind": "colorBand", "left": 154, "width": 36, "height": 3.5, "fill": [255,255,128]},)json";
+    const char* masks[] = {"",
+                           "",
+                           "#,0;-#,0",
+                           "#,0;-#,0",
+                           "#,0.000;-#,0.000",
+                           "#,0;-#,0",
+                           "#,0;-#,0",
+                           "#,0.000;-#,0.000",
+                           "#,0;-#,0",
+                           "#,0;-#,0",
+                           "#,0.000;-#,0.000",
+                           "#,0.00;-#,0.00"};
+    detail +=
+        R"json({"kind": "colorBand", "left": 84, "width": 36, "height": 3.5, "fill": [255,255,128]},)json";
+    detail +=
+        R"json({"kind": "colorBand", "left": 154, "width": 36, "height": 3.5, "fill": [255,255,128]},)json";
     for (int i = 0; i < 12; ++i)
-        detail += QStringLiteral(R"json({"kind": "field", "name": "f%1", "left": %2, "width": %3, "height": 3.5,
+        detail +=
+            QStringLiteral(R"json({"kind": "field", "name": "f%1", "left": %2, "width": %3, "height": 3.5,
             "column": "%4", "mask": "%5", "align": "%6"},)json")
-                      .arg(i)
-                      .arg(lefts[i])
-                      .arg(widths[i])
-                      .arg(QLatin1String(columns[i]), QLatin1String(masks[i]),
-                           QLatin1String(i == 1 ? "left" : "right"))
-                      .toUtf8();
+                .arg(i)
+                .arg(lefts[i])
+                .arg(widths[i])
+                .arg(QLatin1String(columns[i]), QLatin1String(masks[i]),
+                     QLatin1String(i == 1 ? "left" : "right"))
+                .toUtf8();
     detail += R"json({"kind": "boxList", "name": "lstAna", "top": 4, "source": "Q_Ana", "text": "Etiquetas",
         "title": {"height": 3.5, "font": {"size": 7, "bold": true}},
         "heading": {"height": 3, "cells": [{"text": "Produção", "width": 15}, {"text": "Etiqueta", "left": 20, "width": 25}]},
@@ -49,8 +71,8 @@ QByteArray layoutJson() {
                                        {"text": "-", "left": 16, "width": 3},
                                        {"column": "NUMERO_CAIXA", "left": 20, "width": 25}]}})json";
     QByteArray header;
-    const char* captions[] = {"Empresa:", "Linha:", "Câmara:", "Contrato:", "Tipo Conservação:", "Produto:",
-                              "Produção:", "Embalagem:", "Dias Estoque:"};
+    const char* captions[] = {"Empresa:", "Linha:",    "Câmara:",    "Contrato:",    "Tipo Conservação:",
+                              "Produto:", "Produção:", "Embalagem:", "Dias Estoque:"};
     for (int i = 0; i < 9; ++i)
         header += QStringLiteral(R"json({"kind": "text", "name": "c%1", "top": %2, "width": 25, "height": 3.5,
             "text": "%3", "align": "right", "font": {"italic": true}},
@@ -64,7 +86,8 @@ QByteArray layoutJson() {
                  {"kind": "system", "name": "agora", "left": 150, "top": 16, "width": 47, "height": 3.5, "value": "printDateTime"},
                  {"kind": "line", "top": 49, "width": 197}
     )json";
-    return QByteArray(R"json({"name": "bench", "page": {"paper": "A4", "margin": 6.35}, "font": {"family": "Arial", "size": 6},
+    return QByteArray(
+               R"json({"name": "bench", "page": {"paper": "A4", "margin": 6.35}, "font": {"family": "Arial", "size": 6},
         "pageHeader": {"name": "cabecalho", "height": 50, "elements": [)json") +
            header + R"json(]},
         "groups": [{"name": "grpLinha", "breakColumn": "SEQUENCIAL_LINHA",
@@ -96,8 +119,9 @@ struct Data {
                              QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("DESCRICAO_PRODUTO"),
                              QStringLiteral("CAIXAS_NAO_END"), QStringLiteral("QTDE_NAO_ENDERECADAS"),
                              QStringLiteral("PESO_NAO_END"), QStringLiteral("CAIXAS_END"),
-                             QStringLiteral("QTDE_ENDERECADA"), QStringLiteral("PESO_END"), QStringLiteral("CAIXAS"),
-                             QStringLiteral("QUANTIDADE"), QStringLiteral("PESO"), QStringLiteral("MEDIA")},
+                             QStringLiteral("QTDE_ENDERECADA"), QStringLiteral("PESO_END"),
+                             QStringLiteral("CAIXAS"), QStringLiteral("QUANTIDADE"), QStringLiteral("PESO"),
+                             QStringLiteral("MEDIA")},
                             {}};
     MemoryDataSource boxes{{QStringLiteral("DATA_PRODUCAO"), QStringLiteral("NUMERO_CAIXA")}, {}};
 };
@@ -141,7 +165,8 @@ double rawPdf(const QString& file, const std::vector<int>& textsPerPage) {
             writer.newPage();
         for (int i = 0; i < textsPerPage[page]; ++i) {
             const QRectF r(((i % 8) * 24 + 6.35) * k, ((i / 8) % 90 * 3 + 6.35) * k, 22 * k, 3 * k);
-            painter.drawText(r, Qt::AlignRight | Qt::AlignVCenter, QString::number(100000 + i * 7 + int(page)));
+            painter.drawText(r, Qt::AlignRight | Qt::AlignVCenter,
+                             QString::number(100000 + i * 7 + int(page)));
         }
     }
     painter.end();
@@ -165,7 +190,7 @@ int memoryRun(int pages) {
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

@@ -62,13 +62,13 @@ Primitive rectPrimitive(const QRectF& rect, const QColor& fill, const QColor& pe
 Primitive linePrimitive(QPointF from, QPointF to, const QColor& color, double width) {
     Primitive p;
     p.kind = Primitive::Kind::Line;
-    p.rect = QRectF(from, to);  // not normalised: a line keeps its direction
+    p.rect = QRectF(from, to); // not normalised: a line keeps its direction
     p.color = color;
     p.penWidthMm = width;
     return p;
 }
 
-}  // namespace
+} // namespace
 
 void accumulateTotals(RenderState& state) {
     for (Band* band : state.layout->bands())
@@ -161,8 +161,8 @@ double BandRenderer::boxListHeight(const Element& e, double top, BandInstance& o
     double y = top;
     if (spec.titleHeight > 0) {
         if (state_.emitting && !e.text.isEmpty())
-            out.items.push_back(textPrimitive(QRectF(left, y, width, spec.titleHeight), e.text, spec.titleFont,
-                                              Qt::AlignLeft | Qt::AlignVCenter, e.color));
+            out.items.push_back(textPrimitive(QRectF(left, y, width, spec.titleHeight), e.text,
+                                              spec.titleFont, Qt::AlignLeft | Qt::AlignVCenter, e.color));
         y += spec.titleHeight;
     }
     if (spec.headingHeight > 0) {
@@ -197,8 +197,9 @@ double BandRenderer::boxListHeight(const Element& e, double top, BandInstance& o
                                      : formatValue(source.value(cell.column), cell.mask, cell.isDate);
             if (text.isEmpty())
                 continue;
-            out.items.push_back(textPrimitive(QRectF(entryLeft + cell.left, rowTop, cell.width, spec.rowHeight),
-                                              text, cell.font, cell.alignment, e.color));
+            out.items.push_back(
+                textPrimitive(QRectF(entryLeft + cell.left, rowTop, cell.width, spec.rowHeight), text,
+                              cell.font, cell.alignment, e.color));
         }
     }
     const int rows = (index + spec.columns - 1) / spec.columns;
@@ -267,19 +268,21 @@ void BandRenderer::emitElement(const Element& e, const QRectF& rect, BandInstanc
                                           e.frame ? e.penWidthMm : 0));
         break;
     case ElementKind::Line:
-        out.items.push_back(linePrimitive(rect.topLeft(), rect.topLeft() + QPointF(e.rect.width(), e.rect.height()),
-                                          e.color, e.penWidthMm));
+        out.items.push_back(linePrimitive(rect.topLeft(),
+                                          rect.topLeft() + QPointF(e.rect.width(), e.rect.height()), e.color,
+                                          e.penWidthMm));
         break;
     case ElementKind::BoxList:
         break;
     }
 }
 
-void BandRenderer::place(const Band& band, std::size_t index, std::vector<Placed>& placed, BandInstance& out) {
+void BandRenderer::place(const Band& band, std::size_t index, std::vector<Placed>& placed,
+                         BandInstance& out) {
     Placed& p = placed[index];
     if (p.done)
         return;
-    p.done = true;  // set first: a 'below' cycle then reads this element at its design place
+    p.done = true; // set first: a 'below' cycle then reads this element at its design place
     const Element& e = band.elements[index];
     double top = e.rect.top();
     if (!e.below.isEmpty()) {
@@ -339,4 +342,4 @@ BandInstance BandRenderer::render(const Band& band) {
     return out;
 }
 
-}  // namespace est03::report
+} // namespace est03::report

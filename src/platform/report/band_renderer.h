@@ -19,7 +19,7 @@ namespace est03::report {
 struct BandInstance {
     double height = 0;
     std::vector<Primitive> items;
-    std::vector<double> breaks;  // ascending; the band may be split across pages at these heights
+    std::vector<double> breaks; // ascending; the band may be split across pages at these heights
 };
 
 struct TotalAccumulator {
@@ -30,15 +30,15 @@ struct TotalAccumulator {
 // What the renderer needs from the run.
 struct RenderState {
     Layout* layout = nullptr;
-    std::function<QVariant(const QString&)> currentValue;  // master row (or the last row of a block)
-    const QHash<QString, DataSource*>* sources = nullptr;  // keys in lower case
-    const QHash<QString, QImage>* images = nullptr;         // keys in lower case
+    std::function<QVariant(const QString&)> currentValue; // master row (or the last row of a block)
+    const QHash<QString, DataSource*>* sources = nullptr; // keys in lower case
+    const QHash<QString, QImage>* images = nullptr;       // keys in lower case
     std::unordered_map<const Element*, TotalAccumulator> totals;
-    std::unordered_map<const Element*, QString> lastPrinted;  // for suppressed repeats
+    std::unordered_map<const Element*, QString> lastPrinted; // for suppressed repeats
     QDateTime printDateTime;
     int pageNumber = 1;
     int pageCount = 0;
-    bool emitting = true;  // false: measure only
+    bool emitting = true; // false: measure only
 };
 
 class BandRenderer {
@@ -69,4 +69,4 @@ void accumulateTotals(RenderState& state);
 // Resets the totals that restart at the end of `groupName`.
 void resetTotals(RenderState& state, const QString& groupName);
 
-}  // namespace est03::report
+} // namespace est03::report

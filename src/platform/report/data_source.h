@@ -3,9 +3,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
-#include <QStringList>
 #include <vector>
 
 namespace est03::report {
@@ -50,4 +50,4 @@ private:
     int firstCount_ = 0;
 };
 
-}  // namespace est03::report
+} // namespace est03::report

@@ -51,7 +51,7 @@ QString applySection(double absValue, const NumberSection& sec) {
     return sec.prefix + locale.toString(absValue, 'f', sec.decimals) + sec.suffix;
 }
 
-}  // namespace
+} // namespace
 
 bool isDateMask(const QString& mask) {
     for (QChar c : mask) {
@@ -169,4 +169,4 @@ QString formatValue(const QVariant& value, const QString& mask, bool isDate) {
     return formatNumber(number, mask);
 }
 
-}  // namespace est03::report
+} // namespace est03::report

@@ -26,4 +26,4 @@ QString formatNumber(double value, const QString& mask);
 // Date masks only: d dd m mm yy yyyy h hh n nn s ss (m after h is minutes, as n is).
 QString formatDateTime(const QDateTime& value, const QString& mask);
 
-}  // namespace est03::report
+} // namespace est03::report

@@ -49,7 +49,7 @@ QPen penFor(const QColor& color, double widthMm, double k) {
     return pen;
 }
 
-}  // namespace
+} // namespace
 
 void drawPage(QPainter& painter, const Page& page, double pixelsPerMm) {
     const double k = pixelsPerMm;
@@ -107,4 +107,4 @@ QImage pageImage(const Page& page, double pixelsPerMm) {
     return image;
 }
 
-}  // namespace est03::report
+} // namespace est03::report

@@ -50,4 +50,4 @@ Element* Layout::findElement(const QString& elementName) {
     return nullptr;
 }
 
-}  // namespace est03::report
+} // namespace est03::report

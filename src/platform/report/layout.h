@@ -23,23 +23,23 @@ enum class SystemValueKind { PrintDateTime, PageNumber, PageCount, PageNofM };
 
 // One cell of a box-list entry or heading: a fixed text or a column of the list's source.
 struct BoxListCell {
-    QString text;    // fixed text (heading, or a literal such as "-")
-    QString column;  // column of the list's source; empty = fixed text
+    QString text;   // fixed text (heading, or a literal such as "-")
+    QString column; // column of the list's source; empty = fixed text
     QString mask;
     bool isDate = false;
-    double left = 0;  // mm from the entry's left edge
+    double left = 0; // mm from the entry's left edge
     double width = 10;
     int alignment = 0;
     QFont font;
 };
 
 struct BoxListSpec {
-    QString source;      // name of the data source the caller supplies
-    int columns = 4;     // entries per row, filled left to right
+    QString source;  // name of the data source the caller supplies
+    int columns = 4; // entries per row, filled left to right
     double entryWidth = 49.32;
-    double titleHeight = 4;  // 0 = no title line
+    double titleHeight = 4; // 0 = no title line
     QFont titleFont;
-    double headingHeight = 3.5;  // 0 = no heading
+    double headingHeight = 3.5; // 0 = no heading
     bool headingPerColumn = true;
     std::vector<BoxListCell> heading;
     double rowHeight = 3.2;
@@ -49,26 +49,26 @@ struct BoxListSpec {
 struct Element {
     QString name;
     ElementKind kind = ElementKind::Text;
-    QRectF rect;  // mm relative to the band; changed by handlers to move an element
+    QRectF rect; // mm relative to the band; changed by handlers to move an element
     bool visible = true;
-    QString text;  // caption, memo text, box-list title; handlers may set it
+    QString text; // caption, memo text, box-list title; handlers may set it
     QString column;
     QString mask;
-    bool isDate = false;        // field/total: the value is a date even without a date mask
-    bool suppressRepeated = false;  // field: print only when the text differs from the previous row's
-    int alignment = 0;          // Qt::Alignment
+    bool isDate = false;           // field/total: the value is a date even without a date mask
+    bool suppressRepeated = false; // field: print only when the text differs from the previous row's
+    int alignment = 0;             // Qt::Alignment
     QFont font;
     QColor color = Qt::black;
-    QColor fill;               // colour band, check mark background
-    double penWidthMm = 0.2;    // line, frames
-    bool frame = false;         // draw a frame around text/field/memo/check mark
-    bool checked = false;       // check mark value (when no column)
-    QString imageName;          // image supplied by the caller under this name
-    QImage image;               // image set by a handler; wins over imageName
+    QColor fill;             // colour band, check mark background
+    double penWidthMm = 0.2; // line, frames
+    bool frame = false;      // draw a frame around text/field/memo/check mark
+    bool checked = false;    // check mark value (when no column)
+    QString imageName;       // image supplied by the caller under this name
+    QImage image;            // image set by a handler; wins over imageName
     TotalFunction totalFunction = TotalFunction::Sum;
-    QString resetGroup;         // total: group whose footer resets it; empty = whole report
+    QString resetGroup; // total: group whose footer resets it; empty = whole report
     SystemValueKind systemValue = SystemValueKind::PrintDateTime;
-    QString below;              // name of an element of the same band this one is placed below
+    QString below; // name of an element of the same band this one is placed below
     std::shared_ptr<BoxListSpec> boxList;
 
     void setText(const QString& t) { text = t; }
@@ -85,7 +85,7 @@ enum class BandKind { Title, PageHeader, GroupHeader, Detail, GroupFooter, Summa
 struct Band {
     QString name;
     BandKind kind = BandKind::Detail;
-    double height = 0;  // design height in mm
+    double height = 0; // design height in mm
     bool visible = true;
     // A band taller than what is left of the page moves to the next page; with `split` it instead
     // breaks between box-list rows whenever its first part fits.
@@ -97,8 +97,8 @@ struct Band {
 
 struct GroupLevel {
     QString name;
-    QString breakColumn;   // break when this column's value changes ...
-    QString breakElement;  // ... or when the printed text of this element changes
+    QString breakColumn;  // break when this column's value changes ...
+    QString breakElement; // ... or when the printed text of this element changes
     bool reprintHeader = true;
     bool keepTogether = false;
     std::optional<Band> header;
@@ -106,7 +106,7 @@ struct GroupLevel {
 };
 
 struct PageSetup {
-    QString paper = QStringLiteral("A4");  // "A4" or "Letter" (also "Carta")
+    QString paper = QStringLiteral("A4"); // "A4" or "Letter" (also "Carta")
     bool landscape = false;
     double leftMm = 6.35, topMm = 6.35, rightMm = 6.35, bottomMm = 6.35;
 
@@ -119,7 +119,7 @@ struct Layout {
     PageSetup page;
     std::optional<Band> title;
     std::optional<Band> pageHeader;
-    std::vector<GroupLevel> groups;  // outermost first
+    std::vector<GroupLevel> groups; // outermost first
     Band detail;
     std::optional<Band> summary;
     std::optional<Band> pageFooter;
@@ -131,4 +131,4 @@ struct Layout {
     Element* findElement(const QString& elementName);
 };
 
-}  // namespace est03::report
+} // namespace est03::report

@@ -216,11 +216,11 @@ Element Reader::element(const QJsonObject& o) {
     element_ = e.name.isEmpty() ? QStringLiteral("(unnamed)") : e.name;
     const QString kind = string(o, "kind");
     static const std::pair<const char*, ElementKind> kinds[] = {
-        {"text", ElementKind::Text},         {"field", ElementKind::Field},
-        {"total", ElementKind::Total},       {"system", ElementKind::SystemValue},
-        {"image", ElementKind::Image},       {"memo", ElementKind::Memo},
-        {"check", ElementKind::CheckMark},   {"colorBand", ElementKind::ColorBand},
-        {"line", ElementKind::Line},         {"boxList", ElementKind::BoxList},
+        {"text", ElementKind::Text},       {"field", ElementKind::Field},
+        {"total", ElementKind::Total},     {"system", ElementKind::SystemValue},
+        {"image", ElementKind::Image},     {"memo", ElementKind::Memo},
+        {"check", ElementKind::CheckMark}, {"colorBand", ElementKind::ColorBand},
+        {"line", ElementKind::Line},       {"boxList", ElementKind::BoxList},
     };
     bool found = false;
     for (const auto& [word, k] : kinds)
@@ -230,11 +230,11 @@ Element Reader::element(const QJsonObject& o) {
         }
     if (!found)
         fail(QStringLiteral("unknown element kind '%1'").arg(kind));
-    checkKeys(o,
-              {"name", "kind", "left", "top", "width", "height", "visible", "text", "column", "mask", "date",
-               "suppressRepeated", "align", "font", "color", "fill", "pen", "frame", "checked", "image",
-               "function", "reset", "value", "below", "source", "columns", "entryWidth", "title", "heading",
-               "row"},
+    checkKeys(o, {"name",    "kind",    "left",       "top",   "width",   "height",
+                  "visible", "text",    "column",     "mask",  "date",    "suppressRepeated",
+                  "align",   "font",    "color",      "fill",  "pen",     "frame",
+                  "checked", "image",   "function",   "reset", "value",   "below",
+                  "source",  "columns", "entryWidth", "title", "heading", "row"},
               "element");
     if (!e.name.isEmpty()) {
         if (names_.contains(e.name.toLower()))
@@ -370,8 +370,9 @@ Layout Reader::read(const QJsonObject& root) {
         band_ = QStringLiteral("group ") + g.name;
         if (g.name.isEmpty())
             fail(QStringLiteral("every group needs a 'name'"));
-        checkKeys(o, {"name", "breakColumn", "breakElement", "reprintHeader", "keepTogether", "header", "footer"},
-                  "group");
+        checkKeys(
+            o, {"name", "breakColumn", "breakElement", "reprintHeader", "keepTogether", "header", "footer"},
+            "group");
         g.breakColumn = string(o, "breakColumn");
         g.breakElement = string(o, "breakElement");
         if (g.breakColumn.isEmpty() == g.breakElement.isEmpty())
@@ -380,9 +381,11 @@ Layout Reader::read(const QJsonObject& root) {
         g.keepTogether = boolean(o, "keepTogether", false);
         band_.clear();
         if (o.contains(QLatin1String("header")))
-            g.header = band(o.value(QLatin1String("header")), BandKind::GroupHeader, g.name + QStringLiteral("Header"));
+            g.header = band(o.value(QLatin1String("header")), BandKind::GroupHeader,
+                            g.name + QStringLiteral("Header"));
         if (o.contains(QLatin1String("footer")))
-            g.footer = band(o.value(QLatin1String("footer")), BandKind::GroupFooter, g.name + QStringLiteral("Footer"));
+            g.footer = band(o.value(QLatin1String("footer")), BandKind::GroupFooter,
+                            g.name + QStringLiteral("Footer"));
         layout.groups.push_back(std::move(g));
     }
     QSet<QString> bandNames;
@@ -412,7 +415,7 @@ Layout Reader::read(const QJsonObject& root) {
     return layout;
 }
 
-}  // namespace
+} // namespace
 
 QString printFontFamily(const QString& family) {
     if (family.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0)
@@ -430,15 +433,17 @@ Layout parseLayout(const QByteArray& json, const QString& fileName) {
                               .arg(error.errorString())
                               .toStdString());
     if (!doc.isObject())
-        throw LayoutError(QStringLiteral("%1: a layout file holds one JSON object").arg(fileName).toStdString());
+        throw LayoutError(
+            QStringLiteral("%1: a layout file holds one JSON object").arg(fileName).toStdString());
     return Reader(fileName).read(doc.object());
 }
 
 Layout loadLayout(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw LayoutError(QStringLiteral("%1: cannot open layout file: %2").arg(path, file.errorString()).toStdString());
+        throw LayoutError(
+            QStringLiteral("%1: cannot open layout file: %2").arg(path, file.errorString()).toStdString());
     return parseLayout(file.readAll(), path);
 }
 
-}  // namespace est03::report
+} // namespace est03::report

@@ -23,4 +23,4 @@ Layout parseLayout(const QByteArray& json, const QString& fileName);
 // Layout files name fonts as the original platform did; "Arial" prints with its metric twin.
 QString printFontFamily(const QString& family);
 
-}  // namespace est03::report
+} // namespace est03::report

@@ -20,7 +20,9 @@ void MemoryDataSource::next() {
         ++current_;
 }
 
-bool MemoryDataSource::eof() const { return current_ >= rows_.size(); }
+bool MemoryDataSource::eof() const {
+    return current_ >= rows_.size();
+}
 
 int MemoryDataSource::indexOf(const QString& column) const {
     for (int i = 0; i < columns_.size(); ++i)
@@ -36,6 +38,8 @@ QVariant MemoryDataSource::value(const QString& column) const {
     return rows_[current_].value(i);
 }
 
-bool MemoryDataSource::hasColumn(const QString& column) const { return indexOf(column) >= 0; }
+bool MemoryDataSource::hasColumn(const QString& column) const {
+    return indexOf(column) >= 0;
+}
 
-}  // namespace est03::report
+} // namespace est03::report

@@ -1,5 +1,6 @@
 #include "platform/report/output_devices.h"
 
+#include <QDir>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -7,7 +8,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QDir>
 #include <QStandardPaths>
 
 namespace est03::report {
@@ -18,14 +18,13 @@ QPageLayout pageLayoutOf(const Layout& layout) {
     const PageSetup& p = layout.page;
     const bool letter = p.paper.compare(QLatin1String("A4"), Qt::CaseInsensitive) != 0;
     const QPageSize size(letter ? QPageSize::Letter : QPageSize::A4);
-    return QPageLayout(size, p.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
-                       QPageLayout::Millimeter);
+    return QPageLayout(size, p.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
 // Draws each finished page on `device` through one painter; `beginPage` starts every page after the
 // first.
-template <typename Device>
-RenderSummary streamTo(ReportEngine& engine, Device& device, const QString& what) {
+template <typename Device> RenderSummary streamTo(ReportEngine& engine, Device& device, const QString& what) {
     QPainter painter;
     bool started = false;
     const double pixelsPerMm = device.resolution() / 25.4;
@@ -36,7 +35,8 @@ RenderSummary streamTo(ReportEngine& engine, Device& device, const QString& what
             started = true;
         }
         if (index > 0 && !device.newPage())
-            throw RenderError(QStringLiteral("cannot start page %1 of %2").arg(index + 1).arg(what).toStdString());
+            throw RenderError(
+                QStringLiteral("cannot start page %1 of %2").arg(index + 1).arg(what).toStdString());
         drawPage(painter, page, pixelsPerMm);
     });
     if (started && !painter.end())
@@ -44,7 +44,7 @@ RenderSummary streamTo(ReportEngine& engine, Device& device, const QString& what
     return summary;
 }
 
-}  // namespace
+} // namespace
 
 RenderSummary writePdf(ReportEngine& engine, const QString& fileName, const QString& title) {
     QPdfWriter writer(fileName);
@@ -59,8 +59,8 @@ RenderSummary printReport(ReportEngine& engine, QPrinter& printer) {
     printer.setFullPage(true);
     printer.setPageLayout(pageLayoutOf(engine.layout()));
     printer.setDuplex(QPrinter::DuplexNone);
-    return streamTo(engine, printer, printer.outputFileName().isEmpty() ? printer.printerName()
-                                                                         : printer.outputFileName());
+    return streamTo(engine, printer,
+                    printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName());
 }
 
 QString proposedPrintFileName() {
@@ -84,4 +84,4 @@ bool printWithDialog(ReportEngine& engine, QWidget* parent) {
     return true;
 }
 
-}  // namespace est03::report
+} // namespace est03::report

@@ -25,4 +25,4 @@ bool printWithDialog(ReportEngine& engine, QWidget* parent = nullptr);
 // The file the print dialog proposes for printing to a file.
 QString proposedPrintFileName();
 
-}  // namespace est03::report
+} // namespace est03::report

@@ -17,15 +17,15 @@ namespace est03::report {
 struct Primitive {
     enum class Kind { Text, Line, Rect, Image };
     Kind kind = Kind::Text;
-    QRectF rect;                 // mm; for a line: from topLeft to bottomRight
-    QString text;                // Text
-    QFont font;                  // Text (point size is the printed size)
-    int alignment = 0;           // Qt::Alignment flags for Text
-    bool wordWrap = false;       // Text: wrap inside rect
-    QColor color = Qt::black;    // text colour, line/frame colour
-    QColor fill;                 // Rect: fill (invalid = none)
-    double penWidthMm = 0.2;     // Line / Rect frame (0 = no frame)
-    QImage image;                // Image, stretched into rect
+    QRectF rect;              // mm; for a line: from topLeft to bottomRight
+    QString text;             // Text
+    QFont font;               // Text (point size is the printed size)
+    int alignment = 0;        // Qt::Alignment flags for Text
+    bool wordWrap = false;    // Text: wrap inside rect
+    QColor color = Qt::black; // text colour, line/frame colour
+    QColor fill;              // Rect: fill (invalid = none)
+    double penWidthMm = 0.2;  // Line / Rect frame (0 = no frame)
+    QImage image;             // Image, stretched into rect
 };
 
 struct Page {
@@ -36,9 +36,9 @@ struct Page {
 // One entry of the report's outline (group values and pages), as the preview shows it.
 struct OutlineEntry {
     QString text;
-    int level = 0;      // 0 = top
-    int pageIndex = 0;  // 0-based
-    double yMm = 0;     // where on the page the entry starts
+    int level = 0;     // 0 = top
+    int pageIndex = 0; // 0-based
+    double yMm = 0;    // where on the page the entry starts
 };
 
 struct RenderedReport {
@@ -53,4 +53,4 @@ void drawPage(QPainter& painter, const Page& page, double pixelsPerMm);
 // The page as a white image at `pixelsPerMm` (for the screen: zoom 100% is about 96 / 25.4).
 QImage pageImage(const Page& page, double pixelsPerMm);
 
-}  // namespace est03::report
+} // namespace est03::report

@@ -62,4 +62,4 @@ private:
 
 using BeforePrint = std::function<void(PrintContext&)>;
 
-}  // namespace est03::report
+} // namespace est03::report

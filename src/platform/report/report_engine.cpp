@@ -17,7 +17,7 @@ QString keyText(const QVariant& v) {
         return QString::number(v.toDouble(), 'g', 17);
     return v.toString();
 }
-}  // namespace
+} // namespace
 
 // One pass over the data: groups, bands and pages. Measuring passes build no primitives.
 class Paginator {
@@ -92,8 +92,8 @@ private:
     int placedPage_ = 0;
     double placedY_ = 0;
 
-    std::size_t openLevels_ = 0;   // levels whose header has printed (reprinted on new pages)
-    std::size_t accounting_ = 0;   // levels whose block height is being summed
+    std::size_t openLevels_ = 0; // levels whose header has printed (reprinted on new pages)
+    std::size_t accounting_ = 0; // levels whose block height is being summed
     std::vector<QString> keys_;
     std::vector<std::size_t> ordinals_;
     std::vector<double> blockAcc_;
@@ -172,7 +172,7 @@ void Paginator::placeInstance(BandInstance& inst, const Band& band) {
             newPage();
         placedPage_ = pageIndex_;
         placedY_ = y_;
-        put(inst, 0, h, y_);  // taller than a page and unbreakable: it runs off, nothing better to do
+        put(inst, 0, h, y_); // taller than a page and unbreakable: it runs off, nothing better to do
         y_ += h;
         return;
     }
@@ -368,9 +368,13 @@ int Paginator::run() {
 
 ReportEngine::ReportEngine(Layout layout) : layout_(std::move(layout)) {}
 
-void ReportEngine::setDataSource(const QString& name, DataSource* source) { sources_.insert(name.toLower(), source); }
+void ReportEngine::setDataSource(const QString& name, DataSource* source) {
+    sources_.insert(name.toLower(), source);
+}
 
-void ReportEngine::setImage(const QString& name, const QImage& image) { images_.insert(name.toLower(), image); }
+void ReportEngine::setImage(const QString& name, const QImage& image) {
+    images_.insert(name.toLower(), image);
+}
 
 void ReportEngine::setBeforePrint(const QString& bandName, BeforePrint handler) {
     Band* band = layout_.findBand(bandName);
@@ -387,9 +391,9 @@ RenderSummary ReportEngine::render(const PageSink& sink) {
     bool needHeights = false;
     for (Band* band : layout_.bands())
         for (const Element& e : band->elements)
-            needCount = needCount || (e.kind == ElementKind::SystemValue &&
-                                      (e.systemValue == SystemValueKind::PageCount ||
-                                       e.systemValue == SystemValueKind::PageNofM));
+            needCount = needCount ||
+                        (e.kind == ElementKind::SystemValue && (e.systemValue == SystemValueKind::PageCount ||
+                                                                e.systemValue == SystemValueKind::PageNofM));
     for (const GroupLevel& g : layout_.groups)
         needHeights = needHeights || g.keepTogether;
 
@@ -413,9 +417,10 @@ RenderSummary ReportEngine::render(const PageSink& sink) {
 
 RenderedReport ReportEngine::renderAll() {
     RenderedReport report;
-    const RenderSummary summary = render([&report](Page&& page, int, int) { report.pages.push_back(std::move(page)); });
+    const RenderSummary summary =
+        render([&report](Page&& page, int, int) { report.pages.push_back(std::move(page)); });
     report.outline = summary.outline;
     return report;
 }
 
-}  // namespace est03::report
+} // namespace est03::report

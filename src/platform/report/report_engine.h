@@ -31,7 +31,11 @@ struct RenderSummary {
 class ReportEngine {
 public:
     explicit ReportEngine(Layout layout);
+    // Handlers are bound to the bands of this engine's own layout copy: the engine stays where it is.
+    ReportEngine(const ReportEngine&) = delete;
+    ReportEngine& operator=(const ReportEngine&) = delete;
 
+    // Handlers and callers may change elements and bands, but not add or remove them.
     Layout& layout() { return layout_; }
     const Layout& layout() const { return layout_; }
 
@@ -64,4 +68,4 @@ private:
     QDateTime printDateTime_;
 };
 
-}  // namespace est03::report
+} // namespace est03::report

@@ -22,7 +22,9 @@ inline void ensureApplication() {
 // Sets pt_BR as the running locale for the lifetime of the object.
 class BrazilianLocale {
 public:
-    BrazilianLocale() : previous_(QLocale()) { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
+    BrazilianLocale() : previous_(QLocale()) {
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    }
     ~BrazilianLocale() { QLocale::setDefault(previous_); }
 
 private:
@@ -51,4 +53,4 @@ inline int countText(const Page& page, const QString& text) {
     return n;
 }
 
-}  // namespace est03::report::test_support
+} // namespace est03::report::test_support

@@ -55,4 +55,4 @@ TEST(DisplayFormat, DayCountsRoundTrip) {
     EXPECT_DOUBLE_EQ(daysFromDateTime(QDateTime(QDate(1899, 12, 31), QTime(6, 0))), 1.25);
 }
 
-}  // namespace
+} // namespace

@@ -30,7 +30,8 @@ TEST_F(LayoutReaderTest, ReadsPageBandsGroupsAndElements) {
              "title": {"height": 4, "font": {"bold": true}},
              "heading": {"height": 3, "cells": [{"text": "Etiqueta", "width": 15}]},
              "row": {"height": 3, "cells": [{"column": "NUMERO_CAIXA", "width": 15}]}}]}
-    })", QStringLiteral("sample.json"));
+    })",
+                                      QStringLiteral("sample.json"));
     EXPECT_EQ(layout.page.sizeMm(), QSizeF(215.9, 279.4));
     ASSERT_TRUE(layout.pageHeader);
     const Element& title = layout.pageHeader->elements[0];
@@ -42,7 +43,7 @@ TEST_F(LayoutReaderTest, ReadsPageBandsGroupsAndElements) {
     EXPECT_FALSE(layout.groups[0].reprintHeader);
     EXPECT_TRUE(layout.groups[0].keepTogether);
     const Element& peso = layout.detail.elements[0];
-    EXPECT_EQ(peso.font.pointSizeF(), 7);  // the layout's default font
+    EXPECT_EQ(peso.font.pointSizeF(), 7); // the layout's default font
     EXPECT_EQ(peso.fill, QColor(255, 255, 128));
     const Element& list = layout.detail.elements[1];
     ASSERT_TRUE(list.boxList);
@@ -100,4 +101,4 @@ TEST_F(LayoutReaderTest, MissingFileIsAnError) {
     EXPECT_THROW(loadLayout(QStringLiteral(":/no/such/layout.json")), LayoutError);
 }
 
-}  // namespace
+} // namespace

@@ -51,9 +51,10 @@ TEST_F(OutputDevicesTest, PdfHoldsTheTextsWithEmbeddedFontsOnTheLayoutsPaper) {
     engine.setMasterSource(&data_);
     const QString file = dir_.filePath(QStringLiteral("report.pdf"));
     const RenderSummary summary = writePdf(engine, file);
-    ASSERT_EQ(summary.pageCount, 2);  // landscape Letter: 190.2 mm of body holds 38 rows
+    ASSERT_EQ(summary.pageCount, 2); // landscape Letter: 190.2 mm of body holds 38 rows
 
-    const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    const QString text =
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("Estoque Físico por Câmara"))) << text.left(400).toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("1.234,500")));
     EXPECT_TRUE(text.contains(QStringLiteral("Produto 69")));
@@ -91,4 +92,4 @@ TEST_F(OutputDevicesTest, PrinterOutputToAFileGetsEveryPage) {
     EXPECT_TRUE(proposedPrintFileName().endsWith(QStringLiteral("/Report.pdf")));
 }
 
-}  // namespace
+} // namespace

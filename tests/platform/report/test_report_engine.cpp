@@ -44,10 +44,13 @@ class ReportEngineTest : public ::testing::Test {
 protected:
     void SetUp() override { test_support::ensureApplication(); }
 
-    static Layout layoutFrom(const char* json) { return parseLayout(QByteArray(json), QStringLiteral("test.json")); }
+    static Layout layoutFrom(const char* json) {
+        return parseLayout(QByteArray(json), QStringLiteral("test.json"));
+    }
 
     static MemoryDataSource rows(std::initializer_list<std::pair<const char*, double>> linhaPeso) {
-        MemoryDataSource source({QStringLiteral("LINHA"), QStringLiteral("PRODUTO"), QStringLiteral("PESO")}, {});
+        MemoryDataSource source({QStringLiteral("LINHA"), QStringLiteral("PRODUTO"), QStringLiteral("PESO")},
+                                {});
         int n = 0;
         for (const auto& [linha, peso] : linhaPeso)
             source.addRow({QString::fromLatin1(linha), QStringLiteral("P%1").arg(++n), peso});
@@ -70,12 +73,12 @@ TEST_F(ReportEngineTest, GroupFootersShowTheirOwnTotalsAndTheLastRowOfTheBlock) 
     const RenderedReport report = engine.renderAll();
     ASSERT_EQ(report.pages.size(), 1u);
     const Page& page = report.pages[0];
-    EXPECT_EQ(texts(page).filter(QStringLiteral("3,500")).size(), 1);  // group A
-    EXPECT_EQ(texts(page).filter(QStringLiteral("3,000")).size(), 2);  // row P3 and group B's total
+    EXPECT_EQ(texts(page).filter(QStringLiteral("3,500")).size(), 1); // group A
+    EXPECT_EQ(texts(page).filter(QStringLiteral("3,000")).size(), 2); // row P3 and group B's total
     EXPECT_GT(yOf(page, QStringLiteral("3,500")), yOf(page, QStringLiteral("2,000")));
     EXPECT_LT(yOf(page, QStringLiteral("3,500")), yOf(page, QStringLiteral("B")));
-    EXPECT_NE(findText(page, QStringLiteral("6,500")), nullptr);  // report total, never reset
-    EXPECT_NE(findText(page, QStringLiteral("3")), nullptr);      // count of rows
+    EXPECT_NE(findText(page, QStringLiteral("6,500")), nullptr); // report total, never reset
+    EXPECT_NE(findText(page, QStringLiteral("3")), nullptr);     // count of rows
     // The footer of A printed while the master already stood on B's first row: it must still show A's
     // last product.
     EXPECT_EQ(countText(page, QStringLiteral("P2")), 2);
@@ -125,7 +128,8 @@ TEST_F(ReportEngineTest, AGroupCanDeclineToRepeatItsHeader) {
 TEST_F(ReportEngineTest, OutlineHasOneEntryPerPageAndPerGroupValue) {
     MemoryDataSource data = rows({});
     for (int i = 0; i < 55; ++i)
-        data.addRow({QString(i < 50 ? QStringLiteral("A") : QStringLiteral("B")), QStringLiteral("P%1").arg(i), 1.0});
+        data.addRow(
+            {QString(i < 50 ? QStringLiteral("A") : QStringLiteral("B")), QStringLiteral("P%1").arg(i), 1.0});
     ReportEngine engine(layoutFrom(kGroupedLayout));
     engine.setMasterSource(&data);
     const RenderedReport report = engine.renderAll();
@@ -220,7 +224,7 @@ TEST_F(BoxListTest, EntriesFillFourColumnsAndTheBandGrowsWithTheLists) {
         EXPECT_NEAR(entry->rect.top(), firstRow + (i / 4) * 3, 1e-9) << i;
     }
     EXPECT_EQ(countText(page, QStringLiteral("-")), 6 + 2);
-    EXPECT_EQ(countText(page, QStringLiteral("Produção")), 4 * 2);  // heading over every column
+    EXPECT_EQ(countText(page, QStringLiteral("Produção")), 4 * 2); // heading over every column
     EXPECT_NEAR(findText(page, QStringLiteral("15/03/2023"))->rect.left(), left, 1e-9);
     // The second list keeps its 1 mm gap below the first, which took two rows.
     const double firstBottom = firstRow + 2 * 3;
@@ -265,7 +269,7 @@ TEST_F(BoxListTest, HandlerChangesCaptionsHidesListsAndTheChangesPersist) {
 }
 
 TEST_F(BoxListTest, ABandTallerThanAPageSplitsBetweenRowsAndLosesNoEntry) {
-    reopenPerProduct(400, 0);  // 100 rows of 3 mm
+    reopenPerProduct(400, 0); // 100 rows of 3 mm
     const RenderedReport report = engine_.renderAll();
     ASSERT_GE(report.pages.size(), 2u);
     int entries = 0;
@@ -331,7 +335,7 @@ TEST_F(ReportEngineTest, UnknownNamesInHandlersAndSourcesAreErrors) {
     ReportEngine lists(layoutFrom(kBoxListLayout));
     MemoryDataSource master({QStringLiteral("PRODUTO")}, {{QStringLiteral("X")}});
     lists.setMasterSource(&master);
-    EXPECT_THROW(lists.renderAll(), RenderError);  // no source named Q_Ana
+    EXPECT_THROW(lists.renderAll(), RenderError); // no source named Q_Ana
 }
 
 TEST_F(ReportEngineTest, PrintedPageImageShowsInk) {
@@ -355,4 +359,84 @@ TEST_F(ReportEngineTest, PrintedPageImageShowsInk) {
     }
 }
 
-}  // namespace
+} // namespace
+
+namespace {
+
+TEST_F(ReportEngineTest, AGrowingMemoPushesWhatIsBelowItAndTheBandGrows) {
+    const char* json = R"({
+      "page": {"margin": 10},
+      "pageHeader": {"name": "cabecalho", "height": 12, "elements": [
+        {"kind": "memo", "name": "memSif", "width": 30, "height": 4, "text": "1"},
+        {"kind": "text", "name": "lblRegua", "top": 6, "width": 30, "height": 4, "text": "Produto", "below": "memSif"}]},
+      "detail": {"height": 5, "elements": [{"kind": "field", "name": "f", "width": 30, "height": 5, "column": "C"}]}
+    })";
+    MemoryDataSource data({QStringLiteral("C")}, {{QStringLiteral("linha")}});
+    ReportEngine engine(layoutFrom(json));
+    engine.setMasterSource(&data);
+    const Page shortMemo = engine.renderAll().pages.at(0);
+    EXPECT_DOUBLE_EQ(yOf(shortMemo, QStringLiteral("Produto")), 16.0);
+    EXPECT_DOUBLE_EQ(yOf(shortMemo, QStringLiteral("linha")), 22.0); // design height 12
+
+    engine.setBeforePrint(QStringLiteral("cabecalho"), [](PrintContext& ctx) {
+        ctx.element(QStringLiteral("memSif"))
+            .setText(
+                QStringLiteral("1234, 5678, 9012, 3456, 7890, 1234, 5678, 9012, 3456, 7890, 1234, 5678"));
+    });
+    const Page longMemo = engine.renderAll().pages.at(0);
+    const Primitive* memo =
+        findText(longMemo, QStringLiteral("1234, 5678, 9012, 3456, 7890, 1234, 5678, 9012, "
+                                          "3456, 7890, 1234, 5678"));
+    ASSERT_NE(memo, nullptr);
+    EXPECT_TRUE(memo->wordWrap);
+    const double growth = memo->rect.height() - 4;
+    EXPECT_GT(growth, 4.0) << "three or more lines of 8 pt in 30 mm";
+    EXPECT_DOUBLE_EQ(yOf(longMemo, QStringLiteral("Produto")), 16.0 + growth);
+    EXPECT_DOUBLE_EQ(yOf(longMemo, QStringLiteral("linha")), 22.0 + growth);
+}
+
+TEST_F(ReportEngineTest, HandlersSwitchRepeatedValuesAndSubtotalLinesPerRun) {
+    // As the supplier listing does: the summary run prints the product once per block and the group
+    // subtotal, the analytic run every line and no subtotal.
+    const char* json = R"({
+      "page": {"margin": 10},
+      "pageHeader": {"name": "cabecalho", "height": 5},
+      "groups": [{"name": "grpProduto", "breakColumn": "PRODUTO", "reprintHeader": false,
+                  "footer": {"name": "rodProduto", "height": 5, "elements": [
+                    {"kind": "total", "name": "tot", "width": 20, "height": 5, "column": "PESO", "reset": "grpProduto",
+                     "mask": "#,0.000;-#,0.000"}]}}],
+      "detail": {"height": 5, "elements": [
+        {"kind": "field", "name": "fldProduto", "width": 20, "height": 5, "column": "PRODUTO"},
+        {"kind": "field", "name": "fldPeso", "left": 30, "width": 20, "height": 5, "column": "PESO",
+         "mask": "#,0.000;-#,0.000"},
+        {"kind": "check", "name": "chkBloq", "left": 60, "width": 3, "height": 3, "column": "BLOQ"}]}
+    })";
+    MemoryDataSource data({QStringLiteral("PRODUTO"), QStringLiteral("PESO"), QStringLiteral("BLOQ")},
+                          {{QStringLiteral("A"), 1.0, QStringLiteral("S")},
+                           {QStringLiteral("A"), 2.0, QStringLiteral("N")},
+                           {QStringLiteral("B"), 4.0, 0}});
+    ReportEngine engine(layoutFrom(json));
+    engine.setMasterSource(&data);
+    bool sintetico = true;
+    engine.setBeforePrint(QStringLiteral("cabecalho"), [&](PrintContext& ctx) {
+        ctx.element(QStringLiteral("fldProduto")).suppressRepeated = sintetico;
+        ctx.band(QStringLiteral("rodProduto")).visible = sintetico;
+    });
+    auto ticks = [](const Page& page) {
+        int lines = 0;
+        for (const Primitive& p : page.items)
+            lines += p.kind == Primitive::Kind::Line;
+        return lines / 2;
+    };
+    const Page summary = engine.renderAll().pages.at(0);
+    EXPECT_EQ(countText(summary, QStringLiteral("A")), 1);
+    EXPECT_NE(findText(summary, QStringLiteral("3,000")), nullptr);
+    EXPECT_EQ(ticks(summary), 1); // only "S" is ticked
+
+    sintetico = false;
+    const Page analytic = engine.renderAll().pages.at(0);
+    EXPECT_EQ(countText(analytic, QStringLiteral("A")), 2);
+    EXPECT_EQ(findText(analytic, QStringLiteral("3,000")), nullptr);
+}
+
+} // namespace
