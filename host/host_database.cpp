@@ -50,11 +50,10 @@ void run(sqlite3* db, const std::string& script) {
     }
 }
 
-std::set<std::string> storedObjects(sqlite3* db) {
+std::set<std::string> namesOf(sqlite3* db, const char* sql) {
     std::set<std::string> names;
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type IN ('table', 'view')", -1, &stmt,
-                           nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
         std::string message = sqlite3_errmsg(db);
         sqlite3_finalize(stmt);
         throw HostDatabaseError(message);
@@ -68,6 +67,16 @@ std::set<std::string> storedObjects(sqlite3* db) {
     if (!message.empty())
         throw HostDatabaseError(message);
     return names;
+}
+
+std::set<std::string> storedObjects(sqlite3* db) {
+    return namesOf(db, "SELECT name FROM sqlite_master WHERE type IN ('table', 'view')");
+}
+
+// Routines and private tables live in the engine's catalogue tables of the file.
+std::set<std::string> catalogued(sqlite3* db, const std::set<std::string>& stored, const char* table,
+                                 const char* sql) {
+    return stored.count(table) ? namesOf(db, sql) : std::set<std::string>{};
 }
 
 } // namespace
@@ -116,6 +125,16 @@ std::vector<std::string> missingObjects(sqlite3* db) {
                 missing.push_back(name);
             }
         }
+    }
+    const auto privateTables =
+        catalogued(db, stored, "ORA_CATALOGUE_PRIVATE_TABLE", "SELECT NAME FROM ORA_CATALOGUE_PRIVATE_TABLE");
+    if (!privateTables.count("KARVO.CLAUSULA_IN"))
+        missing.push_back("KARVO.CLAUSULA_IN");
+    const auto routines =
+        catalogued(db, stored, "ORA_CATALOGUE_ROUTINE", "SELECT NAME FROM ORA_CATALOGUE_ROUTINE");
+    for (const std::string& name : routineNames()) {
+        if (!routines.count(name))
+            missing.push_back(name);
     }
     return missing;
 }
