@@ -8,13 +8,13 @@
 #include "platform/report/output_devices.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 #include <sys/resource.h>
 
 using namespace est03::report;
@@ -147,30 +147,41 @@ long peakKb() {
     return usage.ru_maxrss;
 }
 
-// The same number of texts per page, drawn directly.
-double rawPdf(const QString& file, const std::vector<int>& textsPerPage) {
-    QElapsedTimer timer;
-    timer.start();
+double cpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + ts.tv_nsec / 1e9;
+}
+
+struct PlainText {
+    QRectF rectMm;
+    QString text;
+    int flags;
+};
+
+// The same texts at the same places, drawn directly with one font: what any program printing this
+// listing through QPdfWriter pays at least.
+double rawPdf(const QString& file, const std::vector<std::vector<PlainText>>& pages) {
+    const double start = cpuSeconds();
     QPdfWriter writer(file);
     writer.setResolution(1200);
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     QPainter painter(&writer);
     QFont font(QStringLiteral("Liberation Sans"));
-    font.setPointSizeF(6);
+    font.setPointSizeF(6 * 1200.0 / writer.logicalDpiY());
     painter.setFont(font);
     const double k = 1200 / 25.4;
-    for (std::size_t page = 0; page < textsPerPage.size(); ++page) {
+    for (std::size_t page = 0; page < pages.size(); ++page) {
         if (page > 0)
             writer.newPage();
-        for (int i = 0; i < textsPerPage[page]; ++i) {
-            const QRectF r(((i % 8) * 24 + 6.35) * k, ((i / 8) % 90 * 3 + 6.35) * k, 22 * k, 3 * k);
-            painter.drawText(r, Qt::AlignRight | Qt::AlignVCenter,
-                             QString::number(100000 + i * 7 + int(page)));
+        for (const PlainText& t : pages[page]) {
+            const QRectF r(t.rectMm.x() * k, t.rectMm.y() * k, t.rectMm.width() * k, t.rectMm.height() * k);
+            painter.drawText(r, t.flags, t.text);
         }
     }
     painter.end();
-    return timer.elapsed() / 1000.0;
+    return cpuSeconds() - start;
 }
 
 int memoryRun(int pages) {
@@ -179,14 +190,14 @@ int memoryRun(int pages) {
     prepare(engine, data);
     QTemporaryDir dir;
     const long before = peakKb();
-    QElapsedTimer timer;
-    timer.start();
+    const double start = cpuSeconds();
     const RenderSummary summary = writePdf(engine, dir.filePath(QStringLiteral("big.pdf")));
-    const double seconds = timer.elapsed() / 1000.0;
-    std::printf("memory run: %d pages in %.1f s (%.0f pages/s), PDF %.1f MB, peak RSS %ld kB (%ld kB before "
-                "rendering, data included)\n",
-                summary.pageCount, seconds, summary.pageCount / seconds,
-                QFile(dir.filePath(QStringLiteral("big.pdf"))).size() / 1e6, peakKb(), before);
+    const double seconds = cpuSeconds() - start;
+    std::printf(
+        "memory run: %d pages in %.1f CPU s (%.0f pages/s), PDF %.1f MB, peak RSS %ld kB (%ld kB before "
+        "rendering, data included)\n",
+        summary.pageCount, seconds, summary.pageCount / seconds,
+        QFile(dir.filePath(QStringLiteral("big.pdf"))).size() / 1e6, peakKb(), before);
     return 0;
 }
 
@@ -207,33 +218,41 @@ int main(int argc, char** argv) {
     prepare(engine, data);
 
     // Layout only: the engine's own cost, pages dropped.
-    std::vector<int> textsPerPage;
-    QElapsedTimer timer;
-    timer.start();
+    std::vector<std::vector<PlainText>> plain;
+    double start = cpuSeconds();
     engine.render([&](Page&& page, int, int) {
-        int n = 0;
+        std::vector<PlainText> texts;
         for (const Primitive& p : page.items)
-            n += p.kind == Primitive::Kind::Text;
-        textsPerPage.push_back(n);
+            if (p.kind == Primitive::Kind::Text)
+                texts.push_back({p.rect, p.text, p.alignment | (p.wordWrap ? int(Qt::TextWordWrap) : 0)});
+        plain.push_back(std::move(texts));
     });
-    const double layoutSeconds = timer.elapsed() / 1000.0;
+    const double layoutSeconds = cpuSeconds() - start;
     long texts = 0;
-    for (int n : textsPerPage)
-        texts += n;
-    const int pageCount = int(textsPerPage.size());
+    for (const auto& page : plain)
+        texts += long(page.size());
+    const int pageCount = int(plain.size());
 
-    timer.restart();
-    writePdf(engine, dir.filePath(QStringLiteral("engine.pdf")));
-    const double engineSeconds = timer.elapsed() / 1000.0;
-    const double rawSeconds = rawPdf(dir.filePath(QStringLiteral("raw.pdf")), textsPerPage);
+    // Font loading and glyph caches warm up once per process: pay that before either is timed.
+    rawPdf(dir.filePath(QStringLiteral("warm.pdf")), {plain.front()});
+
+    // CPU time, best of two alternating runs: the machine is shared, wall time is not ours alone.
+    double engineSeconds = 1e9, rawSeconds = 1e9;
+    for (int round = 0; round < 2; ++round) {
+        start = cpuSeconds();
+        writePdf(engine, dir.filePath(QStringLiteral("engine.pdf")));
+        engineSeconds = std::min(engineSeconds, cpuSeconds() - start);
+        rawSeconds = std::min(rawSeconds, rawPdf(dir.filePath(QStringLiteral("raw.pdf")), plain));
+    }
 
     const double engineRate = pageCount / engineSeconds;
     const double rawRate = pageCount / rawSeconds;
-    std::printf("pages: %d, texts: %ld (%.0f per page)\n", pageCount, texts, double(texts) / pageCount);
+    std::printf("pages: %d, texts: %ld (%.0f per page); CPU seconds, best of two\n", pageCount, texts,
+                double(texts) / pageCount);
     std::printf("engine layout only (two passes, no device): %.2f s, %.0f pages/s\n", layoutSeconds,
                 pageCount / layoutSeconds);
     std::printf("engine to PDF: %.2f s, %.1f pages/s\n", engineSeconds, engineRate);
-    std::printf("raw QPainter/QPdfWriter: %.2f s, %.1f pages/s\n", rawSeconds, rawRate);
+    std::printf("raw QPainter/QPdfWriter, same texts: %.2f s, %.1f pages/s\n", rawSeconds, rawRate);
     std::printf("engine / raw: %.2f (goal >= 0.50)\n", engineRate / rawRate);
     std::fflush(stdout);
 

@@ -5,6 +5,7 @@
 #include <QPen>
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <vector>
 
 namespace est03::report {
@@ -35,7 +36,7 @@ public:
 
 private:
     double factor_;
-    std::vector<std::pair<QFont, QFont>> cache_;
+    std::deque<std::pair<QFont, QFont>> cache_; // stable addresses: callers compare by identity
 };
 
 QRectF scaled(const QRectF& r, double k) {
@@ -59,13 +60,26 @@ void drawPage(QPainter& painter, const Page& page, double pixelsPerMm) {
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    // Listings repeat one font and colour for hundreds of texts in a row; changing painter state only
+    // when it differs keeps the device from re-selecting fonts per item.
+    const QFont* currentFont = nullptr;
+    QColor textPen;
+    bool textPenSet = false;
     for (const Primitive& p : page.items) {
         switch (p.kind) {
         case Primitive::Kind::Text: {
             if (p.text.isEmpty())
                 break;
-            painter.setFont(fonts.get(p.font));
-            painter.setPen(p.color);
+            const QFont& font = fonts.get(p.font);
+            if (&font != currentFont) {
+                painter.setFont(font);
+                currentFont = &font;
+            }
+            if (!textPenSet || textPen != p.color) {
+                painter.setPen(p.color);
+                textPen = p.color;
+                textPenSet = true;
+            }
             int flags = p.alignment ? p.alignment : int(Qt::AlignLeft | Qt::AlignVCenter);
             if (p.wordWrap)
                 flags |= Qt::TextWordWrap;
@@ -73,6 +87,7 @@ void drawPage(QPainter& painter, const Page& page, double pixelsPerMm) {
             break;
         }
         case Primitive::Kind::Line:
+            textPenSet = false;
             painter.setPen(penFor(p.color, p.penWidthMm, k));
             painter.drawLine(QPointF(p.rect.left() * k, p.rect.top() * k),
                              QPointF(p.rect.right() * k, p.rect.bottom() * k));
@@ -82,6 +97,7 @@ void drawPage(QPainter& painter, const Page& page, double pixelsPerMm) {
             if (p.fill.isValid())
                 painter.fillRect(r, p.fill);
             if (p.penWidthMm > 0) {
+                textPenSet = false;
                 painter.setPen(penFor(p.color, p.penWidthMm, k));
                 painter.setBrush(Qt::NoBrush);
                 painter.drawRect(r);
