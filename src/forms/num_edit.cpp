@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMetaMethod>
@@ -286,17 +287,16 @@ bool TNumEdit::fitsWidth(const QString& candidate) const {
 
 void TNumEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
-    const bool backFromOtherWindow =
-        m_leftForOtherWindow &&
-        (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason);
-    m_leftForOtherWindow = false;
-    if (backFromOtherWindow)
+    // Coming back from another window or a popup is not a new entry; neither is a second focus-in
+    // that Qt sends while a window is being shown and activated.
+    if (m_entered)
         return;
+    m_entered = true;
     setText(plainForm(value()));
     m_selectOnClick = event->reason() == Qt::MouseFocusReason;
     emit entered();
-    if (hasFocus())
-        selectAll();
+    // Also while the window is still being activated (hasFocus() is false until then).
+    selectAll();
 }
 
 void TNumEdit::focusOutEvent(QFocusEvent* event) {
@@ -305,10 +305,10 @@ void TNumEdit::focusOutEvent(QFocusEvent* event) {
     m_ignoreDrag = false;
     // Another window or a popup taking the focus is not leaving the field.
     if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) {
-        m_leftForOtherWindow = true;
         update();
         return;
     }
+    m_entered = false;
     const double number = value();
     if (rangeEnabled() && (number > m_maxValue || number < m_minValue)) {
         if (isSignalConnected(QMetaMethod::fromSignal(&TNumEdit::outOfRange)))
@@ -321,6 +321,13 @@ void TNumEdit::focusOutEvent(QFocusEvent* event) {
     }
     update();
     emit exited();
+}
+
+void TNumEdit::hideEvent(QHideEvent* event) {
+    QLineEdit::hideEvent(event);
+    // A window closed and shown again is a new entry.
+    if (!event->spontaneous())
+        m_entered = false;
 }
 
 void TNumEdit::mousePressEvent(QMouseEvent* event) {

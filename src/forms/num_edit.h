@@ -71,6 +71,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -92,8 +93,8 @@ private:
     bool m_showSeparator = true;
     bool m_ctl3D = true;
     KeyDownHandler m_onKeyDown;
-    // The focus went to another window or a popup: coming back is not a new entry.
-    bool m_leftForOtherWindow = false;
+    // The focus is in the field, or away only in another window or a popup.
+    bool m_entered = false;
     // The focus came with a mouse click: the click selects all instead of placing the caret.
     bool m_selectOnClick = false;
     bool m_ignoreDrag = false;

@@ -1,0 +1,59 @@
+#include "forms/page_thumbnails.h"
+
+#include <QPainter>
+
+namespace est03::forms {
+
+PageThumbnailModel::PageThumbnailModel(QObject* parent) : QAbstractListModel(parent) {}
+
+void PageThumbnailModel::setReport(std::shared_ptr<const report::RenderedReport> report) {
+    beginResetModel();
+    m_report = std::move(report);
+    m_cache.assign(m_report ? m_report->pages.size() : 0, QPixmap());
+    endResetModel();
+}
+
+void PageThumbnailModel::setThumbnailWidth(int pixels) {
+    beginResetModel();
+    m_width = std::max(16, pixels);
+    m_cache.assign(m_cache.size(), QPixmap());
+    endResetModel();
+}
+
+int PageThumbnailModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() || !m_report ? 0 : int(m_report->pages.size());
+}
+
+QVariant PageThumbnailModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return QString::number(index.row() + 1);
+    case Qt::DecorationRole:
+        return thumbnail(index.row());
+    case Qt::ToolTipRole:
+        return QStringLiteral("Página %1").arg(index.row() + 1);
+    case Qt::TextAlignmentRole:
+        return int(Qt::AlignHCenter | Qt::AlignTop);
+    default:
+        return {};
+    }
+}
+
+QPixmap PageThumbnailModel::thumbnail(int pageIndex) const {
+    QPixmap& cached = m_cache[size_t(pageIndex)];
+    if (cached.isNull()) {
+        const report::Page& page = m_report->pages[size_t(pageIndex)];
+        QImage image = report::pageImage(page, m_width / std::max(1.0, page.sizeMm.width()));
+        // A thin frame so that white pages stand out from the white list.
+        QPainter painter(&image);
+        painter.setPen(QColor(128, 128, 128));
+        painter.drawRect(image.rect().adjusted(0, 0, -1, -1));
+        painter.end();
+        cached = QPixmap::fromImage(image);
+    }
+    return cached;
+}
+
+} // namespace est03::forms

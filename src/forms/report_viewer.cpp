@@ -1,0 +1,221 @@
+#include "forms/report_viewer.h"
+
+#include <QPainter>
+#include <QPalette>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <algorithm>
+#include <cmath>
+
+namespace est03::forms {
+namespace {
+
+constexpr double kMinPixelsPerMm = 0.05;
+constexpr int kScrollStep = 20;
+constexpr int kShadow = 4;
+
+} // namespace
+
+ReportViewer::ReportViewer(QWidget* parent) : QAbstractScrollArea(parent) {
+    // The preview keeps the keyboard in its page field; the viewer is driven through it.
+    setFocusPolicy(Qt::NoFocus);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    verticalScrollBar()->setSingleStep(kScrollStep);
+    horizontalScrollBar()->setSingleStep(kScrollStep);
+    viewport()->setBackgroundRole(QPalette::Dark);
+    viewport()->setAutoFillBackground(true);
+}
+
+void ReportViewer::setReport(std::shared_ptr<const report::RenderedReport> report) {
+    m_report = std::move(report);
+    m_pageIndex = 0;
+    clearHighlight();
+    updateScrollBars();
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+    viewport()->update();
+    showPageStatus();
+    emit pageChanged();
+}
+
+int ReportViewer::pageCount() const {
+    return m_report ? int(m_report->pages.size()) : 0;
+}
+
+void ReportViewer::gotoPage(int pageNo) {
+    const int count = pageCount();
+    if (count == 0)
+        return;
+    const int index = std::clamp(pageNo, 1, count) - 1;
+    if (index == m_pageIndex)
+        return;
+    m_pageIndex = index;
+    updateScrollBars();
+    verticalScrollBar()->setValue(0);
+    if (m_highlightPage == m_pageIndex)
+        ensureVisibleMm(m_highlightMm);
+    viewport()->update();
+    showPageStatus();
+    emit pageChanged();
+}
+
+void ReportViewer::setZoomPageWidth() {
+    m_zoomMode = ZoomMode::PageWidth;
+    updateScrollBars();
+    viewport()->update();
+}
+
+void ReportViewer::setZoomWholePage() {
+    m_zoomMode = ZoomMode::WholePage;
+    updateScrollBars();
+    viewport()->update();
+}
+
+void ReportViewer::setZoomPercent(int percent) {
+    m_zoomMode = ZoomMode::Percent;
+    m_zoomPercent = std::max(1, percent);
+    updateScrollBars();
+    viewport()->update();
+}
+
+double ReportViewer::screenPixelsPerMm() const {
+    return logicalDpiX() / 25.4;
+}
+
+QSizeF ReportViewer::currentPageSizeMm() const {
+    if (pageCount() == 0)
+        return {210.0, 297.0};
+    return m_report->pages[size_t(m_pageIndex)].sizeMm;
+}
+
+double ReportViewer::pixelsPerMm() const {
+    const QSizeF page = currentPageSizeMm();
+    const QSize view = viewport()->size();
+    const double usableWidth = view.width() - 2.0 * m_deadSpace;
+    const double usableHeight = view.height() - 2.0 * m_deadSpace;
+    double scale = screenPixelsPerMm() * m_zoomPercent / 100.0;
+    switch (m_zoomMode) {
+    case ZoomMode::PageWidth:
+        scale = usableWidth / page.width();
+        break;
+    case ZoomMode::WholePage:
+        scale = std::min(usableWidth / page.width(), usableHeight / page.height());
+        break;
+    case ZoomMode::Percent:
+        break;
+    }
+    return std::max(kMinPixelsPerMm, scale);
+}
+
+void ReportViewer::setDeadSpace(int pixels) {
+    m_deadSpace = std::max(0, pixels);
+    updateScrollBars();
+    viewport()->update();
+}
+
+void ReportViewer::setStatus(const QString& status) {
+    if (status == m_status)
+        return;
+    m_status = status;
+    emit statusChanged();
+}
+
+void ReportViewer::showPageStatus() {
+    const int count = pageCount();
+    setStatus(count == 0 ? QString() : QStringLiteral("Página %1 de %2").arg(absolutePageNo()).arg(count));
+}
+
+void ReportViewer::setHighlight(int pageIndex, const QRectF& areaMm) {
+    m_highlightPage = pageIndex;
+    m_highlightMm = areaMm;
+    if (pageIndex == m_pageIndex)
+        ensureVisibleMm(areaMm);
+    viewport()->update();
+}
+
+void ReportViewer::clearHighlight() {
+    m_highlightPage = -1;
+    m_highlightMm = {};
+    viewport()->update();
+}
+
+QRect ReportViewer::pageRectInViewport() const {
+    const double scale = pixelsPerMm();
+    const QSizeF page = currentPageSizeMm();
+    const int width = int(std::lround(page.width() * scale));
+    const int height = int(std::lround(page.height() * scale));
+    // A page narrower than the view stands in its middle.
+    const int left =
+        std::max(m_deadSpace, (viewport()->width() - width) / 2) - horizontalScrollBar()->value();
+    const int top = m_deadSpace - verticalScrollBar()->value();
+    return {left, top, width, height};
+}
+
+void ReportViewer::ensureVisibleMm(const QRectF& areaMm) {
+    const double scale = pixelsPerMm();
+    QScrollBar* vertical = verticalScrollBar();
+    const int top = m_deadSpace + int(areaMm.top() * scale);
+    const int bottom = m_deadSpace + int(std::ceil(areaMm.bottom() * scale));
+    const int viewHeight = viewport()->height();
+    if (top < vertical->value() || bottom > vertical->value() + viewHeight)
+        vertical->setValue(std::max(0, top - viewHeight / 3));
+    QScrollBar* horizontal = horizontalScrollBar();
+    const int left = m_deadSpace + int(areaMm.left() * scale);
+    const int right = m_deadSpace + int(std::ceil(areaMm.right() * scale));
+    if (left < horizontal->value() || right > horizontal->value() + viewport()->width())
+        horizontal->setValue(std::max(0, left - m_deadSpace));
+}
+
+void ReportViewer::scrollToMm(double yMm) {
+    verticalScrollBar()->setValue(int(yMm * pixelsPerMm()));
+}
+
+void ReportViewer::updateScrollBars() {
+    const double scale = pixelsPerMm();
+    const QSizeF page = currentPageSizeMm();
+    const int contentWidth = int(std::lround(page.width() * scale)) + 2 * m_deadSpace;
+    const int contentHeight = int(std::lround(page.height() * scale)) + 2 * m_deadSpace;
+    const QSize view = viewport()->size();
+    QScrollBar* horizontal = horizontalScrollBar();
+    QScrollBar* vertical = verticalScrollBar();
+    horizontal->setRange(0, std::max(0, contentWidth - view.width()));
+    horizontal->setPageStep(view.width());
+    vertical->setRange(0, std::max(0, contentHeight - view.height()));
+    vertical->setPageStep(view.height());
+}
+
+void ReportViewer::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+}
+
+void ReportViewer::scrollContentsBy(int, int) {
+    viewport()->update();
+}
+
+void ReportViewer::paintEvent(QPaintEvent*) {
+    QPainter painter(viewport());
+    if (pageCount() == 0)
+        return;
+    const report::Page& page = m_report->pages[size_t(m_pageIndex)];
+    const QRect area = pageRectInViewport();
+    painter.fillRect(area.translated(kShadow, kShadow), palette().color(QPalette::Shadow));
+    painter.fillRect(area, palette().color(QPalette::Base));
+    const double scale = pixelsPerMm();
+    painter.save();
+    painter.translate(area.topLeft());
+    painter.setClipRect(QRect(QPoint(0, 0), area.size()));
+    report::drawPage(painter, page, scale);
+    painter.restore();
+    if (m_highlightPage == m_pageIndex && !m_highlightMm.isEmpty()) {
+        const QRectF marked(area.left() + m_highlightMm.left() * scale,
+                            area.top() + m_highlightMm.top() * scale, m_highlightMm.width() * scale,
+                            m_highlightMm.height() * scale);
+        painter.fillRect(marked.adjusted(-2, -1, 2, 1), QColor(255, 200, 0, 110));
+        painter.setPen(QPen(QColor(230, 120, 0), 1.5));
+        painter.drawRect(marked.adjusted(-2, -1, 2, 1));
+    }
+}
+
+} // namespace est03::forms

@@ -1,0 +1,87 @@
+// The screen device of the preview: shows one rendered page at a time at a zoom, with scroll bars,
+// a dead space around the page and an optional highlighted area (a search match).
+#pragma once
+
+#include "platform/report/page.h"
+
+#include <QAbstractScrollArea>
+#include <QRectF>
+#include <memory>
+
+namespace est03::forms {
+
+class ReportViewer : public QAbstractScrollArea {
+    Q_OBJECT
+
+public:
+    enum class ZoomMode { PageWidth, WholePage, Percent };
+
+    explicit ReportViewer(QWidget* parent = nullptr);
+
+    void setReport(std::shared_ptr<const report::RenderedReport> report);
+    const report::RenderedReport* report() const { return m_report.get(); }
+    int pageCount() const;
+    // 1-based; 0 while there are no pages.
+    int absolutePageNo() const { return pageCount() > 0 ? m_pageIndex + 1 : 0; }
+
+    // Page numbers outside the document go to its first or last page. A change of page shows the top of
+    // the new page.
+    void gotoPage(int pageNo);
+    void firstPage() { gotoPage(1); }
+    void priorPage() { gotoPage(absolutePageNo() - 1); }
+    void nextPage() { gotoPage(absolutePageNo() + 1); }
+    void lastPage() { gotoPage(pageCount()); }
+
+    void setZoomPageWidth();
+    void setZoomWholePage();
+    void setZoomPercent(int percent);
+    ZoomMode zoomMode() const { return m_zoomMode; }
+    // Pixels per millimetre of the current page at the current zoom.
+    double pixelsPerMm() const;
+    // Pixels per millimetre at 100 percent on this screen.
+    double screenPixelsPerMm() const;
+
+    int deadSpace() const { return m_deadSpace; }
+    void setDeadSpace(int pixels);
+
+    QString status() const { return m_status; }
+    void setStatus(const QString& status);
+
+    // Marks an area of a page (mm); the viewer scrolls it into view when that page is shown.
+    void setHighlight(int pageIndex, const QRectF& areaMm);
+    void clearHighlight();
+    int highlightPage() const { return m_highlightPage; }
+    QRectF highlightArea() const { return m_highlightMm; }
+    // Scrolls so that the given area of the current page is visible.
+    void ensureVisibleMm(const QRectF& areaMm);
+    // Scrolls so that the given height of the current page is at the top of the view.
+    void scrollToMm(double yMm);
+
+    // Where the current page lies in viewport coordinates.
+    QRect pageRectInViewport() const;
+
+signals:
+    void pageChanged();
+    void statusChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    QSizeF currentPageSizeMm() const;
+    void updateScrollBars();
+    void showPageStatus();
+
+    std::shared_ptr<const report::RenderedReport> m_report;
+    int m_pageIndex = 0;
+    ZoomMode m_zoomMode = ZoomMode::PageWidth;
+    int m_zoomPercent = 100;
+    int m_deadSpace = 30;
+    QString m_status;
+    int m_highlightPage = -1;
+    QRectF m_highlightMm;
+};
+
+} // namespace est03::forms

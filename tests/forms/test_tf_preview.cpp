@@ -1,0 +1,342 @@
+#include "errors/error_guard.h"
+#include "forms/num_edit.h"
+#include "forms/report_viewer.h"
+#include "forms/tf_preview.h"
+#include "gui_test_support.h"
+#include "sample_report.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace est03::forms;
+using est03::forms::testing::guiApp;
+using est03::forms::testing::sampleReport;
+using est03::forms::testing::showActive;
+
+namespace {
+
+const QString kNeedle = QStringLiteral("Frigorífico Boa Vista");
+
+// A preview of five hand-made pages (the needle low on page 3), shown and active; counts generations and
+// records what reaches the application's error handler.
+class PreviewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        guiApp();
+        est03::errors::setErrorHandler(
+            [this](const std::exception& e) { errorsSeen.emplace_back(e.what()); });
+        preview = std::make_unique<TF_Preview>();
+        preview->attachReport([this] {
+            ++generations;
+            return sampleReport(5, kNeedle, 3);
+        });
+        preview->resize(1000, 700);
+        showActive(*preview);
+        numEdit = preview->findChild<TNumEdit*>("NumEdit1");
+        viewer = preview->findChild<ReportViewer*>("ppViewer1");
+        zoom = preview->findChild<QComboBox*>("AdrockComboBox1");
+        ASSERT_NE(numEdit, nullptr);
+        ASSERT_NE(viewer, nullptr);
+        ASSERT_NE(zoom, nullptr);
+    }
+    void TearDown() override {
+        preview.reset();
+        est03::errors::setErrorHandler({});
+    }
+
+    void key(int keyCode, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : preview.get();
+        QTest::keyClick(target, Qt::Key(keyCode), modifiers);
+        QApplication::processEvents();
+    }
+
+    // The user picks a zoom item with the list open and the focus in it.
+    void chooseZoom(const QString& item) {
+        key(Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_TRUE(zoom->hasFocus());
+        const int index = zoom->findText(item);
+        ASSERT_GE(index, 0) << item.toStdString();
+        zoom->setCurrentIndex(index);
+        emit zoom->activated(index);
+        QApplication::processEvents();
+    }
+
+    QScrollBar* vbar() const { return viewer->verticalScrollBar(); }
+
+    std::unique_ptr<TF_Preview> preview;
+    TNumEdit* numEdit = nullptr;
+    ReportViewer* viewer = nullptr;
+    QComboBox* zoom = nullptr;
+    int generations = 0;
+    std::vector<std::string> errorsSeen;
+};
+
+TEST_F(PreviewTest, OpensOnPageOneAtPageWidthWithOneInThePageField) {
+    EXPECT_TRUE(numEdit->hasFocus());
+    EXPECT_TRUE(preview->executed());
+    EXPECT_EQ(generations, 1);
+    EXPECT_EQ(viewer->pageCount(), 5);
+    EXPECT_EQ(viewer->absolutePageNo(), 1);
+    EXPECT_EQ(numEdit->text(), "1");
+    EXPECT_EQ(numEdit->selectedText(), "1");
+    EXPECT_EQ(zoom->currentText(), QString::fromUtf8("Largura da Página"));
+    EXPECT_EQ(viewer->zoomMode(), ReportViewer::ZoomMode::PageWidth);
+    // Page width: the page fills the view but for the dead space on both sides.
+    EXPECT_NEAR(viewer->pageRectInViewport().width(), viewer->viewport()->width() - 2 * 30, 1);
+    EXPECT_EQ(preview->findChild<QLabel*>("L_Status")->text(), QString::fromUtf8("Página 1 de 5"));
+    EXPECT_EQ(preview->windowTitle(), QString::fromUtf8("Visualização"));
+    EXPECT_GT(vbar()->maximum(), 0); // an A4 page at page width is taller than the view
+}
+
+TEST_F(PreviewTest, PageKeysScrollFirstThenTurnThePage) {
+    struct Step {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int expectedPage;
+        enum { Top, Bottom, Middle } bar;
+    };
+    // From the top of page 1.
+    const Step steps[] = {
+        {Qt::Key_PageDown, Qt::NoModifier, 1, Step::Middle}, // scrolls 10 steps
+        {Qt::Key_End, Qt::NoModifier, 1, Step::Bottom},      // bar to the bottom
+        {Qt::Key_PageDown, Qt::NoModifier, 2, Step::Top},    // at the bottom: next page, top
+        {Qt::Key_PageUp, Qt::NoModifier, 1, Step::Bottom},   // at the top: previous page, bottom
+        {Qt::Key_Home, Qt::NoModifier, 1, Step::Top},        // bar to the top
+        {Qt::Key_End, Qt::ControlModifier, 5, Step::Top},    // last page
+        {Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier, 5, Step::Bottom}, // only scrolls
+        {Qt::Key_PageDown, Qt::NoModifier, 5, Step::Top}, // bottom of the last page: stays, top
+        {Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier, 5, Step::Top},
+        {Qt::Key_Home, Qt::ControlModifier, 1, Step::Top}, // first page
+    };
+    for (const Step& step : steps) {
+        key(step.key, step.modifiers);
+        EXPECT_EQ(viewer->absolutePageNo(), step.expectedPage) << "key " << step.key;
+        EXPECT_EQ(numEdit->text(), QString::number(step.expectedPage));
+        switch (step.bar) {
+        case Step::Top:
+            EXPECT_EQ(vbar()->value(), vbar()->minimum()) << "key " << step.key;
+            break;
+        case Step::Bottom:
+            EXPECT_EQ(vbar()->value(), vbar()->maximum()) << "key " << step.key;
+            break;
+        case Step::Middle:
+            EXPECT_EQ(vbar()->value(), 10 * vbar()->singleStep()) << "key " << step.key;
+            break;
+        }
+    }
+    EXPECT_TRUE(numEdit->hasFocus());
+    EXPECT_EQ(generations, 1);
+}
+
+TEST_F(PreviewTest, ArrowKeysMoveTheBarsOneStepAndTypeNothing) {
+    chooseZoom("150%"); // wide enough for a horizontal bar
+    ASSERT_GT(viewer->horizontalScrollBar()->maximum(), 0);
+    const QString before = numEdit->text();
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    key(Qt::Key_Up);
+    key(Qt::Key_Right);
+    EXPECT_EQ(vbar()->value(), vbar()->singleStep());
+    EXPECT_EQ(viewer->horizontalScrollBar()->value(), viewer->horizontalScrollBar()->singleStep());
+    key(Qt::Key_Left);
+    EXPECT_EQ(viewer->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(numEdit->text(), before);
+}
+
+TEST_F(PreviewTest, EnterGoesToTheTypedPageAndPagesOutsideTheDocumentStopAtItsEnds) {
+    numEdit->selectAll();
+    QTest::keyClicks(numEdit, "4");
+    key(Qt::Key_Return);
+    EXPECT_EQ(viewer->absolutePageNo(), 4);
+    numEdit->selectAll();
+    QTest::keyClicks(numEdit, "77");
+    key(Qt::Key_Enter);
+    EXPECT_EQ(viewer->absolutePageNo(), 5);
+    EXPECT_EQ(numEdit->text(), "5");
+    EXPECT_TRUE(errorsSeen.empty());
+}
+
+TEST_F(PreviewTest, APageTextThatIsNotAnIntegerReachesTheErrorHandlerAndThePageStays) {
+    key(Qt::Key_End, Qt::ControlModifier);
+    for (const char* text : {"", "-", "99999999999"}) {
+        errorsSeen.clear();
+        numEdit->setText(QString::fromLatin1(text)); // as a paste would leave it
+        key(Qt::Key_Return);
+        ASSERT_EQ(errorsSeen.size(), 1u) << text;
+        EXPECT_NE(errorsSeen[0].find("is not a valid integer value"), std::string::npos);
+        EXPECT_EQ(viewer->absolutePageNo(), 5);
+    }
+}
+
+TEST_F(PreviewTest, LeavingThePageFieldGoesToItsPage) {
+    numEdit->selectAll();
+    QTest::keyClicks(numEdit, "3");
+    preview->findChild<QLineEdit*>("edPesquisa")->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(viewer->absolutePageNo(), 3);
+}
+
+TEST_F(PreviewTest, TamanhoNormalIsOneHundredPercent) {
+    chooseZoom(QString::fromUtf8("Tamanho Normal"));
+    const double normal = viewer->pixelsPerMm();
+    EXPECT_TRUE(numEdit->hasFocus()); // the focus returns to the page field
+    chooseZoom("50%");
+    EXPECT_NEAR(viewer->pixelsPerMm(), normal / 2, 1e-9);
+    chooseZoom("100%");
+    EXPECT_DOUBLE_EQ(viewer->pixelsPerMm(), normal);
+    EXPECT_DOUBLE_EQ(normal, viewer->screenPixelsPerMm());
+
+    chooseZoom(QString::fromUtf8("Página Inteira"));
+    const QRect page = viewer->pageRectInViewport();
+    EXPECT_LE(page.height(), viewer->viewport()->height() - 2 * 30 + 1);
+    EXPECT_LE(page.width(), viewer->viewport()->width() - 2 * 30 + 1);
+    EXPECT_EQ(vbar()->maximum(), 0);
+}
+
+TEST_F(PreviewTest, ZoomAndGoToPageDoNotGenerateAgain) {
+    chooseZoom("75%");
+    key(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_TRUE(numEdit->hasFocus());
+    EXPECT_EQ(generations, 1);
+    EXPECT_TRUE(preview->executed());
+}
+
+TEST_F(PreviewTest, PagingButtonsLeaveTheFocusInThePageField) {
+    QTest::mouseClick(preview->findChild<QToolButton*>("SpeedButton6"), Qt::LeftButton);
+    EXPECT_EQ(viewer->absolutePageNo(), 5);
+    QTest::mouseClick(preview->findChild<QToolButton*>("SpeedButton4"), Qt::LeftButton);
+    EXPECT_EQ(viewer->absolutePageNo(), 4);
+    QTest::mouseClick(preview->findChild<QToolButton*>("SpeedButton3"), Qt::LeftButton);
+    EXPECT_EQ(viewer->absolutePageNo(), 1);
+    QTest::mouseClick(preview->findChild<QToolButton*>("SpeedButton5"), Qt::LeftButton);
+    EXPECT_EQ(viewer->absolutePageNo(), 2);
+    EXPECT_EQ(numEdit->text(), "2");
+    EXPECT_TRUE(numEdit->hasFocus());
+}
+
+TEST_F(PreviewTest, SearchFindsTheTextOnPageThreeAndHighlightsIt) {
+    key(Qt::Key_F, Qt::ControlModifier);
+    auto* search = preview->findChild<QLineEdit*>("edPesquisa");
+    ASSERT_TRUE(search->hasFocus());
+    QTest::keyClicks(search, "boa vista");
+    key(Qt::Key_Return);
+    EXPECT_EQ(viewer->absolutePageNo(), 3);
+    EXPECT_EQ(numEdit->text(), "3");
+    EXPECT_EQ(viewer->highlightPage(), 2);
+    // The match is low on the page: the view scrolled down to it.
+    const QRect page = viewer->pageRectInViewport();
+    const double y = page.top() + viewer->highlightArea().center().y() * viewer->pixelsPerMm();
+    EXPECT_GE(y, 0);
+    EXPECT_LE(y, viewer->viewport()->height());
+    EXPECT_GT(vbar()->value(), 0);
+
+    // A text on every page: F3 walks the pages in order and wraps round.
+    search->setText("EST03 - Estoque");
+    key(Qt::Key_Return);
+    EXPECT_EQ(viewer->absolutePageNo(), 3); // from the page on screen
+    key(Qt::Key_F3);
+    EXPECT_EQ(viewer->absolutePageNo(), 4);
+    key(Qt::Key_F3);
+    key(Qt::Key_F3);
+    EXPECT_EQ(viewer->absolutePageNo(), 1);
+
+    search->setText("texto que não existe");
+    key(Qt::Key_Return);
+    EXPECT_EQ(viewer->absolutePageNo(), 1);
+    EXPECT_EQ(viewer->highlightPage(), -1);
+    EXPECT_TRUE(
+        preview->findChild<QLabel*>("L_Status")->text().contains(QString::fromUtf8("não encontrado")));
+}
+
+TEST_F(PreviewTest, OutlineAndThumbnailsJumpToTheirPage) {
+    auto* outline = preview->findChild<QTreeWidget*>("tvIndice");
+    ASSERT_EQ(outline->topLevelItemCount(), 5);
+    QTreeWidgetItem* fourth = outline->topLevelItem(3);
+    EXPECT_EQ(fourth->text(0), QString::fromUtf8("Linha: 40 - SUÍNOS"));
+    ASSERT_EQ(fourth->childCount(), 1);
+    emit outline->itemClicked(fourth, 0);
+    EXPECT_EQ(viewer->absolutePageNo(), 4);
+    EXPECT_EQ(numEdit->text(), "4");
+    EXPECT_TRUE(numEdit->hasFocus());
+
+    auto* thumbnails = preview->findChild<QListView*>("lvMiniaturas");
+    ASSERT_EQ(thumbnails->model()->rowCount(), 5);
+    const QVariant picture = thumbnails->model()->data(thumbnails->model()->index(1, 0), Qt::DecorationRole);
+    EXPECT_FALSE(picture.value<QPixmap>().isNull());
+    emit thumbnails->clicked(thumbnails->model()->index(1, 0));
+    EXPECT_EQ(viewer->absolutePageNo(), 2);
+}
+
+TEST_F(PreviewTest, EscapeClosesTheWindow) {
+    ASSERT_TRUE(preview->isVisible());
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(preview->isVisible());
+}
+
+TEST_F(PreviewTest, ContextMenuItemsCarryTheirShortcuts) {
+    struct Item {
+        const char* name;
+        const char* caption;
+        QKeySequence shortcut;
+    };
+    const Item items[] = {{"Imprime1", "Imprime", QKeySequence(Qt::CTRL | Qt::Key_P)},
+                          {"Irparapgina1", "Ir para página ...", QKeySequence(Qt::CTRL | Qt::Key_G)},
+                          {"Zoom1", "Zoom", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+                          {"Sair1", "Sair", QKeySequence(Qt::Key_Escape)}};
+    for (const Item& item : items) {
+        auto* action = preview->findChild<QAction*>(item.name);
+        ASSERT_NE(action, nullptr) << item.name;
+        EXPECT_EQ(action->text(), QString::fromUtf8(item.caption));
+        EXPECT_EQ(action->shortcut(), item.shortcut);
+    }
+}
+
+// The viewer paints the page (white, with the report's ink) on the darker background.
+TEST_F(PreviewTest, ViewerPaintsThePageOnTheBackground) {
+    QApplication::processEvents();
+    const QImage shot = preview->grab().toImage();
+    if (const QByteArray dir = qgetenv("EST03_SCREENSHOT_DIR"); !dir.isEmpty())
+        shot.save(QDir(QString::fromLocal8Bit(dir)).filePath("preview.png"));
+    const QImage view = viewer->viewport()->grab().toImage();
+    const QRect page = viewer->pageRectInViewport();
+    EXPECT_EQ(view.pixel(5, 5), viewer->palette().color(QPalette::Dark).rgb());
+    EXPECT_EQ(view.pixel(page.left() + 3, page.top() + 3), QColor(Qt::white).rgb());
+    // Some ink in the title line (the title is centred at the top of the page).
+    bool ink = false;
+    const int titleY = page.top() + int(9.8 * viewer->pixelsPerMm());
+    for (int x = page.left(); x < page.right() && !ink; ++x)
+        ink = view.pixelColor(x, titleY).lightness() < 100;
+    EXPECT_TRUE(ink);
+}
+
+TEST(PreviewGeneration, AFailingGeneratorReachesTheHandlerAndTheWindowStaysOpen) {
+    guiApp();
+    std::vector<std::string> seen;
+    est03::errors::setErrorHandler([&](const std::exception& e) { seen.emplace_back(e.what()); });
+    {
+        TF_Preview preview;
+        preview.attachReport(
+            []() -> est03::report::RenderedReport { throw std::runtime_error("ORA-00942"); });
+        showActive(preview);
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0], "ORA-00942");
+        EXPECT_TRUE(preview.isVisible());
+        EXPECT_FALSE(preview.executed());
+        EXPECT_EQ(preview.findChild<ReportViewer*>("ppViewer1")->pageCount(), 0);
+    }
+    est03::errors::setErrorHandler({});
+}
+
+} // namespace
