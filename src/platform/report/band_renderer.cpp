@@ -70,30 +70,29 @@ Primitive linePrimitive(QPointF from, QPointF to, const QColor& color, double wi
 
 } // namespace
 
-void accumulateTotals(RenderState& state) {
+void seedTotals(RenderState& state) {
+    state.totals.clear();
     for (Band* band : state.layout->bands())
-        for (const Element& e : band->elements) {
-            if (e.kind != ElementKind::Total)
-                continue;
-            const QVariant v = state.currentValue(e.column);
-            if (!v.isValid() || v.isNull())
-                continue;
-            TotalAccumulator& acc = state.totals[&e];
-            acc.count += 1;
-            if (e.totalFunction == TotalFunction::Sum) {
-                if (v.typeId() == QMetaType::QDateTime)
-                    acc.sum += daysFromDateTime(v.toDateTime());
-                else
-                    acc.sum += v.toDouble();
-            }
-        }
+        for (const Element& e : band->elements)
+            if (e.kind == ElementKind::Total)
+                state.totals[&e] = {};
+}
+
+void accumulateTotals(RenderState& state) {
+    for (auto& [element, acc] : state.totals) {
+        const QVariant v = state.currentValue(element->column);
+        if (!v.isValid() || v.isNull())
+            continue;
+        acc.count += 1;
+        if (element->totalFunction == TotalFunction::Sum)
+            acc.sum += v.typeId() == QMetaType::QDateTime ? daysFromDateTime(v.toDateTime()) : v.toDouble();
+    }
 }
 
 void resetTotals(RenderState& state, const QString& groupName) {
-    for (Band* band : state.layout->bands())
-        for (const Element& e : band->elements)
-            if (e.kind == ElementKind::Total && e.resetGroup.compare(groupName, Qt::CaseInsensitive) == 0)
-                state.totals[&e] = {};
+    for (auto& [element, acc] : state.totals)
+        if (element->resetGroup.compare(groupName, Qt::CaseInsensitive) == 0)
+            acc = {};
 }
 
 QString BandRenderer::printedText(const Element& e) const {

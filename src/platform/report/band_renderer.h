@@ -64,6 +64,8 @@ private:
     mutable QHash<QString, double> memoHeights_;
 };
 
+// Starts every total of the layout at zero.
+void seedTotals(RenderState& state);
 // Adds the current master row to every total of the layout.
 void accumulateTotals(RenderState& state);
 // Resets the totals that restart at the end of `groupName`.

@@ -22,6 +22,11 @@ RenderSummary printReport(ReportEngine& engine, QPrinter& printer);
 // when no printer is installed) and prints. Returns false when the user cancels.
 bool printWithDialog(ReportEngine& engine, QWidget* parent = nullptr);
 
+// The same for pages already rendered (the preview keeps them): no handler runs again.
+void writePdf(const RenderedReport& report, const QString& fileName, const QString& title = {});
+void printReport(const RenderedReport& report, QPrinter& printer);
+bool printWithDialog(const RenderedReport& report, QWidget* parent = nullptr);
+
 // The file the print dialog proposes for printing to a file.
 QString proposedPrintFileName();
 

@@ -323,7 +323,7 @@ void Paginator::closeLevelsDownTo(std::size_t level) {
 }
 
 int Paginator::run() {
-    state_.totals.clear();
+    seedTotals(state_);
     DataSource* master = engine_.master_;
     if (master)
         master->first();

@@ -4,6 +4,7 @@
 
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -71,6 +72,20 @@ TEST_F(OutputDevicesTest, PdfHoldsTheTextsWithEmbeddedFontsOnTheLayoutsPaper) {
 
     const QString info = run(QStringLiteral("pdfinfo"), {file});
     EXPECT_TRUE(info.contains(QStringLiteral("792 x 612 pts"))) << info.toStdString();
+}
+
+TEST_F(OutputDevicesTest, PagesKeptByThePreviewWriteTheSamePdf) {
+    ReportEngine engine(parseLayout(QByteArray(kLayout), QStringLiteral("pdf.json")));
+    engine.setMasterSource(&data_);
+    const RenderedReport report = engine.renderAll();
+    const QString file = dir_.filePath(QStringLiteral("kept.pdf"));
+    writePdf(report, file);
+    const QString info = run(QStringLiteral("pdfinfo"), {file});
+    EXPECT_TRUE(info.contains(QStringLiteral("792 x 612 pts"))) << info.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Pages:\\s+2\\b")).match(info).hasMatch())
+        << info.toStdString();
+    EXPECT_TRUE(
+        run(QStringLiteral("pdftotext"), {file, QStringLiteral("-")}).contains(QStringLiteral("Produto 69")));
 }
 
 TEST_F(OutputDevicesTest, PdfThatCannotBeWrittenIsAnError) {
