@@ -50,7 +50,7 @@ std::string alternaBlocosTexto(std::string text, const std::vector<std::string>&
             block = SubstituiTexto(block, start, newStart);
             block = SubstituiTexto(block, end, newEnd);
             block = SubstituiTexto(block, colons, newColons);
-            text = text.substr(0, s) + block + text.substr(blockEnd);
+            text.replace(s, blockEnd - s, block);
         }
     }
     return text;
