@@ -18,7 +18,7 @@ long daysFromCivil(int year, int month, int day) {
     const long yoe = year - era * 400;
     const long doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
     const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468 + 25569;  // 25569 = 01/01/1970 as a day count
+    return era * 146097 + doe - 719468 + 25569; // 25569 = 01/01/1970 as a day count
 }
 
 DateTime dateFromDayCount(double dayCount) {
@@ -46,19 +46,21 @@ DateTime dateFromDayCount(double dayCount) {
 
 int daysInMonth(int year, int month) {
     static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month == 2 && ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0)) return 29;
+    if (month == 2 && ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0))
+        return 29;
     return days[(month - 1) % 12];
 }
 
-}  // namespace detail
+} // namespace detail
 
 namespace {
 std::mutex clockMutex;
 std::optional<double> pinnedClock;
-}  // namespace
+} // namespace
 
 double dayCountFromDate(int year, int month, int day, int hour, int minute, int second) {
-    return static_cast<double>(detail::daysFromCivil(year, month, day)) + (hour * 3600 + minute * 60 + second) / 86400.0;
+    return static_cast<double>(detail::daysFromCivil(year, month, day)) +
+           (hour * 3600 + minute * 60 + second) / 86400.0;
 }
 
 void pinClock(std::optional<double> dayCount) {
@@ -69,14 +71,16 @@ void pinClock(std::optional<double> dayCount) {
 double now() {
     {
         std::lock_guard lock(clockMutex);
-        if (pinnedClock) return *pinnedClock;
+        if (pinnedClock)
+            return *pinnedClock;
     }
     const auto wall = std::chrono::system_clock::now();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(wall);
     std::tm local{};
     localtime_r(&seconds, &local);
-    return dayCountFromDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                            local.tm_sec);  // SYSDATE has whole seconds
+    return dayCountFromDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                            local.tm_min,
+                            local.tm_sec); // SYSDATE has whole seconds
 }
 
-}  // namespace est03::oracle_sqlite
+} // namespace est03::oracle_sqlite

@@ -9,7 +9,7 @@ struct DateTime {
 
 // Whole seconds; a time within half a second of midnight rounds to the next day.
 DateTime dateFromDayCount(double dayCount);
-long daysFromCivil(int year, int month, int day);  // day count of a date at midnight
+long daysFromCivil(int year, int month, int day); // day count of a date at midnight
 int daysInMonth(int year, int month);
 
-}  // namespace est03::oracle_sqlite::detail
+} // namespace est03::oracle_sqlite::detail

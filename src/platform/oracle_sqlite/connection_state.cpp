@@ -29,8 +29,10 @@ std::vector<std::string> splitList(const std::string& text) {
     size_t start = 0;
     while (start < text.size()) {
         size_t comma = text.find(',', start);
-        if (comma == std::string::npos) comma = text.size();
-        if (comma > start) items.push_back(text.substr(start, comma - start));
+        if (comma == std::string::npos)
+            comma = text.size();
+        if (comma > start)
+            items.push_back(text.substr(start, comma - start));
         start = comma + 1;
     }
     return items;
@@ -50,7 +52,8 @@ void bindArguments(sqlite3_stmt* stmt, const RoutineDefinition& routine, int arg
     const int count = sqlite3_bind_parameter_count(stmt);
     for (int p = 1; p <= count; ++p) {
         const char* name = sqlite3_bind_parameter_name(stmt, p);
-        if (!name) continue;
+        if (!name)
+            continue;
         for (int a = 0; a < argc && a < static_cast<int>(routine.parameters.size()); ++a)
             if (equalsNoCase(name + 1, routine.parameters[static_cast<size_t>(a)])) {
                 sqlite3_bind_value(stmt, p, argv[a]);
@@ -88,7 +91,8 @@ void runRoutine(sqlite3_context* context, int argc, sqlite3_value** argv) {
         RoutineFunction* function;
         bool reuse;
         ~Release() {
-            if (reuse) function->busy = false;
+            if (reuse)
+                function->busy = false;
         }
     } release{function, reuse};
     for (size_t s = 0; s < function->statements.size(); ++s) {
@@ -101,14 +105,18 @@ void runRoutine(sqlite3_context* context, int argc, sqlite3_value** argv) {
                 sqlite3_result_error(context, message.c_str(), -1);
                 return;
             }
-            if (reuse) function->prepared[s] = stmt;
-            else own.stmt = stmt;
+            if (reuse)
+                function->prepared[s] = stmt;
+            else
+                own.stmt = stmt;
         }
         bindArguments(stmt, routine, argc, argv);
         int rc = sqlite3_step(stmt);
         const bool isFunction = routine.kind == RoutineKind::Function;
-        if (isFunction && rc == SQLITE_ROW) sqlite3_result_value(context, sqlite3_column_value(stmt, 0));
-        while (!isFunction && rc == SQLITE_ROW) rc = sqlite3_step(stmt);
+        if (isFunction && rc == SQLITE_ROW)
+            sqlite3_result_value(context, sqlite3_column_value(stmt, 0));
+        while (!isFunction && rc == SQLITE_ROW)
+            rc = sqlite3_step(stmt);
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
             const std::string message = sqlite3_errmsg(db);
             sqlite3_reset(stmt);
@@ -119,7 +127,8 @@ void runRoutine(sqlite3_context* context, int argc, sqlite3_value** argv) {
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
         if (isFunction) {
-            if (rc == SQLITE_DONE) sqlite3_result_null(context);
+            if (rc == SQLITE_DONE)
+                sqlite3_result_null(context);
             return;
         }
     }
@@ -130,7 +139,8 @@ void destroyRoutine(void* data) {
     auto* function = static_cast<RoutineFunction*>(data);
     if (function->state) {
         auto it = function->state->registered.find(function->definition.name);
-        if (it != function->state->registered.end() && it->second == function) function->state->registered.erase(it);
+        if (it != function->state->registered.end() && it->second == function)
+            function->state->registered.erase(it);
     }
     delete function;
 }
@@ -139,16 +149,18 @@ void registerRoutine(ConnectionState& state, const RoutineDefinition& routine) {
     auto found = state.registered.find(routine.name);
     if (found != state.registered.end()) {
         const RoutineDefinition& old = found->second->definition;
-        if (old.body == routine.body && old.parameters == routine.parameters && old.kind == routine.kind) return;
+        if (old.body == routine.body && old.parameters == routine.parameters && old.kind == routine.kind)
+            return;
     }
     auto* function = new RoutineFunction;
     function->state = state.shared_from_this();
     function->definition = routine;
     // Registering replaces (and destroys) the previous definition on this connection; while statements
     // run that is refused, and the old definition stays until the next synchronisation.
-    const int rc = sqlite3_create_function_v2(state.db, routine.functionName().c_str(), -1, SQLITE_UTF8, function,
-                                              runRoutine, nullptr, nullptr, destroyRoutine);
-    if (rc != SQLITE_OK) return;  // destroyRoutine already freed it
+    const int rc = sqlite3_create_function_v2(state.db, routine.functionName().c_str(), -1, SQLITE_UTF8,
+                                              function, runRoutine, nullptr, nullptr, destroyRoutine);
+    if (rc != SQLITE_OK)
+        return; // destroyRoutine already freed it
     state.registered[routine.name] = function;
 }
 
@@ -174,31 +186,37 @@ void loadCatalogue(ConnectionState& state) {
         }
     }
     state.routines = std::move(routines);
-    for (const auto& [name, routine] : state.routines) registerRoutine(state, routine);
+    for (const auto& [name, routine] : state.routines)
+        registerRoutine(state, routine);
 
     if (tableExists(state.db, "ORA_CATALOGUE_PRIVATE_TABLE")) {
         StatementGuard q;
-        if (sqlite3_prepare_v2(state.db, "SELECT NAME, COLUMNS_DDL FROM ORA_CATALOGUE_PRIVATE_TABLE", -1, &q.stmt,
-                               nullptr) != SQLITE_OK)
+        if (sqlite3_prepare_v2(state.db, "SELECT NAME, COLUMNS_DDL FROM ORA_CATALOGUE_PRIVATE_TABLE", -1,
+                               &q.stmt, nullptr) != SQLITE_OK)
             throw EngineError(sqlite3_errmsg(state.db));
         while (sqlite3_step(q.stmt) == SQLITE_ROW) {
             const std::string name = columnText(q.stmt, 0);
-            if (state.privateTables.count(name)) continue;
-            execute(state.db, "CREATE TEMP TABLE IF NOT EXISTS \"" + name + "\" (" + columnText(q.stmt, 1) + ")");
+            if (state.privateTables.count(name))
+                continue;
+            execute(state.db,
+                    "CREATE TEMP TABLE IF NOT EXISTS \"" + name + "\" (" + columnText(q.stmt, 1) + ")");
             state.privateTables.insert(name);
         }
     }
 }
 
-}  // namespace
+} // namespace
 
 std::string RoutineDefinition::functionName() const {
     std::string result;
     result.reserve(name.size() + 4);
     for (char c : name) {
-        if (c == '.') result += "__";
-        else if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') result += c;
-        else result += '_';
+        if (c == '.')
+            result += "__";
+        else if (std::isalnum(static_cast<unsigned char>(c)) || c == '_')
+            result += c;
+        else
+            result += '_';
     }
     return result;
 }
@@ -211,19 +229,25 @@ void RoutineFunction::finalize() {
     prepared.clear();
 }
 
-ConnectionState::~ConnectionState() { clearSession(); }
+ConnectionState::~ConnectionState() {
+    clearSession();
+}
 
 void ConnectionState::clearSession() {
-    for (auto& [name, value] : session) sqlite3_value_free(value);
+    for (auto& [name, value] : session)
+        sqlite3_value_free(value);
     session.clear();
 }
 
-void bumpCatalogueGeneration() { ++catalogueGeneration; }
+void bumpCatalogueGeneration() {
+    ++catalogueGeneration;
+}
 
 void syncCatalogue(ConnectionState& state, bool force) {
     std::lock_guard lock(state.mutex);
     const unsigned long long generation = catalogueGeneration.load();
-    if (!force && generation == state.syncedGeneration) return;
+    if (!force && generation == state.syncedGeneration)
+        return;
     loadCatalogue(state);
     state.syncedGeneration = generation;
 }
@@ -245,7 +269,8 @@ bool isKnownPackage(ConnectionState& state, std::string_view upperPackage) {
     std::lock_guard lock(state.mutex);
     syncCatalogue(state);
     for (const auto& [name, routine] : state.routines)
-        if (routine.package == upperPackage) return true;
+        if (routine.package == upperPackage)
+            return true;
     return false;
 }
 
@@ -256,9 +281,11 @@ const RoutineDefinition* findPackageMember(ConnectionState& state, std::string_v
     const RoutineDefinition* found = nullptr;
     const std::string upperMember = upper(member);
     for (const auto& [name, routine] : state.routines) {
-        if (routine.package != package || routine.routine != upperMember) continue;
-        if (found) throw EngineError("PLS-00201: identifier '" + std::string(package) + "." + upperMember +
-                                     "' is ambiguous: more than one schema has the package");
+        if (routine.package != package || routine.routine != upperMember)
+            continue;
+        if (found)
+            throw EngineError("PLS-00201: identifier '" + std::string(package) + "." + upperMember +
+                              "' is ambiguous: more than one schema has the package");
         found = &routine;
     }
     return found;
@@ -272,7 +299,8 @@ std::vector<std::string> translateRoutineBody(ConnectionState& state, const Rout
             throw EngineError("a function body must be one SELECT: " + routine.name);
         return statements;
     }
-    if (!tokens.empty() && tokens.front().isWord("BEGIN")) return translateText(state, routine.body);
+    if (!tokens.empty() && tokens.front().isWord("BEGIN"))
+        return translateText(state, routine.body);
     return translateBlockBody(state, tokens, 0, tokens.size());
 }
 
@@ -280,23 +308,29 @@ void execute(sqlite3* db, const std::string& sql) {
     // One statement only: text read back from the database file must not smuggle in a second one.
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, &tail) != SQLITE_OK) throw EngineError(sqlite3_errmsg(db));
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, &tail) != SQLITE_OK)
+        throw EngineError(sqlite3_errmsg(db));
     StatementGuard guard{stmt};
-    while (tail && *tail && std::isspace(static_cast<unsigned char>(*tail))) ++tail;
-    if (tail && *tail && *tail != ';') throw EngineError("more than one statement in: " + sql);
-    if (!stmt) return;
+    while (tail && *tail && std::isspace(static_cast<unsigned char>(*tail)))
+        ++tail;
+    if (tail && *tail && *tail != ';')
+        throw EngineError("more than one statement in: " + sql);
+    if (!stmt)
+        return;
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
-    if (rc != SQLITE_DONE) throw EngineError(sqlite3_errmsg(db));
+    if (rc != SQLITE_DONE)
+        throw EngineError(sqlite3_errmsg(db));
 }
 
 bool isSchemaName(std::string_view word) {
     static constexpr std::string_view schemas[] = {"KARVO",     "KARVO_VEN", "KARVO_MAT", "KARVO_PCP",
                                                    "KARVO_PEC", "KARVO_FIS", "KARVO_FIN"};
     for (std::string_view s : schemas)
-        if (equalsNoCase(s, word)) return true;
+        if (equalsNoCase(s, word))
+            return true;
     return false;
 }
 
-}  // namespace est03::oracle_sqlite::detail
+} // namespace est03::oracle_sqlite::detail

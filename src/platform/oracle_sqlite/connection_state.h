@@ -17,7 +17,7 @@ struct sqlite3_stmt;
 namespace est03::oracle_sqlite::detail {
 
 struct RoutineDefinition {
-    std::string name;  // SCHEMA.ROUTINE or SCHEMA.PACKAGE.ROUTINE, upper case
+    std::string name; // SCHEMA.ROUTINE or SCHEMA.PACKAGE.ROUTINE, upper case
     std::string schema, package, routine;
     RoutineKind kind = RoutineKind::Function;
     std::vector<std::string> parameters;
@@ -30,12 +30,12 @@ struct ConnectionState;
 
 // The SQLite function of one routine on one connection; owned by SQLite (freed by its destroy hook).
 struct RoutineFunction {
-    std::shared_ptr<ConnectionState> state;  // kept alive while SQLite holds the function
+    std::shared_ptr<ConnectionState> state; // kept alive while SQLite holds the function
     RoutineDefinition definition;
     bool translated = false;
-    std::vector<std::string> statements;   // the body, translated
-    std::vector<sqlite3_stmt*> prepared;   // kept between calls; finalized by uninstall()
-    bool busy = false;                     // a recursive call prepares its own statements
+    std::vector<std::string> statements; // the body, translated
+    std::vector<sqlite3_stmt*> prepared; // kept between calls; finalized by uninstall()
+    bool busy = false;                   // a recursive call prepares its own statements
     void finalize();
     ~RoutineFunction() { finalize(); }
 };
@@ -43,13 +43,13 @@ struct RoutineFunction {
 struct ConnectionState : std::enable_shared_from_this<ConnectionState> {
     sqlite3* db = nullptr;
     std::string user = "KARVO";
-    std::map<std::string, sqlite3_value*, std::less<>> session;  // names upper case
-    std::recursive_mutex mutex;                                      // guards the catalogue cache
-    std::map<std::string, RoutineDefinition, std::less<>> routines;  // catalogue cache
+    std::map<std::string, sqlite3_value*, std::less<>> session;     // names upper case
+    std::recursive_mutex mutex;                                     // guards the catalogue cache
+    std::map<std::string, RoutineDefinition, std::less<>> routines; // catalogue cache
     std::map<std::string, RoutineFunction*, std::less<>> registered;
-    std::set<std::string, std::less<>> privateTables;  // created on this connection
+    std::set<std::string, std::less<>> privateTables; // created on this connection
     unsigned long long syncedGeneration = ~0ull;
-    bool resynced = false;  // the catalogue was re-read for a missing name during this translation
+    bool resynced = false; // the catalogue was re-read for a missing name during this translation
 
     ~ConnectionState();
     void clearSession();
@@ -81,4 +81,4 @@ void registerOracleFunctions(sqlite3* db, ConnectionState* state);
 
 bool isSchemaName(std::string_view word);
 
-}  // namespace est03::oracle_sqlite::detail
+} // namespace est03::oracle_sqlite::detail

@@ -43,7 +43,8 @@ std::string_view textOf(sqlite3_value* v) {
 }
 
 void resultText(sqlite3_context* context, std::string_view text) {
-    if (text.empty()) return sqlite3_result_null(context);
+    if (text.empty())
+        return sqlite3_result_null(context);
     sqlite3_result_text(context, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
@@ -55,13 +56,17 @@ void resultNumber(sqlite3_context* context, double value) {
         sqlite3_result_double(context, value);
 }
 
-void invalidNumber(sqlite3_context* context) { sqlite3_result_error(context, "ORA-01722: invalid number", -1); }
+void invalidNumber(sqlite3_context* context) {
+    sqlite3_result_error(context, "ORA-01722: invalid number", -1);
+}
 
 char decimalCharOf(sqlite3_context* context) {
     auto* state = static_cast<ConnectionState*>(sqlite3_user_data(context));
-    if (!state) return '.';
+    if (!state)
+        return '.';
     const auto it = state->session.find("NLS_NUMERIC_CHARACTERS");
-    if (it == state->session.end()) return '.';
+    if (it == state->session.end())
+        return '.';
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(it->second));
     return text && text[0] ? text[0] : '.';
 }
@@ -84,11 +89,14 @@ bool numberOf(sqlite3_context* context, sqlite3_value* v, double& out) {
 
 // ---- UTF-8 characters ---------------------------------------------------------------------------
 
-bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool isContinuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 size_t charCount(std::string_view s) {
     size_t count = 0;
-    for (char c : s) count += !isContinuation(c);
+    for (char c : s)
+        count += !isContinuation(c);
     return count;
 }
 
@@ -97,7 +105,8 @@ size_t byteOffset(std::string_view s, size_t chars) {
     size_t i = 0;
     while (i < s.size() && chars > 0) {
         ++i;
-        while (i < s.size() && isContinuation(s[i])) ++i;
+        while (i < s.size() && isContinuation(s[i]))
+            ++i;
         --chars;
     }
     return i;
@@ -105,7 +114,8 @@ size_t byteOffset(std::string_view s, size_t chars) {
 
 size_t charLengthAt(std::string_view s, size_t i) {
     size_t j = i + 1;
-    while (j < s.size() && isContinuation(s[j])) ++j;
+    while (j < s.size() && isContinuation(s[j]))
+        ++j;
     return j - i;
 }
 
@@ -113,23 +123,29 @@ size_t charLengthAt(std::string_view s, size_t i) {
 
 bool sameValue(sqlite3_context* context, sqlite3_value* a, sqlite3_value* b) {
     const bool nullA = isNull(a), nullB = isNull(b);
-    if (nullA || nullB) return nullA && nullB;
+    if (nullA || nullB)
+        return nullA && nullB;
     const bool numA = isNumeric(a), numB = isNumeric(b);
-    if (numA && numB) return sqlite3_value_double(a) == sqlite3_value_double(b);
+    if (numA && numB)
+        return sqlite3_value_double(a) == sqlite3_value_double(b);
     if (numA || numB) {
         const auto parsed = parseNumber(textOf(numA ? b : a), decimalCharOf(context));
-        if (parsed) return *parsed == sqlite3_value_double(numA ? a : b);
+        if (parsed)
+            return *parsed == sqlite3_value_double(numA ? a : b);
     }
     // At most one of the two is a FLOAT here, so the two views never share the conversion buffer.
     return textOf(a) == textOf(b);
 }
 
 void fnDecode(sqlite3_context* context, int argc, sqlite3_value** argv) {
-    if (argc < 3) return sqlite3_result_error(context, "ORA-00938: not enough arguments for function DECODE", -1);
+    if (argc < 3)
+        return sqlite3_result_error(context, "ORA-00938: not enough arguments for function DECODE", -1);
     int i = 1;
     for (; i + 1 < argc; i += 2)
-        if (sameValue(context, argv[0], argv[i])) return sqlite3_result_value(context, argv[i + 1]);
-    if (i < argc) return sqlite3_result_value(context, argv[i]);
+        if (sameValue(context, argv[0], argv[i]))
+            return sqlite3_result_value(context, argv[i + 1]);
+    if (i < argc)
+        return sqlite3_result_value(context, argv[i]);
     sqlite3_result_null(context);
 }
 
@@ -142,47 +158,62 @@ void fnNvl2(sqlite3_context* context, int, sqlite3_value** argv) {
 }
 
 void extreme(sqlite3_context* context, int argc, sqlite3_value** argv, bool greatest) {
-    if (argc == 0) return sqlite3_result_error(context, "ORA-00938: not enough arguments for function", -1);
+    if (argc == 0)
+        return sqlite3_result_error(context, "ORA-00938: not enough arguments for function", -1);
     for (int i = 0; i < argc; ++i)
-        if (isNull(argv[i])) return sqlite3_result_null(context);
+        if (isNull(argv[i]))
+            return sqlite3_result_null(context);
     if (isNumeric(argv[0])) {
         double best = 0;
-        if (!numberOf(context, argv[0], best)) return;
+        if (!numberOf(context, argv[0], best))
+            return;
         int bestIndex = 0;
         for (int i = 1; i < argc; ++i) {
             double v = 0;
-            if (!numberOf(context, argv[i], v)) return;
-            if (greatest ? v > best : v < best) best = v, bestIndex = i;
+            if (!numberOf(context, argv[i], v))
+                return;
+            if (greatest ? v > best : v < best)
+                best = v, bestIndex = i;
         }
-        if (isNumeric(argv[bestIndex])) return sqlite3_result_value(context, argv[bestIndex]);
+        if (isNumeric(argv[bestIndex]))
+            return sqlite3_result_value(context, argv[bestIndex]);
         return resultNumber(context, best);
     }
     std::string best(textOf(argv[0]));
     for (int i = 1; i < argc; ++i) {
         const std::string_view v = textOf(argv[i]);
-        if (greatest ? v > best : v < best) best = v;
+        if (greatest ? v > best : v < best)
+            best = v;
     }
     resultText(context, best);
 }
 
-void fnGreatest(sqlite3_context* context, int argc, sqlite3_value** argv) { extreme(context, argc, argv, true); }
-void fnLeast(sqlite3_context* context, int argc, sqlite3_value** argv) { extreme(context, argc, argv, false); }
+void fnGreatest(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    extreme(context, argc, argv, true);
+}
+void fnLeast(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    extreme(context, argc, argv, false);
+}
 
 // a || b || c: NULL operands count as empty text; the result is NULL only when it is empty.
 void fnConcat(sqlite3_context* context, int argc, sqlite3_value** argv) {
     scratch.clear();
     for (int i = 0; i < argc; ++i)
-        if (sqlite3_value_type(argv[i]) != SQLITE_NULL) scratch += textOf(argv[i]);
+        if (sqlite3_value_type(argv[i]) != SQLITE_NULL)
+            scratch += textOf(argv[i]);
     resultText(context, scratch);
 }
 
 // ---- numbers ----------------------------------------------------------------------------------------
 
 void fnTrunc(sqlite3_context* context, int argc, sqlite3_value** argv) {
-    if (isNull(argv[0]) || (argc > 1 && isNull(argv[1]))) return sqlite3_result_null(context);
-    if (argc == 1 && sqlite3_value_type(argv[0]) == SQLITE_INTEGER) return sqlite3_result_value(context, argv[0]);
+    if (isNull(argv[0]) || (argc > 1 && isNull(argv[1])))
+        return sqlite3_result_null(context);
+    if (argc == 1 && sqlite3_value_type(argv[0]) == SQLITE_INTEGER)
+        return sqlite3_result_value(context, argv[0]);
     double value = 0;
-    if (!numberOf(context, argv[0], value)) return;
+    if (!numberOf(context, argv[0], value))
+        return;
     if (argc > 1 && sqlite3_value_type(argv[1]) == SQLITE_TEXT) {
         const std::string_view format = textOf(argv[1]);
         if (!parseNumber(format)) {
@@ -194,54 +225,74 @@ void fnTrunc(sqlite3_context* context, int argc, sqlite3_value** argv) {
         }
     }
     double digits = 0;
-    if (argc > 1 && !numberOf(context, argv[1], digits)) return;
+    if (argc > 1 && !numberOf(context, argv[1], digits))
+        return;
     resultNumber(context, truncDecimal(value, static_cast<int>(digits)));
 }
 
 void fnRound(sqlite3_context* context, int argc, sqlite3_value** argv) {
-    if (isNull(argv[0]) || (argc > 1 && isNull(argv[1]))) return sqlite3_result_null(context);
-    if (argc == 1 && sqlite3_value_type(argv[0]) == SQLITE_INTEGER) return sqlite3_result_value(context, argv[0]);
+    if (isNull(argv[0]) || (argc > 1 && isNull(argv[1])))
+        return sqlite3_result_null(context);
+    if (argc == 1 && sqlite3_value_type(argv[0]) == SQLITE_INTEGER)
+        return sqlite3_result_value(context, argv[0]);
     double value = 0, digits = 0;
-    if (!numberOf(context, argv[0], value)) return;
-    if (argc > 1 && !numberOf(context, argv[1], digits)) return;
+    if (!numberOf(context, argv[0], value))
+        return;
+    if (argc > 1 && !numberOf(context, argv[1], digits))
+        return;
     resultNumber(context, roundDecimal(value, static_cast<int>(digits)));
 }
 
-template <double (*F)(double)>
-void unaryNumber(sqlite3_context* context, int, sqlite3_value** argv) {
-    if (isNull(argv[0])) return sqlite3_result_null(context);
+template <double (*F)(double)> void unaryNumber(sqlite3_context* context, int, sqlite3_value** argv) {
+    if (isNull(argv[0]))
+        return sqlite3_result_null(context);
     double value = 0;
-    if (!numberOf(context, argv[0], value)) return;
+    if (!numberOf(context, argv[0], value))
+        return;
     resultNumber(context, F(value));
 }
 
-double absolute(double v) { return std::fabs(v); }
-double floorOf(double v) { return std::floor(v); }
-double ceilOf(double v) { return std::ceil(v); }
+double absolute(double v) {
+    return std::fabs(v);
+}
+double floorOf(double v) {
+    return std::floor(v);
+}
+double ceilOf(double v) {
+    return std::ceil(v);
+}
 
 void fnSign(sqlite3_context* context, int, sqlite3_value** argv) {
-    if (isNull(argv[0])) return sqlite3_result_null(context);
+    if (isNull(argv[0]))
+        return sqlite3_result_null(context);
     double value = 0;
-    if (!numberOf(context, argv[0], value)) return;
+    if (!numberOf(context, argv[0], value))
+        return;
     sqlite3_result_int(context, value > 0 ? 1 : (value < 0 ? -1 : 0));
 }
 
 void fnMod(sqlite3_context* context, int, sqlite3_value** argv) {
-    if (isNull(argv[0]) || isNull(argv[1])) return sqlite3_result_null(context);
+    if (isNull(argv[0]) || isNull(argv[1]))
+        return sqlite3_result_null(context);
     if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && sqlite3_value_type(argv[1]) == SQLITE_INTEGER) {
         const sqlite3_int64 a = sqlite3_value_int64(argv[0]), b = sqlite3_value_int64(argv[1]);
-        if (b == 0) return sqlite3_result_int64(context, a);
-        if (b == -1) return sqlite3_result_int64(context, 0);
+        if (b == 0)
+            return sqlite3_result_int64(context, a);
+        if (b == -1)
+            return sqlite3_result_int64(context, 0);
         return sqlite3_result_int64(context, a % b);
     }
     double a = 0, b = 0;
-    if (!numberOf(context, argv[0], a) || !numberOf(context, argv[1], b)) return;
+    if (!numberOf(context, argv[0], a) || !numberOf(context, argv[1], b))
+        return;
     resultNumber(context, b == 0 ? a : std::fmod(a, b));
 }
 
 void fnToNumber(sqlite3_context* context, int argc, sqlite3_value** argv) {
-    if (isNull(argv[0])) return sqlite3_result_null(context);
-    if (isNumeric(argv[0])) return sqlite3_result_value(context, argv[0]);
+    if (isNull(argv[0]))
+        return sqlite3_result_null(context);
+    if (isNumeric(argv[0]))
+        return sqlite3_result_value(context, argv[0]);
     std::string_view text = textOf(argv[0]);
     std::string withoutGroups;
     if (argc > 1 && !isNull(argv[1])) {
@@ -252,24 +303,29 @@ void fnToNumber(sqlite3_context* context, int argc, sqlite3_value** argv) {
             const char decimal = decimalCharOf(context);
             const char group = decimal == ',' ? '.' : ',';
             for (char c : text)
-                if (c != group) withoutGroups += c;
+                if (c != group)
+                    withoutGroups += c;
             text = withoutGroups;
         }
     }
     const auto parsed = parseNumber(text, decimalCharOf(context));
-    if (!parsed) return invalidNumber(context);
+    if (!parsed)
+        return invalidNumber(context);
     resultNumber(context, *parsed);
 }
 
 void fnToChar(sqlite3_context* context, int argc, sqlite3_value** argv) {
-    if (isNull(argv[0]) || (argc > 1 && isNull(argv[1]))) return sqlite3_result_null(context);
+    if (isNull(argv[0]) || (argc > 1 && isNull(argv[1])))
+        return sqlite3_result_null(context);
     if (argc == 1) {
-        if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) return sqlite3_result_value(context, argv[0]);
+        if (sqlite3_value_type(argv[0]) == SQLITE_TEXT)
+            return sqlite3_result_value(context, argv[0]);
         return resultText(context, textOf(argv[0]));
     }
     const std::string format(textOf(argv[1]));
     double value = 0;
-    if (!numberOf(context, argv[0], value)) return;
+    if (!numberOf(context, argv[0], value))
+        return;
     try {
         if (isNumberFormat(format)) {
             const char decimal = decimalCharOf(context);
@@ -283,8 +339,10 @@ void fnToChar(sqlite3_context* context, int argc, sqlite3_value** argv) {
 }
 
 void fnToDate(sqlite3_context* context, int argc, sqlite3_value** argv) {
-    if (isNull(argv[0]) || (argc > 1 && isNull(argv[1]))) return sqlite3_result_null(context);
-    if (isNumeric(argv[0])) return sqlite3_result_value(context, argv[0]);
+    if (isNull(argv[0]) || (argc > 1 && isNull(argv[1])))
+        return sqlite3_result_null(context);
+    if (isNumeric(argv[0]))
+        return sqlite3_result_value(context, argv[0]);
     const std::string text(textOf(argv[0]));
     const std::string format = argc > 1 ? std::string(textOf(argv[1])) : std::string("dd/mm/yyyy hh24:mi:ss");
     try {
@@ -294,12 +352,16 @@ void fnToDate(sqlite3_context* context, int argc, sqlite3_value** argv) {
     }
 }
 
-void fnSysdate(sqlite3_context* context, int, sqlite3_value**) { sqlite3_result_double(context, now()); }
+void fnSysdate(sqlite3_context* context, int, sqlite3_value**) {
+    sqlite3_result_double(context, now());
+}
 
 void fnAddMonths(sqlite3_context* context, int, sqlite3_value** argv) {
-    if (isNull(argv[0]) || isNull(argv[1])) return sqlite3_result_null(context);
+    if (isNull(argv[0]) || isNull(argv[1]))
+        return sqlite3_result_null(context);
     double date = 0, months = 0;
-    if (!numberOf(context, argv[0], date) || !numberOf(context, argv[1], months)) return;
+    if (!numberOf(context, argv[0], date) || !numberOf(context, argv[1], months))
+        return;
     const DateTime d = dateFromDayCount(date);
     const double time = date - std::floor(date);
     const long total = static_cast<long>(d.year) * 12 + (d.month - 1) + static_cast<long>(std::trunc(months));
@@ -310,24 +372,29 @@ void fnAddMonths(sqlite3_context* context, int, sqlite3_value** argv) {
 }
 
 void fnLastDay(sqlite3_context* context, int, sqlite3_value** argv) {
-    if (isNull(argv[0])) return sqlite3_result_null(context);
+    if (isNull(argv[0]))
+        return sqlite3_result_null(context);
     double date = 0;
-    if (!numberOf(context, argv[0], date)) return;
+    if (!numberOf(context, argv[0], date))
+        return;
     const DateTime d = dateFromDayCount(date);
     const double time = date - std::floor(date);
-    resultNumber(context, static_cast<double>(daysFromCivil(d.year, d.month, daysInMonth(d.year, d.month))) + time);
+    resultNumber(context,
+                 static_cast<double>(daysFromCivil(d.year, d.month, daysInMonth(d.year, d.month))) + time);
 }
 
 // ---- text ----------------------------------------------------------------------------------------------
 
 void fnLength(sqlite3_context* context, int, sqlite3_value** argv) {
-    if (isNull(argv[0])) return sqlite3_result_null(context);
+    if (isNull(argv[0]))
+        return sqlite3_result_null(context);
     sqlite3_result_int64(context, static_cast<sqlite3_int64>(charCount(textOf(argv[0]))));
 }
 
 // Upper/lower case of ASCII and of the Latin-1 letters (two-byte UTF-8 sequences C3 80..C3 BE).
 void changeCase(sqlite3_context* context, sqlite3_value* v, bool toUpper) {
-    if (isNull(v)) return sqlite3_result_null(context);
+    if (isNull(v))
+        return sqlite3_result_null(context);
     scratch.assign(textOf(v));
     for (size_t i = 0; i < scratch.size(); ++i) {
         auto c = static_cast<unsigned char>(scratch[i]);
@@ -335,31 +402,44 @@ void changeCase(sqlite3_context* context, sqlite3_value* v, bool toUpper) {
             scratch[i] = static_cast<char>(toUpper ? std::toupper(c) : std::tolower(c));
         } else if (c == 0xC3 && i + 1 < scratch.size()) {
             auto& next = reinterpret_cast<unsigned char&>(scratch[++i]);
-            if (toUpper && next >= 0xA0 && next <= 0xBE && next != 0xB7) next = static_cast<unsigned char>(next - 0x20);
-            else if (!toUpper && next >= 0x80 && next <= 0x9E && next != 0x97) next = static_cast<unsigned char>(next + 0x20);
+            if (toUpper && next >= 0xA0 && next <= 0xBE && next != 0xB7)
+                next = static_cast<unsigned char>(next - 0x20);
+            else if (!toUpper && next >= 0x80 && next <= 0x9E && next != 0x97)
+                next = static_cast<unsigned char>(next + 0x20);
         }
     }
     resultText(context, scratch);
 }
 
-void fnUpper(sqlite3_context* context, int, sqlite3_value** argv) { changeCase(context, argv[0], true); }
-void fnLower(sqlite3_context* context, int, sqlite3_value** argv) { changeCase(context, argv[0], false); }
+void fnUpper(sqlite3_context* context, int, sqlite3_value** argv) {
+    changeCase(context, argv[0], true);
+}
+void fnLower(sqlite3_context* context, int, sqlite3_value** argv) {
+    changeCase(context, argv[0], false);
+}
 
 void fnSubstr(sqlite3_context* context, int argc, sqlite3_value** argv) {
     for (int i = 0; i < argc; ++i)
-        if (isNull(argv[i])) return sqlite3_result_null(context);
+        if (isNull(argv[i]))
+            return sqlite3_result_null(context);
     // numberOf never touches the conversion buffer that a FLOAT text may live in.
     const std::string_view copy = textOf(argv[0]);
     double startValue = 0, lengthValue = 0;
-    if (!numberOf(context, argv[1], startValue)) return;
-    if (argc > 2 && !numberOf(context, argv[2], lengthValue)) return;
+    if (!numberOf(context, argv[1], startValue))
+        return;
+    if (argc > 2 && !numberOf(context, argv[2], lengthValue))
+        return;
     const auto chars = static_cast<long long>(charCount(copy));
     long long start = static_cast<long long>(std::trunc(startValue));
-    if (start == 0) start = 1;
-    if (start < 0) start = chars + start + 1;
-    if (start < 1 || start > chars) return sqlite3_result_null(context);
+    if (start == 0)
+        start = 1;
+    if (start < 0)
+        start = chars + start + 1;
+    if (start < 1 || start > chars)
+        return sqlite3_result_null(context);
     long long length = argc > 2 ? static_cast<long long>(std::trunc(lengthValue)) : chars;
-    if (length < 1) return sqlite3_result_null(context);
+    if (length < 1)
+        return sqlite3_result_null(context);
     const size_t from = byteOffset(copy, static_cast<size_t>(start - 1));
     const size_t to = from + byteOffset(copy.substr(from), static_cast<size_t>(length));
     resultText(context, copy.substr(from, to - from));
@@ -367,12 +447,15 @@ void fnSubstr(sqlite3_context* context, int argc, sqlite3_value** argv) {
 
 void fnInstr(sqlite3_context* context, int argc, sqlite3_value** argv) {
     for (int i = 0; i < argc; ++i)
-        if (isNull(argv[i])) return sqlite3_result_null(context);
+        if (isNull(argv[i]))
+            return sqlite3_result_null(context);
     const std::string text(textOf(argv[0]));
     const std::string search(textOf(argv[1]));
     double positionValue = 1, occurrenceValue = 1;
-    if (argc > 2 && !numberOf(context, argv[2], positionValue)) return;
-    if (argc > 3 && !numberOf(context, argv[3], occurrenceValue)) return;
+    if (argc > 2 && !numberOf(context, argv[2], positionValue))
+        return;
+    if (argc > 3 && !numberOf(context, argv[3], occurrenceValue))
+        return;
     const auto position = static_cast<long long>(std::trunc(positionValue));
     const auto occurrence = static_cast<long long>(std::trunc(occurrenceValue));
     if (position == 0 || occurrence < 1)
@@ -381,88 +464,117 @@ void fnInstr(sqlite3_context* context, int argc, sqlite3_value** argv) {
     long long found = 0;
     size_t at = std::string::npos;
     if (position > 0) {
-        if (position > chars) return sqlite3_result_int(context, 0);
+        if (position > chars)
+            return sqlite3_result_int(context, 0);
         size_t from = byteOffset(text, static_cast<size_t>(position - 1));
         while (found < occurrence && (at = text.find(search, from)) != std::string::npos) {
             ++found;
             from = at + 1;
         }
     } else {
-        const long long startChar = chars + position;  // 0-based index of the last allowed start
-        if (startChar < 0) return sqlite3_result_int(context, 0);
+        const long long startChar = chars + position; // 0-based index of the last allowed start
+        if (startChar < 0)
+            return sqlite3_result_int(context, 0);
         size_t from = byteOffset(text, static_cast<size_t>(startChar));
         while (found < occurrence && (at = text.rfind(search, from)) != std::string::npos) {
             ++found;
             if (at == 0) {
-                if (found < occurrence) at = std::string::npos;
+                if (found < occurrence)
+                    at = std::string::npos;
                 break;
             }
             from = at - 1;
         }
     }
-    if (found < occurrence || at == std::string::npos) return sqlite3_result_int(context, 0);
-    sqlite3_result_int64(context, static_cast<sqlite3_int64>(charCount(std::string_view(text).substr(0, at)) + 1));
+    if (found < occurrence || at == std::string::npos)
+        return sqlite3_result_int(context, 0);
+    sqlite3_result_int64(context,
+                         static_cast<sqlite3_int64>(charCount(std::string_view(text).substr(0, at)) + 1));
 }
 
 void pad(sqlite3_context* context, int argc, sqlite3_value** argv, bool left) {
     for (int i = 0; i < argc; ++i)
-        if (isNull(argv[i])) return sqlite3_result_null(context);
+        if (isNull(argv[i]))
+            return sqlite3_result_null(context);
     // Per-thread copies: LPAD(9, 10, 0) converts two numbers, and the buffers keep their capacity.
     thread_local std::string text, padding;
     text.assign(textOf(argv[0]));
     padding.assign(argc > 2 ? textOf(argv[2]) : std::string_view(" "));
     double widthValue = 0;
-    if (!numberOf(context, argv[1], widthValue)) return;
+    if (!numberOf(context, argv[1], widthValue))
+        return;
     const auto width = static_cast<long long>(std::trunc(widthValue));
-    if (width <= 0) return sqlite3_result_null(context);
+    if (width <= 0)
+        return sqlite3_result_null(context);
     const auto chars = static_cast<long long>(charCount(text));
     if (chars >= width)
-        return resultText(context, std::string_view(text).substr(0, byteOffset(text, static_cast<size_t>(width))));
+        return resultText(context,
+                          std::string_view(text).substr(0, byteOffset(text, static_cast<size_t>(width))));
     scratch.clear();
-    if (!left) scratch += text;
+    if (!left)
+        scratch += text;
     for (long long missing = width - chars, i = 0; missing > 0; --missing) {
         const size_t at = static_cast<size_t>(i);
         const size_t n = charLengthAt(padding, at);
         scratch.append(padding, at, n);
         i = static_cast<long long>(at + n >= padding.size() ? 0 : at + n);
     }
-    if (left) scratch += text;
+    if (left)
+        scratch += text;
     resultText(context, scratch);
 }
 
-void fnLpad(sqlite3_context* context, int argc, sqlite3_value** argv) { pad(context, argc, argv, true); }
-void fnRpad(sqlite3_context* context, int argc, sqlite3_value** argv) { pad(context, argc, argv, false); }
+void fnLpad(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    pad(context, argc, argv, true);
+}
+void fnRpad(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    pad(context, argc, argv, false);
+}
 
 void trim(sqlite3_context* context, int argc, sqlite3_value** argv, bool leading, bool trailing) {
-    if (isNull(argv[0]) || (argc > 1 && isNull(argv[1]))) return sqlite3_result_null(context);
+    if (isNull(argv[0]) || (argc > 1 && isNull(argv[1])))
+        return sqlite3_result_null(context);
     thread_local std::string set, text;
     set.assign(argc > 1 ? textOf(argv[1]) : std::string_view(" "));
     text.assign(textOf(argv[0]));
     size_t from = 0, to = text.size();
-    auto inSet = [&](size_t at, size_t length) { return set.find(text.substr(at, length)) != std::string::npos; };
+    auto inSet = [&](size_t at, size_t length) {
+        return set.find(text.substr(at, length)) != std::string::npos;
+    };
     if (leading)
         while (from < to) {
             const size_t n = charLengthAt(text, from);
-            if (!inSet(from, n)) break;
+            if (!inSet(from, n))
+                break;
             from += n;
         }
     if (trailing)
         while (to > from) {
             size_t start = to - 1;
-            while (start > from && isContinuation(text[start])) --start;
-            if (!inSet(start, to - start)) break;
+            while (start > from && isContinuation(text[start]))
+                --start;
+            if (!inSet(start, to - start))
+                break;
             to = start;
         }
     resultText(context, std::string_view(text).substr(from, to - from));
 }
 
-void fnTrim(sqlite3_context* context, int argc, sqlite3_value** argv) { trim(context, argc, argv, true, true); }
-void fnLtrim(sqlite3_context* context, int argc, sqlite3_value** argv) { trim(context, argc, argv, true, false); }
-void fnRtrim(sqlite3_context* context, int argc, sqlite3_value** argv) { trim(context, argc, argv, false, true); }
+void fnTrim(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    trim(context, argc, argv, true, true);
+}
+void fnLtrim(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    trim(context, argc, argv, true, false);
+}
+void fnRtrim(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    trim(context, argc, argv, false, true);
+}
 
 void fnReplace(sqlite3_context* context, int argc, sqlite3_value** argv) {
-    if (isNull(argv[0])) return sqlite3_result_null(context);
-    if (isNull(argv[1])) return resultText(context, textOf(argv[0]));
+    if (isNull(argv[0]))
+        return sqlite3_result_null(context);
+    if (isNull(argv[1]))
+        return resultText(context, textOf(argv[0]));
     thread_local std::string text, search, replacement;
     text.assign(textOf(argv[0]));
     search.assign(textOf(argv[1]));
@@ -478,13 +590,16 @@ void fnReplace(sqlite3_context* context, int argc, sqlite3_value** argv) {
 }
 
 void fnChr(sqlite3_context* context, int, sqlite3_value** argv) {
-    if (isNull(argv[0])) return sqlite3_result_null(context);
+    if (isNull(argv[0]))
+        return sqlite3_result_null(context);
     double value = 0;
-    if (!numberOf(context, argv[0], value)) return;
+    if (!numberOf(context, argv[0], value))
+        return;
     const auto code = static_cast<unsigned long>(std::trunc(value));
     char out[4];
     int n = 0;
-    if (code < 0x80) out[n++] = static_cast<char>(code);
+    if (code < 0x80)
+        out[n++] = static_cast<char>(code);
     else if (code < 0x800) {
         out[n++] = static_cast<char>(0xC0 | (code >> 6));
         out[n++] = static_cast<char>(0x80 | (code & 0x3F));
@@ -505,19 +620,24 @@ struct CompiledPattern {
     std::regex regex;
 };
 
-void deletePattern(void* p) { delete static_cast<CompiledPattern*>(p); }
+void deletePattern(void* p) {
+    delete static_cast<CompiledPattern*>(p);
+}
 
 // The compiled pattern of argument `index`, kept by SQLite while the pattern is a constant.
-const std::regex* patternOf(sqlite3_context* context, sqlite3_value** argv, int index, std::string_view flags) {
+const std::regex* patternOf(sqlite3_context* context, sqlite3_value** argv, int index,
+                            std::string_view flags) {
     const std::string_view pattern = textOf(argv[index]);
     auto* cached = static_cast<CompiledPattern*>(sqlite3_get_auxdata(context, index));
-    if (cached && cached->pattern == pattern && cached->flags == flags) return &cached->regex;
+    if (cached && cached->pattern == pattern && cached->flags == flags)
+        return &cached->regex;
     auto compiled = std::make_unique<CompiledPattern>();
     compiled->pattern = pattern;
     compiled->flags = flags;
     auto options = std::regex::ECMAScript;
     for (char f : flags)
-        if (f == 'i') options |= std::regex::icase;
+        if (f == 'i')
+            options |= std::regex::icase;
     try {
         compiled->regex = std::regex(compiled->pattern, options);
     } catch (const std::regex_error& e) {
@@ -529,7 +649,8 @@ const std::regex* patternOf(sqlite3_context* context, sqlite3_value** argv, int 
     sqlite3_set_auxdata(context, index, raw, deletePattern);
     // SQLite may have freed it at once (a pattern that is not a constant); read it back.
     auto* kept = static_cast<CompiledPattern*>(sqlite3_get_auxdata(context, index));
-    if (kept == raw) return &raw->regex;
+    if (kept == raw)
+        return &raw->regex;
     thread_local CompiledPattern last;
     last.pattern = pattern;
     last.flags = flags;
@@ -538,20 +659,25 @@ const std::regex* patternOf(sqlite3_context* context, sqlite3_value** argv, int 
 }
 
 void fnRegexpLike(sqlite3_context* context, int argc, sqlite3_value** argv) {
-    if (isNull(argv[0]) || isNull(argv[1])) return sqlite3_result_null(context);
+    if (isNull(argv[0]) || isNull(argv[1]))
+        return sqlite3_result_null(context);
     const std::string flags = argc > 2 && !isNull(argv[2]) ? std::string(textOf(argv[2])) : std::string();
     const std::regex* regex = patternOf(context, argv, 1, flags);
-    if (!regex) return;
+    if (!regex)
+        return;
     const std::string text(textOf(argv[0]));
     sqlite3_result_int(context, std::regex_search(text, *regex) ? 1 : 0);
 }
 
 void fnRegexpReplace(sqlite3_context* context, int argc, sqlite3_value** argv) {
-    if (isNull(argv[0])) return sqlite3_result_null(context);
-    if (isNull(argv[1])) return sqlite3_result_value(context, argv[0]);
+    if (isNull(argv[0]))
+        return sqlite3_result_null(context);
+    if (isNull(argv[1]))
+        return sqlite3_result_value(context, argv[0]);
     const std::string flags = argc > 5 && !isNull(argv[5]) ? std::string(textOf(argv[5])) : std::string();
     const std::regex* regex = patternOf(context, argv, 1, flags);
-    if (!regex) return;
+    if (!regex)
+        return;
     // Oracle writes back-references as \1; ECMAScript as $1.
     std::string format;
     if (argc > 2 && !isNull(argv[2])) {
@@ -569,12 +695,15 @@ void fnRegexpReplace(sqlite3_context* context, int argc, sqlite3_value** argv) {
         }
     }
     double positionValue = 1, occurrenceValue = 0;
-    if (argc > 3 && !isNull(argv[3]) && !numberOf(context, argv[3], positionValue)) return;
-    if (argc > 4 && !isNull(argv[4]) && !numberOf(context, argv[4], occurrenceValue)) return;
+    if (argc > 3 && !isNull(argv[3]) && !numberOf(context, argv[3], positionValue))
+        return;
+    if (argc > 4 && !isNull(argv[4]) && !numberOf(context, argv[4], occurrenceValue))
+        return;
     const std::string text(textOf(argv[0]));
     const auto position = static_cast<long long>(std::trunc(positionValue));
     const auto occurrence = static_cast<long long>(std::trunc(occurrenceValue));
-    if (position < 1 || occurrence < 0) return sqlite3_result_error(context, "ORA-01428: argument is out of range", -1);
+    if (position < 1 || occurrence < 0)
+        return sqlite3_result_error(context, "ORA-01428: argument is out of range", -1);
     const size_t start = byteOffset(text, static_cast<size_t>(position - 1));
     scratch.assign(text, 0, start);
     const std::string rest = text.substr(start);
@@ -583,8 +712,10 @@ void fnRegexpReplace(sqlite3_context* context, int argc, sqlite3_value** argv) {
     } else {
         long long seen = 0;
         size_t copied = 0;
-        for (auto it = std::sregex_iterator(rest.begin(), rest.end(), *regex); it != std::sregex_iterator(); ++it) {
-            if (++seen != occurrence) continue;
+        for (auto it = std::sregex_iterator(rest.begin(), rest.end(), *regex); it != std::sregex_iterator();
+             ++it) {
+            if (++seen != occurrence)
+                continue;
             const auto& match = *it;
             scratch.append(rest, 0, static_cast<size_t>(match.position()));
             scratch += match.format(format);
@@ -598,7 +729,8 @@ void fnRegexpReplace(sqlite3_context* context, int argc, sqlite3_value** argv) {
 
 void fnRaiseApplicationError(sqlite3_context* context, int, sqlite3_value** argv) {
     double code = 0;
-    if (!numberOf(context, argv[0], code)) return;
+    if (!numberOf(context, argv[0], code))
+        return;
     char prefix[32];
     std::snprintf(prefix, sizeof prefix, "ORA-%05lld: ", static_cast<long long>(std::fabs(std::trunc(code))));
     const std::string message = prefix + std::string(isNull(argv[1]) ? std::string_view() : textOf(argv[1]));
@@ -607,7 +739,7 @@ void fnRaiseApplicationError(sqlite3_context* context, int, sqlite3_value** argv
 
 struct FunctionSpec {
     const char* name;
-    int minArgs, maxArgs;  // maxArgs -1: any number
+    int minArgs, maxArgs; // maxArgs -1: any number
     void (*run)(sqlite3_context*, int, sqlite3_value**);
     bool deterministic;
 };
@@ -649,7 +781,7 @@ constexpr FunctionSpec functions[] = {
     {"RAISE_APPLICATION_ERROR", 2, 2, fnRaiseApplicationError, false},
 };
 
-}  // namespace
+} // namespace
 
 void registerOracleFunctions(sqlite3* db, ConnectionState* state) {
     for (const FunctionSpec& f : functions) {
@@ -659,9 +791,10 @@ void registerOracleFunctions(sqlite3* db, ConnectionState* state) {
             continue;
         }
         for (int n = f.minArgs; n <= f.maxArgs; ++n)
-            if (sqlite3_create_function_v2(db, f.name, n, flags, state, f.run, nullptr, nullptr, nullptr) != SQLITE_OK)
+            if (sqlite3_create_function_v2(db, f.name, n, flags, state, f.run, nullptr, nullptr, nullptr) !=
+                SQLITE_OK)
                 throw EngineError(sqlite3_errmsg(db));
     }
 }
 
-}  // namespace est03::oracle_sqlite::detail
+} // namespace est03::oracle_sqlite::detail

@@ -27,7 +27,8 @@ void releaseAnchor(void* data) {
     {
         std::lock_guard lock(statesMutex);
         auto it = states.find((*anchor)->db);
-        if (it != states.end() && it->second == *anchor) states.erase(it);
+        if (it != states.end() && it->second == *anchor)
+            states.erase(it);
     }
     delete anchor;
 }
@@ -35,18 +36,22 @@ void releaseAnchor(void* data) {
 void sessionGet(sqlite3_context* context, int, sqlite3_value** argv) {
     auto& state = **static_cast<std::shared_ptr<ConnectionState>*>(sqlite3_user_data(context));
     const auto* name = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-    if (!name) return sqlite3_result_null(context);
+    if (!name)
+        return sqlite3_result_null(context);
     const auto it = state.session.find(upper(name));
-    if (it == state.session.end()) return sqlite3_result_null(context);
+    if (it == state.session.end())
+        return sqlite3_result_null(context);
     sqlite3_result_value(context, it->second);
 }
 
 void sessionSet(sqlite3_context* context, int, sqlite3_value** argv) {
     auto& state = *static_cast<ConnectionState*>(sqlite3_user_data(context));
     const auto* name = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-    if (!name) return sqlite3_result_error(context, "ORA_SESSION_SET: the name is NULL", -1);
+    if (!name)
+        return sqlite3_result_error(context, "ORA_SESSION_SET: the name is NULL", -1);
     sqlite3_value* copy = sqlite3_value_dup(argv[1]);
-    if (!copy) return sqlite3_result_error_nomem(context);
+    if (!copy)
+        return sqlite3_result_error_nomem(context);
     auto [it, inserted] = state.session.try_emplace(upper(name), copy);
     if (!inserted) {
         sqlite3_value_free(it->second);
@@ -67,37 +72,43 @@ std::shared_ptr<ConnectionState> findState(sqlite3* db) {
 }
 
 void ensureCatalogueTables(sqlite3* db) {
-    execute(db,
-            "CREATE TABLE IF NOT EXISTS ORA_CATALOGUE_ROUTINE (NAME TEXT PRIMARY KEY, SCHEMA_NAME TEXT NOT NULL, "
-            "PACKAGE_NAME TEXT, ROUTINE_NAME TEXT NOT NULL, KIND TEXT NOT NULL, PARAMETERS TEXT NOT NULL, "
-            "BODY TEXT NOT NULL)");
-    execute(db,
-            "CREATE TABLE IF NOT EXISTS ORA_CATALOGUE_PRIVATE_TABLE (NAME TEXT PRIMARY KEY, COLUMNS_DDL TEXT NOT "
-            "NULL)");
+    execute(
+        db,
+        "CREATE TABLE IF NOT EXISTS ORA_CATALOGUE_ROUTINE (NAME TEXT PRIMARY KEY, SCHEMA_NAME TEXT NOT NULL, "
+        "PACKAGE_NAME TEXT, ROUTINE_NAME TEXT NOT NULL, KIND TEXT NOT NULL, PARAMETERS TEXT NOT NULL, "
+        "BODY TEXT NOT NULL)");
+    execute(
+        db,
+        "CREATE TABLE IF NOT EXISTS ORA_CATALOGUE_PRIVATE_TABLE (NAME TEXT PRIMARY KEY, COLUMNS_DDL TEXT NOT "
+        "NULL)");
 }
 
 bool isIdentifier(std::string_view text) {
-    if (text.empty() || !(std::isalpha(static_cast<unsigned char>(text[0])) || text[0] == '_')) return false;
+    if (text.empty() || !(std::isalpha(static_cast<unsigned char>(text[0])) || text[0] == '_'))
+        return false;
     for (char c : text)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#')) return false;
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#'))
+            return false;
     return true;
 }
 
 struct Statement {
     sqlite3_stmt* stmt = nullptr;
     Statement(sqlite3* db, const char* sql) {
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) throw EngineError(sqlite3_errmsg(db));
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
+            throw EngineError(sqlite3_errmsg(db));
     }
     ~Statement() { sqlite3_finalize(stmt); }
     void text(int index, std::string_view value) {
         sqlite3_bind_text(stmt, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
     }
     void run(sqlite3* db) {
-        if (sqlite3_step(stmt) != SQLITE_DONE) throw EngineError(sqlite3_errmsg(db));
+        if (sqlite3_step(stmt) != SQLITE_DONE)
+            throw EngineError(sqlite3_errmsg(db));
     }
 };
 
-}  // namespace
+} // namespace
 
 namespace detail {
 
@@ -110,7 +121,7 @@ ConnectionState& stateOf(sqlite3* db) {
     return *state;
 }
 
-}  // namespace detail
+} // namespace detail
 
 sqlite3* openDatabase(const std::string& path, bool create) {
     sqlite3* db = nullptr;
@@ -134,21 +145,22 @@ sqlite3* openDatabase(const std::string& path, bool create) {
 }
 
 void install(sqlite3* db) {
-    if (!db) throw EngineError("no database connection");
+    if (!db)
+        throw EngineError("no database connection");
     std::shared_ptr<ConnectionState> state = findState(db);
     if (!state) {
         state = std::make_shared<ConnectionState>();
         state->db = db;
         auto* anchor = new std::shared_ptr<ConnectionState>(state);
-        if (sqlite3_create_function_v2(db, "ORA_SESSION_GET", 1, SQLITE_UTF8, anchor, sessionGet, nullptr, nullptr,
-                                       releaseAnchor) != SQLITE_OK)
+        if (sqlite3_create_function_v2(db, "ORA_SESSION_GET", 1, SQLITE_UTF8, anchor, sessionGet, nullptr,
+                                       nullptr, releaseAnchor) != SQLITE_OK)
             throw EngineError(sqlite3_errmsg(db));
         {
             std::lock_guard lock(statesMutex);
             states[db] = state;
         }
-        sqlite3_create_function_v2(db, "ORA_SESSION_SET", 2, SQLITE_UTF8, state.get(), sessionSet, nullptr, nullptr,
-                                   nullptr);
+        sqlite3_create_function_v2(db, "ORA_SESSION_SET", 2, SQLITE_UTF8, state.get(), sessionSet, nullptr,
+                                   nullptr, nullptr);
         sqlite3_create_function_v2(db, "ORA_USER", 0, SQLITE_UTF8, state.get(), sessionUser, nullptr, nullptr,
                                    nullptr);
         registerOracleFunctions(db, state.get());
@@ -164,13 +176,15 @@ void uninstall(sqlite3* db) {
     {
         std::lock_guard lock(statesMutex);
         const auto it = states.find(db);
-        if (it == states.end()) return;
+        if (it == states.end())
+            return;
         state = it->second;
         states.erase(it);
     }
     std::lock_guard lock(state->mutex);
     state->clearSession();
-    for (auto& [name, function] : state->registered) function->finalize();
+    for (auto& [name, function] : state->registered)
+        function->finalize();
 }
 
 std::string storageName(std::string_view schema, std::string_view object) {
@@ -194,13 +208,16 @@ void executeScript(sqlite3* db, std::string_view script) {
     try {
         for (const Tokens& statement : statements) {
             ++number;
-            for (const std::string& sql : translateStatement(state, statement)) execute(db, sql);
+            for (const std::string& sql : translateStatement(state, statement))
+                execute(db, sql);
         }
     } catch (const std::exception& e) {
         sqlite3_exec(db, "ROLLBACK TO ORA_SCRIPT; RELEASE ORA_SCRIPT", nullptr, nullptr, nullptr);
         std::string text = joinTokens(statements[number - 1]);
-        if (text.size() > 200) text = text.substr(0, 200) + "...";
-        throw EngineError(std::string(e.what()) + " (statement " + std::to_string(number) + ": " + text + ")");
+        if (text.size() > 200)
+            text = text.substr(0, 200) + "...";
+        throw EngineError(std::string(e.what()) + " (statement " + std::to_string(number) + ": " + text +
+                          ")");
     }
     execute(db, "RELEASE ORA_SCRIPT");
 }
@@ -211,28 +228,35 @@ void createRoutine(sqlite3* db, std::string_view qualifiedName, RoutineKind kind
     std::vector<std::string> parts;
     for (size_t start = 0;;) {
         const size_t dot = qualifiedName.find('.', start);
-        parts.push_back(upper(qualifiedName.substr(start, dot == std::string_view::npos ? dot : dot - start)));
-        if (dot == std::string_view::npos) break;
+        parts.push_back(
+            upper(qualifiedName.substr(start, dot == std::string_view::npos ? dot : dot - start)));
+        if (dot == std::string_view::npos)
+            break;
         start = dot + 1;
     }
     if (parts.size() < 2 || parts.size() > 3 || !isSchemaName(parts[0]))
-        throw EngineError("a routine is named SCHEMA.ROUTINE or SCHEMA.PACKAGE.ROUTINE: " + std::string(qualifiedName));
+        throw EngineError("a routine is named SCHEMA.ROUTINE or SCHEMA.PACKAGE.ROUTINE: " +
+                          std::string(qualifiedName));
     for (const std::string& part : parts)
-        if (!isIdentifier(part)) throw EngineError("invalid routine name: " + std::string(qualifiedName));
+        if (!isIdentifier(part))
+            throw EngineError("invalid routine name: " + std::string(qualifiedName));
     std::string parameterList;
     for (const std::string& p : parameters) {
-        if (!isIdentifier(p)) throw EngineError("invalid parameter name '" + p + "' of " + std::string(qualifiedName));
+        if (!isIdentifier(p))
+            throw EngineError("invalid parameter name '" + p + "' of " + std::string(qualifiedName));
         parameterList += (parameterList.empty() ? "" : ",") + upper(p);
     }
     ensureCatalogueTables(db);
-    Statement insert(db,
-                     "INSERT OR REPLACE INTO ORA_CATALOGUE_ROUTINE (NAME, SCHEMA_NAME, PACKAGE_NAME, ROUTINE_NAME, "
-                     "KIND, PARAMETERS, BODY) VALUES (?, ?, ?, ?, ?, ?, ?)");
+    Statement insert(
+        db, "INSERT OR REPLACE INTO ORA_CATALOGUE_ROUTINE (NAME, SCHEMA_NAME, PACKAGE_NAME, ROUTINE_NAME, "
+            "KIND, PARAMETERS, BODY) VALUES (?, ?, ?, ?, ?, ?, ?)");
     std::string name = parts[0];
-    for (size_t i = 1; i < parts.size(); ++i) name += "." + parts[i];
+    for (size_t i = 1; i < parts.size(); ++i)
+        name += "." + parts[i];
     insert.text(1, name);
     insert.text(2, parts[0]);
-    if (parts.size() == 3) insert.text(3, parts[1]);
+    if (parts.size() == 3)
+        insert.text(3, parts[1]);
     insert.text(4, parts.back());
     insert.text(5, kind == RoutineKind::Function ? "FUNCTION" : "PROCEDURE");
     insert.text(6, parameterList);
@@ -242,12 +266,14 @@ void createRoutine(sqlite3* db, std::string_view qualifiedName, RoutineKind kind
     syncCatalogue(state, true);
 }
 
-void declarePrivateTable(sqlite3* db, std::string_view schema, std::string_view table, std::string_view columnsDdl) {
+void declarePrivateTable(sqlite3* db, std::string_view schema, std::string_view table,
+                         std::string_view columnsDdl) {
     ConnectionState& state = stateOf(db);
     if (!isSchemaName(schema) || !isIdentifier(table))
         throw EngineError("invalid private table name: " + std::string(schema) + "." + std::string(table));
     ensureCatalogueTables(db);
-    Statement insert(db, "INSERT OR REPLACE INTO ORA_CATALOGUE_PRIVATE_TABLE (NAME, COLUMNS_DDL) VALUES (?, ?)");
+    Statement insert(db,
+                     "INSERT OR REPLACE INTO ORA_CATALOGUE_PRIVATE_TABLE (NAME, COLUMNS_DDL) VALUES (?, ?)");
     insert.text(1, storageName(schema, table));
     insert.text(2, columnsDdl);
     insert.run(db);
@@ -255,6 +281,8 @@ void declarePrivateTable(sqlite3* db, std::string_view schema, std::string_view 
     syncCatalogue(state, true);
 }
 
-void setSessionUser(sqlite3* db, std::string_view user) { stateOf(db).user = std::string(user); }
+void setSessionUser(sqlite3* db, std::string_view user) {
+    stateOf(db).user = std::string(user);
+}
 
-}  // namespace est03::oracle_sqlite
+} // namespace est03::oracle_sqlite

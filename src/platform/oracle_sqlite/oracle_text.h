@@ -36,4 +36,4 @@ double parseDate(std::string_view text, std::string_view format);
 // TRUNC(date, format): DD, MM/MON/MONTH, YYYY/YEAR/YY/Y, Q, HH/HH24, MI.
 double truncDate(double dayCount, std::string_view format);
 
-}  // namespace est03::oracle_sqlite::detail
+} // namespace est03::oracle_sqlite::detail

@@ -6,13 +6,18 @@ namespace est03::oracle_sqlite::detail {
 
 namespace {
 
-bool isWordStart(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
-bool isWordChar(unsigned char c) { return std::isalnum(c) || c == '_' || c == '$' || c == '#' || c >= 0x80; }
+bool isWordStart(unsigned char c) {
+    return std::isalpha(c) || c == '_' || c >= 0x80;
+}
+bool isWordChar(unsigned char c) {
+    return std::isalnum(c) || c == '_' || c == '$' || c == '#' || c >= 0x80;
+}
 
-}  // namespace
+} // namespace
 
 bool equalsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
+    if (a.size() != b.size())
+        return false;
     for (size_t i = 0; i < a.size(); ++i)
         if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
             return false;
@@ -21,12 +26,14 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
 
 std::string upper(std::string_view text) {
     std::string result(text);
-    for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : result)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return result;
 }
 
 bool Token::is(TokenKind k, std::string_view t) const {
-    if (kind != k) return false;
+    if (kind != k)
+        return false;
     return k == TokenKind::Word ? equalsNoCase(text, t) : text == t;
 }
 
@@ -46,17 +53,20 @@ Tokens tokenize(std::string_view sql) {
             space = true;
             ++i;
         } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
-            while (i < n && sql[i] != '\n') ++i;
+            while (i < n && sql[i] != '\n')
+                ++i;
             space = true;
         } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
             const size_t close = sql.find("*/", i + 2);
-            if (close == std::string_view::npos) throw EngineError("unterminated comment in SQL text");
+            if (close == std::string_view::npos)
+                throw EngineError("unterminated comment in SQL text");
             i = close + 2;
             space = true;
         } else if (c == '\'') {
             size_t j = i + 1;
             for (;;) {
-                if (j >= n) throw EngineError("ORA-01756: quoted string not properly terminated");
+                if (j >= n)
+                    throw EngineError("ORA-01756: quoted string not properly terminated");
                 if (sql[j] == '\'') {
                     if (j + 1 < n && sql[j + 1] == '\'') {
                         j += 2;
@@ -77,16 +87,20 @@ Tokens tokenize(std::string_view sql) {
         } else if (std::isdigit(c) ||
                    (c == '.' && i + 1 < n && std::isdigit(static_cast<unsigned char>(sql[i + 1])))) {
             size_t j = i;
-            while (j < n && std::isdigit(static_cast<unsigned char>(sql[j]))) ++j;
+            while (j < n && std::isdigit(static_cast<unsigned char>(sql[j])))
+                ++j;
             if (j < n && sql[j] == '.') {
                 ++j;
-                while (j < n && std::isdigit(static_cast<unsigned char>(sql[j]))) ++j;
+                while (j < n && std::isdigit(static_cast<unsigned char>(sql[j])))
+                    ++j;
             }
             if (j < n && (sql[j] == 'e' || sql[j] == 'E')) {
                 size_t k = j + 1;
-                if (k < n && (sql[k] == '+' || sql[k] == '-')) ++k;
+                if (k < n && (sql[k] == '+' || sql[k] == '-'))
+                    ++k;
                 if (k < n && std::isdigit(static_cast<unsigned char>(sql[k]))) {
-                    while (k < n && std::isdigit(static_cast<unsigned char>(sql[k]))) ++k;
+                    while (k < n && std::isdigit(static_cast<unsigned char>(sql[k])))
+                        ++k;
                     j = k;
                 }
             }
@@ -94,13 +108,15 @@ Tokens tokenize(std::string_view sql) {
             i = j;
         } else if (isWordStart(c)) {
             size_t j = i + 1;
-            while (j < n && isWordChar(static_cast<unsigned char>(sql[j]))) ++j;
+            while (j < n && isWordChar(static_cast<unsigned char>(sql[j])))
+                ++j;
             push(TokenKind::Word, i, j);
             i = j;
         } else if (c == ':' && i + 1 < n && isWordChar(static_cast<unsigned char>(sql[i + 1])) &&
                    !(i > 0 && sql[i - 1] == ':')) {
             size_t j = i + 1;
-            while (j < n && isWordChar(static_cast<unsigned char>(sql[j]))) ++j;
+            while (j < n && isWordChar(static_cast<unsigned char>(sql[j])))
+                ++j;
             push(TokenKind::Bind, i, j);
             i = j;
         } else {
@@ -108,7 +124,8 @@ Tokens tokenize(std::string_view sql) {
             size_t len = 1;
             if (i + 1 < n)
                 for (std::string_view op : twoChar)
-                    if (sql.substr(i, 2) == op) len = 2;
+                    if (sql.substr(i, 2) == op)
+                        len = 2;
             push(TokenKind::Op, i, i + len);
             i += len;
         }
@@ -119,7 +136,8 @@ Tokens tokenize(std::string_view sql) {
 std::string joinTokens(const Tokens& tokens, size_t begin, size_t end) {
     std::string text;
     for (size_t i = begin; i < end && i < tokens.size(); ++i) {
-        if (i > begin && (tokens[i].space || (tokens[i].kind != TokenKind::Op && tokens[i - 1].kind != TokenKind::Op)))
+        if (i > begin &&
+            (tokens[i].space || (tokens[i].kind != TokenKind::Op && tokens[i - 1].kind != TokenKind::Op)))
             text += ' ';
         text += tokens[i].text;
     }
@@ -129,10 +147,12 @@ std::string joinTokens(const Tokens& tokens, size_t begin, size_t end) {
 size_t matchingParen(const Tokens& tokens, size_t open) {
     int depth = 0;
     for (size_t i = open; i < tokens.size(); ++i) {
-        if (tokens[i].isOp("(")) ++depth;
-        else if (tokens[i].isOp(")") && --depth == 0) return i;
+        if (tokens[i].isOp("("))
+            ++depth;
+        else if (tokens[i].isOp(")") && --depth == 0)
+            return i;
     }
     return tokens.size();
 }
 
-}  // namespace est03::oracle_sqlite::detail
+} // namespace est03::oracle_sqlite::detail

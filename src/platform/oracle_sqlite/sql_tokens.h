@@ -8,20 +8,20 @@
 namespace est03::oracle_sqlite::detail {
 
 enum class TokenKind {
-    Word,    // identifier or keyword, unquoted
-    Quoted,  // "quoted identifier", text kept with its quotes
-    String,  // 'literal', text kept with its quotes
+    Word,   // identifier or keyword, unquoted
+    Quoted, // "quoted identifier", text kept with its quotes
+    String, // 'literal', text kept with its quotes
     Number,
-    Bind,    // :name or :1, text kept with the colon
-    Op,      // operator or punctuation: ( ) , ; . || <= >= <> != := and single characters
+    Bind, // :name or :1, text kept with the colon
+    Op,   // operator or punctuation: ( ) , ; . || <= >= <> != := and single characters
 };
 
 struct Token {
     TokenKind kind;
     std::string text;
-    bool space = false;  // whitespace or a comment stood before it
+    bool space = false; // whitespace or a comment stood before it
 
-    bool is(TokenKind k, std::string_view t) const;  // kind matches and text matches (Words without case)
+    bool is(TokenKind k, std::string_view t) const; // kind matches and text matches (Words without case)
     bool isWord(std::string_view upperText) const { return is(TokenKind::Word, upperText); }
     bool isOp(std::string_view t) const { return kind == TokenKind::Op && text == t; }
 };
@@ -34,7 +34,9 @@ Tokens tokenize(std::string_view sql);
 
 // Joins tokens back into text, keeping a blank where the source had space.
 std::string joinTokens(const Tokens& tokens, size_t begin, size_t end);
-inline std::string joinTokens(const Tokens& tokens) { return joinTokens(tokens, 0, tokens.size()); }
+inline std::string joinTokens(const Tokens& tokens) {
+    return joinTokens(tokens, 0, tokens.size());
+}
 
 bool equalsNoCase(std::string_view a, std::string_view b);
 std::string upper(std::string_view text);
@@ -42,4 +44,4 @@ std::string upper(std::string_view text);
 // Index of the token that closes the bracket opened at `open`, or tokens.size() when unbalanced.
 size_t matchingParen(const Tokens& tokens, size_t open);
 
-}  // namespace est03::oracle_sqlite::detail
+} // namespace est03::oracle_sqlite::detail

@@ -7,24 +7,32 @@ namespace est03::oracle_sqlite::detail {
 
 namespace {
 
-Token word(std::string text) { return Token{TokenKind::Word, std::move(text), true}; }
-Token op(std::string text) { return Token{TokenKind::Op, std::move(text), false}; }
+Token word(std::string text) {
+    return Token{TokenKind::Word, std::move(text), true};
+}
+Token op(std::string text) {
+    return Token{TokenKind::Op, std::move(text), false};
+}
 
-bool isNameToken(const Token& t) { return t.kind == TokenKind::Word || t.kind == TokenKind::Quoted; }
+bool isNameToken(const Token& t) {
+    return t.kind == TokenKind::Word || t.kind == TokenKind::Quoted;
+}
 
 std::string nameText(const Token& t) {
-    if (t.kind == TokenKind::Quoted) return t.text.substr(1, t.text.size() - 2);
+    if (t.kind == TokenKind::Quoted)
+        return t.text.substr(1, t.text.size() - 2);
     return upper(t.text);
 }
 
 // Words after which '(' opens an expression, not the argument list of a function.
 bool isKeyword(const Token& t) {
     static constexpr std::array<std::string_view, 36> keywords = {
-        "SELECT", "WHERE", "AND",   "OR",      "NOT",      "IN",     "EXISTS", "ON",     "BY",
-        "THEN",   "ELSE",  "WHEN",  "AS",      "FROM",     "CASE",   "RETURN", "VALUES", "HAVING",
-        "SET",    "IS",    "LIKE",  "BETWEEN", "UNION",    "ALL",    "DISTINCT", "JOIN", "INTO",
-        "END",    "ANY",   "SOME",  "EXCEPT",  "INTERSECT", "MINUS", "USING",  "WITH",   "OVER"};
-    if (t.kind != TokenKind::Word) return false;
+        "SELECT", "WHERE", "AND",  "OR",      "NOT",       "IN",    "EXISTS",   "ON",     "BY",
+        "THEN",   "ELSE",  "WHEN", "AS",      "FROM",      "CASE",  "RETURN",   "VALUES", "HAVING",
+        "SET",    "IS",    "LIKE", "BETWEEN", "UNION",     "ALL",   "DISTINCT", "JOIN",   "INTO",
+        "END",    "ANY",   "SOME", "EXCEPT",  "INTERSECT", "MINUS", "USING",    "WITH",   "OVER"};
+    if (t.kind != TokenKind::Word)
+        return false;
     return std::any_of(keywords.begin(), keywords.end(), [&](std::string_view k) { return t.isWord(k); });
 }
 
@@ -50,8 +58,8 @@ void rewriteKeywords(Tokens& tokens) {
             out.push_back(op(")"));
         } else if (t.isWord("MINUS")) {
             out.push_back(Token{TokenKind::Word, "EXCEPT", t.space});
-        } else if (t.isWord("DELETE") && !afterDot && i + 1 < tokens.size() && !tokens[i + 1].isWord("FROM") &&
-                   isNameToken(tokens[i + 1])) {
+        } else if (t.isWord("DELETE") && !afterDot && i + 1 < tokens.size() &&
+                   !tokens[i + 1].isWord("FROM") && isNameToken(tokens[i + 1])) {
             out.push_back(std::move(t));
             out.push_back(word("FROM"));
         } else {
@@ -65,32 +73,41 @@ void rewriteKeywords(Tokens& tokens) {
 
 void rewriteTrimSyntax(Tokens& tokens) {
     for (size_t i = 0; i + 2 < tokens.size(); ++i) {
-        if (!tokens[i].isWord("TRIM") || !tokens[i + 1].isOp("(")) continue;
+        if (!tokens[i].isWord("TRIM") || !tokens[i + 1].isOp("("))
+            continue;
         const size_t close = matchingParen(tokens, i + 1);
-        if (close >= tokens.size()) return;
+        if (close >= tokens.size())
+            return;
         size_t from = close;
         int depth = 0;
         for (size_t j = i + 2; j < close; ++j) {
-            if (tokens[j].isOp("(")) ++depth;
-            else if (tokens[j].isOp(")")) --depth;
+            if (tokens[j].isOp("("))
+                ++depth;
+            else if (tokens[j].isOp(")"))
+                --depth;
             else if (depth == 0 && tokens[j].isWord("FROM")) {
                 from = j;
                 break;
             }
         }
-        if (from == close) continue;
+        if (from == close)
+            continue;
         size_t setBegin = i + 2;
         std::string function = "TRIM";
-        if (tokens[setBegin].isWord("LEADING")) function = "LTRIM", ++setBegin;
-        else if (tokens[setBegin].isWord("TRAILING")) function = "RTRIM", ++setBegin;
-        else if (tokens[setBegin].isWord("BOTH")) ++setBegin;
+        if (tokens[setBegin].isWord("LEADING"))
+            function = "LTRIM", ++setBegin;
+        else if (tokens[setBegin].isWord("TRAILING"))
+            function = "RTRIM", ++setBegin;
+        else if (tokens[setBegin].isWord("BOTH"))
+            ++setBegin;
         Tokens replacement;
         replacement.push_back(Token{TokenKind::Word, function, tokens[i].space});
         replacement.push_back(op("("));
         replacement.insert(replacement.end(), tokens.begin() + static_cast<long>(from) + 1,
                            tokens.begin() + static_cast<long>(close));
         replacement.push_back(op(","));
-        if (setBegin == from) replacement.push_back(Token{TokenKind::String, "' '", true});
+        if (setBegin == from)
+            replacement.push_back(Token{TokenKind::String, "' '", true});
         else
             replacement.insert(replacement.end(), tokens.begin() + static_cast<long>(setBegin),
                                tokens.begin() + static_cast<long>(from));
@@ -113,7 +130,8 @@ void emitCall(Tokens& out, const RoutineDefinition& routine, bool space, bool ha
 
 // Words before a table name followed by '(' (a column list), where the '(' is not an argument list.
 bool tableContext(const Tokens& out) {
-    if (out.empty()) return false;
+    if (out.empty())
+        return false;
     const Token& prev = out.back();
     return prev.isWord("INTO") || prev.isWord("TABLE") || prev.isWord("ON") || prev.isWord("VIEW") ||
            prev.isWord("EXISTS") || prev.isWord("INDEX") || prev.isWord("REFERENCES");
@@ -144,7 +162,8 @@ void rewriteNames(ConnectionState& state, Tokens& tokens) {
                     i += 4;
                     continue;
                 }
-                if (call) undeclared(full);
+                if (call)
+                    undeclared(full);
             }
             const std::string full = first + "." + second;
             const bool call = i + 3 < n && tokens[i + 3].isOp("(");
@@ -153,7 +172,8 @@ void rewriteNames(ConnectionState& state, Tokens& tokens) {
                 i += 2;
                 continue;
             }
-            if (call && !tableContext(out)) undeclared(full);
+            if (call && !tableContext(out))
+                undeclared(full);
             out.push_back(Token{TokenKind::Quoted, "\"" + full + "\"", t.space});
             i += 2;
             continue;
@@ -166,7 +186,8 @@ void rewriteNames(ConnectionState& state, Tokens& tokens) {
                 i += 2;
                 continue;
             }
-            if (call) undeclared(first + "." + second);
+            if (call)
+                undeclared(first + "." + second);
         }
         out.push_back(std::move(t));
     }
@@ -178,8 +199,10 @@ void rewriteNames(ConnectionState& state, Tokens& tokens) {
 size_t matchingParenBackward(const Tokens& tokens, size_t close) {
     int depth = 0;
     for (size_t k = close + 1; k-- > 0;) {
-        if (tokens[k].isOp(")")) ++depth;
-        else if (tokens[k].isOp("(") && --depth == 0) return k;
+        if (tokens[k].isOp(")"))
+            ++depth;
+        else if (tokens[k].isOp("(") && --depth == 0)
+            return k;
     }
     return tokens.size();
 }
@@ -187,8 +210,10 @@ size_t matchingParenBackward(const Tokens& tokens, size_t close) {
 size_t matchingCaseBackward(const Tokens& tokens, size_t end) {
     int depth = 0;
     for (size_t k = end + 1; k-- > 0;) {
-        if (tokens[k].isWord("END")) ++depth;
-        else if (tokens[k].isWord("CASE") && --depth == 0) return k;
+        if (tokens[k].isWord("END"))
+            ++depth;
+        else if (tokens[k].isWord("CASE") && --depth == 0)
+            return k;
     }
     return tokens.size();
 }
@@ -196,8 +221,10 @@ size_t matchingCaseBackward(const Tokens& tokens, size_t end) {
 size_t matchingEndForward(const Tokens& tokens, size_t caseAt) {
     int depth = 0;
     for (size_t k = caseAt; k < tokens.size(); ++k) {
-        if (tokens[k].isWord("CASE")) ++depth;
-        else if (tokens[k].isWord("END") && --depth == 0) return k;
+        if (tokens[k].isWord("CASE"))
+            ++depth;
+        else if (tokens[k].isWord("END") && --depth == 0)
+            return k;
     }
     return tokens.size();
 }
@@ -212,18 +239,24 @@ size_t operandStart(const Tokens& tokens, size_t last) {
     size_t k = last;
     if (t.isOp(")")) {
         k = matchingParenBackward(tokens, last);
-        if (k >= tokens.size()) throw EngineError("ORA-00907: missing right parenthesis");
+        if (k >= tokens.size())
+            throw EngineError("ORA-00907: missing right parenthesis");
         // f(x) OVER (...): the window belongs to the call before it.
-        if (k >= 2 && tokens[k - 1].isWord("OVER") && tokens[k - 2].isOp(")")) return operandStart(tokens, k - 2);
-        if (k > 0 && isNameToken(tokens[k - 1]) && !isKeyword(tokens[k - 1])) --k;
+        if (k >= 2 && tokens[k - 1].isWord("OVER") && tokens[k - 2].isOp(")"))
+            return operandStart(tokens, k - 2);
+        if (k > 0 && isNameToken(tokens[k - 1]) && !isKeyword(tokens[k - 1]))
+            --k;
     } else if (t.isWord("END")) {
         k = matchingCaseBackward(tokens, last);
-        if (k >= tokens.size()) throw EngineError("ORA-00905: missing keyword (CASE without END)");
+        if (k >= tokens.size())
+            throw EngineError("ORA-00905: missing keyword (CASE without END)");
     } else if (t.kind == TokenKind::Op) {
         throw EngineError("ORA-00936: missing expression before ||");
     }
-    while (k >= 2 && tokens[k - 1].isOp(".") && isNameToken(tokens[k - 2])) k -= 2;
-    if (k >= 1 && (tokens[k - 1].isOp("-") || tokens[k - 1].isOp("+")) && (k < 2 || !isOperandEnd(tokens[k - 2])))
+    while (k >= 2 && tokens[k - 1].isOp(".") && isNameToken(tokens[k - 2]))
+        k -= 2;
+    if (k >= 1 && (tokens[k - 1].isOp("-") || tokens[k - 1].isOp("+")) &&
+        (k < 2 || !isOperandEnd(tokens[k - 2])))
         --k;
     return k;
 }
@@ -231,28 +264,37 @@ size_t operandStart(const Tokens& tokens, size_t last) {
 // Last token of the operand that starts at `first`.
 size_t operandEnd(const Tokens& tokens, size_t first) {
     size_t k = first;
-    if (k < tokens.size() && (tokens[k].isOp("-") || tokens[k].isOp("+"))) ++k;
-    if (k >= tokens.size()) throw EngineError("ORA-00936: missing expression after ||");
+    if (k < tokens.size() && (tokens[k].isOp("-") || tokens[k].isOp("+")))
+        ++k;
+    if (k >= tokens.size())
+        throw EngineError("ORA-00936: missing expression after ||");
     const Token& t = tokens[k];
     if (t.isOp("(")) {
         const size_t close = matchingParen(tokens, k);
-        if (close >= tokens.size()) throw EngineError("ORA-00907: missing right parenthesis");
+        if (close >= tokens.size())
+            throw EngineError("ORA-00907: missing right parenthesis");
         return close;
     }
     if (t.isWord("CASE")) {
         const size_t end = matchingEndForward(tokens, k);
-        if (end >= tokens.size()) throw EngineError("ORA-00905: missing keyword (CASE without END)");
+        if (end >= tokens.size())
+            throw EngineError("ORA-00905: missing keyword (CASE without END)");
         return end;
     }
-    if (t.kind == TokenKind::Op) throw EngineError("ORA-00936: missing expression after ||");
+    if (t.kind == TokenKind::Op)
+        throw EngineError("ORA-00936: missing expression after ||");
     if (isNameToken(t)) {
-        while (k + 2 < tokens.size() && tokens[k + 1].isOp(".") && isNameToken(tokens[k + 2])) k += 2;
+        while (k + 2 < tokens.size() && tokens[k + 1].isOp(".") && isNameToken(tokens[k + 2]))
+            k += 2;
         if (k + 1 < tokens.size() && tokens[k + 1].isOp("(")) {
             size_t close = matchingParen(tokens, k + 1);
-            if (close >= tokens.size()) throw EngineError("ORA-00907: missing right parenthesis");
-            if (close + 2 < tokens.size() && tokens[close + 1].isWord("OVER") && tokens[close + 2].isOp("(")) {
+            if (close >= tokens.size())
+                throw EngineError("ORA-00907: missing right parenthesis");
+            if (close + 2 < tokens.size() && tokens[close + 1].isWord("OVER") &&
+                tokens[close + 2].isOp("(")) {
                 close = matchingParen(tokens, close + 2);
-                if (close >= tokens.size()) throw EngineError("ORA-00907: missing right parenthesis");
+                if (close >= tokens.size())
+                    throw EngineError("ORA-00907: missing right parenthesis");
             }
             return close;
         }
@@ -263,9 +305,12 @@ size_t operandEnd(const Tokens& tokens, size_t first) {
 void rewriteConcatenation(Tokens& tokens) {
     for (;;) {
         size_t bar = 0;
-        while (bar < tokens.size() && !tokens[bar].isOp("||")) ++bar;
-        if (bar == tokens.size()) return;
-        if (bar == 0) throw EngineError("ORA-00936: missing expression before ||");
+        while (bar < tokens.size() && !tokens[bar].isOp("||"))
+            ++bar;
+        if (bar == tokens.size())
+            return;
+        if (bar == 0)
+            throw EngineError("ORA-00936: missing expression before ||");
         const size_t start = operandStart(tokens, bar - 1);
         std::vector<std::pair<size_t, size_t>> operands{{start, bar}};
         size_t pos = bar + 1;
@@ -273,14 +318,17 @@ void rewriteConcatenation(Tokens& tokens) {
         for (;;) {
             last = operandEnd(tokens, pos);
             operands.emplace_back(pos, last + 1);
-            if (last + 1 < tokens.size() && tokens[last + 1].isOp("||")) pos = last + 2;
-            else break;
+            if (last + 1 < tokens.size() && tokens[last + 1].isOp("||"))
+                pos = last + 2;
+            else
+                break;
         }
         Tokens call;
         call.push_back(Token{TokenKind::Word, "ORA_CONCAT", tokens[start].space});
         call.push_back(op("("));
         for (size_t o = 0; o < operands.size(); ++o) {
-            if (o > 0) call.push_back(op(","));
+            if (o > 0)
+                call.push_back(op(","));
             call.insert(call.end(), tokens.begin() + static_cast<long>(operands[o].first),
                         tokens.begin() + static_cast<long>(operands[o].second));
         }
@@ -311,42 +359,51 @@ void rewriteDivision(Tokens& tokens) {
 // ---- NULL ordering --------------------------------------------------------------------------------
 
 bool endsOrderBy(const Token& t) {
-    static constexpr std::array<std::string_view, 12> words = {
-        "LIMIT", "OFFSET", "UNION", "INTERSECT", "EXCEPT", "MINUS", "ROWS", "RANGE", "GROUPS", "FOR", "FETCH",
-        "WINDOW"};
-    if (t.isOp(";")) return true;
+    static constexpr std::array<std::string_view, 12> words = {"LIMIT",  "OFFSET", "UNION", "INTERSECT",
+                                                               "EXCEPT", "MINUS",  "ROWS",  "RANGE",
+                                                               "GROUPS", "FOR",    "FETCH", "WINDOW"};
+    if (t.isOp(";"))
+        return true;
     return t.kind == TokenKind::Word &&
            std::any_of(words.begin(), words.end(), [&](std::string_view w) { return t.isWord(w); });
 }
 
 // Oracle sorts NULLs as the largest value; SQLite as the smallest.
 void rewriteNullOrdering(Tokens& tokens) {
-    std::vector<std::pair<size_t, bool>> inserts;  // position, descending
+    std::vector<std::pair<size_t, bool>> inserts; // position, descending
     for (size_t i = 0; i + 1 < tokens.size(); ++i) {
-        if (!tokens[i].isWord("ORDER") || !tokens[i + 1].isWord("BY")) continue;
+        if (!tokens[i].isWord("ORDER") || !tokens[i + 1].isWord("BY"))
+            continue;
         size_t termStart = i + 2;
         int depth = 0;
         bool hasNulls = false;
         auto closeTerm = [&](size_t end) {
-            if (end > termStart && !hasNulls) inserts.emplace_back(end, tokens[end - 1].isWord("DESC"));
+            if (end > termStart && !hasNulls)
+                inserts.emplace_back(end, tokens[end - 1].isWord("DESC"));
             hasNulls = false;
             termStart = end + 1;
         };
         size_t j = i + 2;
         for (; j < tokens.size(); ++j) {
             const Token& t = tokens[j];
-            if (t.isOp("(")) ++depth;
+            if (t.isOp("("))
+                ++depth;
             else if (t.isOp(")")) {
-                if (depth == 0) break;
+                if (depth == 0)
+                    break;
                 --depth;
-            } else if (depth == 0 && t.isOp(",")) closeTerm(j);
-            else if (depth == 0 && t.isWord("NULLS")) hasNulls = true;
-            else if (depth == 0 && endsOrderBy(t)) break;
+            } else if (depth == 0 && t.isOp(","))
+                closeTerm(j);
+            else if (depth == 0 && t.isWord("NULLS"))
+                hasNulls = true;
+            else if (depth == 0 && endsOrderBy(t))
+                break;
         }
         closeTerm(j);
-        ++i;  // an ORDER BY nested in this one (OVER, a subquery) is found on its own
+        ++i; // an ORDER BY nested in this one (OVER, a subquery) is found on its own
     }
-    if (inserts.empty()) return;
+    if (inserts.empty())
+        return;
     std::stable_sort(inserts.begin(), inserts.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     Tokens out;
@@ -358,14 +415,17 @@ void rewriteNullOrdering(Tokens& tokens) {
             out.push_back(word(inserts[next].second ? "FIRST" : "LAST"));
             ++next;
         }
-        if (i < tokens.size()) out.push_back(std::move(tokens[i]));
+        if (i < tokens.size())
+            out.push_back(std::move(tokens[i]));
     }
     tokens = std::move(out);
 }
 
 // ---- blocks ---------------------------------------------------------------------------------------
 
-bool opensBlock(const Token& t) { return t.isWord("BEGIN") || t.isWord("CASE") || t.isWord("DECLARE"); }
+bool opensBlock(const Token& t) {
+    return t.isWord("BEGIN") || t.isWord("CASE") || t.isWord("DECLARE");
+}
 
 bool startsBlock(const Tokens& tokens, size_t at) {
     return at < tokens.size() && (tokens[at].isWord("BEGIN") || tokens[at].isWord("DECLARE"));
@@ -377,11 +437,13 @@ size_t blockEnd(const Tokens& tokens, size_t begin) {
     bool declare = tokens[begin].isWord("DECLARE");
     for (size_t k = begin; k < tokens.size(); ++k) {
         if (tokens[k].isWord("BEGIN") && declare && k != begin) {
-            declare = false;  // the BEGIN of a DECLARE section does not open a second level
+            declare = false; // the BEGIN of a DECLARE section does not open a second level
             continue;
         }
-        if (opensBlock(tokens[k])) ++depth;
-        else if (tokens[k].isWord("END") && --depth == 0) return k;
+        if (opensBlock(tokens[k]))
+            ++depth;
+        else if (tokens[k].isWord("END") && --depth == 0)
+            return k;
     }
     return tokens.size();
 }
@@ -398,18 +460,23 @@ Tokens slice(const Tokens& tokens, size_t begin, size_t end) {
 std::vector<std::string> translatePlain(ConnectionState& state, Tokens tokens);
 
 void translateBlockStatement(ConnectionState& state, Tokens statement, std::vector<std::string>& out) {
-    if (statement.empty()) return;
+    if (statement.empty())
+        return;
     const Token& head = statement.front();
-    if (head.isWord("NULL") && statement.size() == 1) return;
+    if (head.isWord("NULL") && statement.size() == 1)
+        return;
     // The caller's transaction decides what is kept; a block's own COMMIT would end it under it.
-    if ((head.isWord("COMMIT") || head.isWord("ROLLBACK")) && statement.size() == 1) return;
+    if ((head.isWord("COMMIT") || head.isWord("ROLLBACK")) && statement.size() == 1)
+        return;
     if (startsBlock(statement, 0)) {
-        for (auto& s : translateStatement(state, std::move(statement))) out.push_back(std::move(s));
+        for (auto& s : translateStatement(state, std::move(statement)))
+            out.push_back(std::move(s));
         return;
     }
     if (startsWithAny(statement, 0,
                       {"SELECT", "INSERT", "UPDATE", "DELETE", "WITH", "CREATE", "DROP", "ALTER", "MERGE"})) {
-        for (auto& s : translatePlain(state, std::move(statement))) out.push_back(std::move(s));
+        for (auto& s : translatePlain(state, std::move(statement)))
+            out.push_back(std::move(s));
         return;
     }
     // A procedure call: NAME[.NAME[.NAME]] [ ( arguments ) ]
@@ -417,7 +484,8 @@ void translateBlockStatement(ConnectionState& state, Tokens statement, std::vect
     std::string name;
     while (k < statement.size() && isNameToken(statement[k])) {
         name += (name.empty() ? "" : ".") + nameText(statement[k]);
-        if (k + 2 < statement.size() && statement[k + 1].isOp(".")) k += 2;
+        if (k + 2 < statement.size() && statement[k + 1].isOp("."))
+            k += 2;
         else {
             ++k;
             break;
@@ -425,54 +493,71 @@ void translateBlockStatement(ConnectionState& state, Tokens statement, std::vect
     }
     const bool hasArguments = k < statement.size() && statement[k].isOp("(");
     const size_t close = hasArguments ? matchingParen(statement, k) : k;
-    if (name.empty() || (hasArguments && close + 1 != statement.size()) || (!hasArguments && k != statement.size()))
+    if (name.empty() || (hasArguments && close + 1 != statement.size()) ||
+        (!hasArguments && k != statement.size()))
         throw EngineError("cannot translate PL/SQL statement: " + joinTokens(statement));
     const size_t dots = static_cast<size_t>(std::count(name.begin(), name.end(), '.'));
     const RoutineDefinition* routine = nullptr;
     if (dots == 0) {
-        if (name != "RAISE_APPLICATION_ERROR") undeclared(name);
+        if (name != "RAISE_APPLICATION_ERROR")
+            undeclared(name);
     } else {
         const size_t dot = name.find('.');
         const std::string first = name.substr(0, dot);
-        if (isSchemaName(first)) routine = findRoutine(state, name);
-        else if (dots == 1) routine = findPackageMember(state, first, name.substr(dot + 1));
-        if (!routine) undeclared(name);
+        if (isSchemaName(first))
+            routine = findRoutine(state, name);
+        else if (dots == 1)
+            routine = findPackageMember(state, first, name.substr(dot + 1));
+        if (!routine)
+            undeclared(name);
     }
     Tokens select{word("SELECT"), word(routine ? routine->functionName() : name)};
-    if (hasArguments) select.insert(select.end(), statement.begin() + static_cast<long>(k), statement.end());
+    if (hasArguments)
+        select.insert(select.end(), statement.begin() + static_cast<long>(k), statement.end());
     else {
         select.push_back(op("("));
         select.push_back(op(")"));
     }
-    for (auto& s : translatePlain(state, std::move(select))) out.push_back(std::move(s));
+    for (auto& s : translatePlain(state, std::move(select)))
+        out.push_back(std::move(s));
 }
 
 std::vector<std::string> translateBlock(ConnectionState& state, const Tokens& tokens) {
-    if (tokens.front().isWord("DECLARE")) throw EngineError("cannot translate PL/SQL declarations: DECLARE");
+    if (tokens.front().isWord("DECLARE"))
+        throw EngineError("cannot translate PL/SQL declarations: DECLARE");
     const size_t end = blockEnd(tokens, 0);
-    if (end >= tokens.size()) throw EngineError("PLS-00103: BEGIN without END");
+    if (end >= tokens.size())
+        throw EngineError("PLS-00103: BEGIN without END");
     size_t after = end + 1;
-    if (after < tokens.size() && tokens[after].kind == TokenKind::Word) ++after;  // END name
-    while (after < tokens.size() && (tokens[after].isOp(";") || tokens[after].isOp("/"))) ++after;
+    if (after < tokens.size() && tokens[after].kind == TokenKind::Word)
+        ++after; // END name
+    while (after < tokens.size() && (tokens[after].isOp(";") || tokens[after].isOp("/")))
+        ++after;
     if (after != tokens.size())
-        throw EngineError("PLS-00103: unexpected text after END: " + joinTokens(tokens, after, tokens.size()));
+        throw EngineError("PLS-00103: unexpected text after END: " +
+                          joinTokens(tokens, after, tokens.size()));
     return translateBlockBody(state, tokens, 1, end);
 }
 
 // CREATE OR REPLACE VIEW v ... -> DROP VIEW IF EXISTS v; CREATE VIEW v ...
 std::vector<std::string> translateCreateOrReplace(ConnectionState& state, Tokens tokens) {
     size_t k = 3;
-    if (startsWithAny(tokens, k, {"FORCE", "NOFORCE"})) ++k;
+    if (startsWithAny(tokens, k, {"FORCE", "NOFORCE"}))
+        ++k;
     if (!startsWithAny(tokens, k, {"VIEW"}) || k + 1 >= tokens.size())
-        throw EngineError("cannot translate CREATE OR REPLACE: " + joinTokens(tokens, 0, std::min<size_t>(6, tokens.size())));
+        throw EngineError("cannot translate CREATE OR REPLACE: " +
+                          joinTokens(tokens, 0, std::min<size_t>(6, tokens.size())));
     size_t nameEnd = k + 2;
-    if (nameEnd + 1 < tokens.size() && tokens[nameEnd].isOp(".")) nameEnd += 2;
+    if (nameEnd + 1 < tokens.size() && tokens[nameEnd].isOp("."))
+        nameEnd += 2;
     Tokens drop{word("DROP"), word("VIEW"), word("IF"), word("EXISTS")};
-    drop.insert(drop.end(), tokens.begin() + static_cast<long>(k) + 1, tokens.begin() + static_cast<long>(nameEnd));
+    drop.insert(drop.end(), tokens.begin() + static_cast<long>(k) + 1,
+                tokens.begin() + static_cast<long>(nameEnd));
     Tokens create{word("CREATE"), word("VIEW")};
     create.insert(create.end(), tokens.begin() + static_cast<long>(k) + 1, tokens.end());
     auto result = translatePlain(state, std::move(drop));
-    for (auto& s : translatePlain(state, std::move(create))) result.push_back(std::move(s));
+    for (auto& s : translatePlain(state, std::move(create)))
+        result.push_back(std::move(s));
     return result;
 }
 
@@ -495,18 +580,19 @@ std::vector<std::string> translatePlain(ConnectionState& state, Tokens tokens) {
     return {joinTokens(tokens)};
 }
 
-}  // namespace
+} // namespace
 
 std::vector<Tokens> splitStatements(const Tokens& tokens) {
     std::vector<Tokens> statements;
     size_t start = 0;
     size_t i = 0;
     auto flush = [&](size_t end) {
-        if (end > start) statements.push_back(slice(tokens, start, end));
+        if (end > start)
+            statements.push_back(slice(tokens, start, end));
         start = end + 1;
     };
     while (i < tokens.size()) {
-        if (i == start && tokens[i].isOp("/")) {  // SQL*Plus run line
+        if (i == start && tokens[i].isOp("/")) { // SQL*Plus run line
             ++start;
             ++i;
             continue;
@@ -518,13 +604,16 @@ std::vector<Tokens> splitStatements(const Tokens& tokens) {
                 break;
             }
             ++end;
-            if (end < tokens.size() && tokens[end].kind == TokenKind::Word) ++end;  // END name
-            if (end < tokens.size() && tokens[end].isOp(";")) ++end;
+            if (end < tokens.size() && tokens[end].kind == TokenKind::Word)
+                ++end; // END name
+            if (end < tokens.size() && tokens[end].isOp(";"))
+                ++end;
             statements.push_back(slice(tokens, start, end));
             start = i = end;
             continue;
         }
-        if (tokens[i].isOp(";")) flush(i);
+        if (tokens[i].isOp(";"))
+            flush(i);
         ++i;
     }
     flush(tokens.size());
@@ -538,25 +627,32 @@ std::vector<std::string> translateBlockBody(ConnectionState& state, const Tokens
     int depth = 0;
     for (size_t i = begin; i <= end; ++i) {
         if (i == end || (depth == 0 && tokens[i].isOp(";"))) {
-            if (i > start) translateBlockStatement(state, slice(tokens, start, i), out);
+            if (i > start)
+                translateBlockStatement(state, slice(tokens, start, i), out);
             start = i + 1;
             continue;
         }
-        if (opensBlock(tokens[i])) ++depth;
+        if (opensBlock(tokens[i]))
+            ++depth;
         else if (tokens[i].isWord("END")) {
             --depth;
             // END IF / END LOOP are not ours, but keep the depth honest so the error names the statement.
-            if (i + 1 < end && (tokens[i + 1].isWord("IF") || tokens[i + 1].isWord("LOOP"))) ++i;
+            if (i + 1 < end && (tokens[i + 1].isWord("IF") || tokens[i + 1].isWord("LOOP")))
+                ++i;
         }
     }
     return out;
 }
 
 std::vector<std::string> translateStatement(ConnectionState& state, Tokens tokens) {
-    while (!tokens.empty() && (tokens.back().isOp(";") || tokens.back().isOp("/"))) tokens.pop_back();
-    if (tokens.empty()) return {};
-    if (startsBlock(tokens, 0)) return translateBlock(state, tokens);
-    if (tokens.size() > 3 && tokens[0].isWord("CREATE") && tokens[1].isWord("OR") && tokens[2].isWord("REPLACE"))
+    while (!tokens.empty() && (tokens.back().isOp(";") || tokens.back().isOp("/")))
+        tokens.pop_back();
+    if (tokens.empty())
+        return {};
+    if (startsBlock(tokens, 0))
+        return translateBlock(state, tokens);
+    if (tokens.size() > 3 && tokens[0].isWord("CREATE") && tokens[1].isWord("OR") &&
+        tokens[2].isWord("REPLACE"))
         return translateCreateOrReplace(state, std::move(tokens));
     return translatePlain(state, std::move(tokens));
 }
@@ -564,8 +660,9 @@ std::vector<std::string> translateStatement(ConnectionState& state, Tokens token
 std::vector<std::string> translateText(ConnectionState& state, std::string_view sql) {
     std::vector<std::string> result;
     for (Tokens& statement : splitStatements(tokenize(sql)))
-        for (auto& s : translateStatement(state, std::move(statement))) result.push_back(std::move(s));
+        for (auto& s : translateStatement(state, std::move(statement)))
+            result.push_back(std::move(s));
     return result;
 }
 
-}  // namespace est03::oracle_sqlite::detail
+} // namespace est03::oracle_sqlite::detail

@@ -24,4 +24,4 @@ std::vector<std::string> translateBlockBody(ConnectionState& state, const Tokens
 
 std::vector<std::string> translateText(ConnectionState& state, std::string_view sql);
 
-}  // namespace est03::oracle_sqlite::detail
+} // namespace est03::oracle_sqlite::detail

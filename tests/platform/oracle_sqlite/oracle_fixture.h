@@ -46,8 +46,12 @@ inline std::string ask(sqlite3* db, const std::string& oracleSql) {
             const int rc = sqlite3_step(stmt);
             if (rc == SQLITE_ROW) {
                 switch (sqlite3_column_type(stmt, 0)) {
-                case SQLITE_NULL: result = "NULL"; break;
-                case SQLITE_INTEGER: result = std::to_string(sqlite3_column_int64(stmt, 0)); break;
+                case SQLITE_NULL:
+                    result = "NULL";
+                    break;
+                case SQLITE_INTEGER:
+                    result = std::to_string(sqlite3_column_int64(stmt, 0));
+                    break;
                 case SQLITE_FLOAT: {
                     char buffer[64];
                     std::snprintf(buffer, sizeof buffer, "%.15g", sqlite3_column_double(stmt, 0));
@@ -55,7 +59,8 @@ inline std::string ask(sqlite3* db, const std::string& oracleSql) {
                     break;
                 }
                 default:
-                    result = "'" + std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) + "'";
+                    result =
+                        "'" + std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) + "'";
                 }
             } else if (rc == SQLITE_DONE) {
                 result = "no row";
@@ -63,7 +68,8 @@ inline std::string ask(sqlite3* db, const std::string& oracleSql) {
                 result = std::string("ERROR: ") + sqlite3_errmsg(db);
             }
             sqlite3_finalize(stmt);
-            if (result.rfind("ERROR", 0) == 0) return result;
+            if (result.rfind("ERROR", 0) == 0)
+                return result;
         }
         return result;
     } catch (const EngineError& e) {
@@ -80,11 +86,13 @@ inline std::string column(sqlite3* db, const std::string& oracleSql) {
     std::string result;
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        if (!result.empty()) result += '|';
+        if (!result.empty())
+            result += '|';
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
         result += text ? text : "NULL";
     }
-    if (rc != SQLITE_DONE) result = std::string("ERROR: ") + sqlite3_errmsg(db);
+    if (rc != SQLITE_DONE)
+        result = std::string("ERROR: ") + sqlite3_errmsg(db);
     sqlite3_finalize(stmt);
     return result;
 }
@@ -113,4 +121,4 @@ protected:
     std::unique_ptr<Connection> db_;
 };
 
-}  // namespace est03::oracle_sqlite::testing
+} // namespace est03::oracle_sqlite::testing

@@ -6,7 +6,7 @@ namespace {
 
 struct Case {
     const char* sql;
-    const char* oracle;  // NULL, digits, 'text', no row, or ERROR: <start of the message>
+    const char* oracle; // NULL, digits, 'text', no row, or ERROR: <start of the message>
 };
 
 class OracleExpressions : public OracleDatabase {
@@ -118,9 +118,12 @@ TEST_F(OracleExpressions, DatesAreDayCounts) {
          "'25/12/2023 08:05'"},
         {"SELECT TO_DATE('31/02/2023', 'dd/mm/yyyy') FROM DUAL", "ERROR: ORA-01847"},
         {"SELECT TO_DATE('25/13/2023', 'dd/mm/yyyy') FROM DUAL", "ERROR: ORA-01843"},
-        {"SELECT TO_CHAR(ADD_MONTHS(TO_DATE('31/01/2024', 'dd/mm/yyyy'), 1), 'dd/mm/yyyy') FROM DUAL", "'29/02/2024'"},
-        {"SELECT TO_CHAR(ADD_MONTHS(TO_DATE('15/01/2024', 'dd/mm/yyyy'), -2), 'dd/mm/yyyy') FROM DUAL", "'15/11/2023'"},
-        {"SELECT TO_CHAR(LAST_DAY(TO_DATE('10/02/2023', 'dd/mm/yyyy')), 'dd/mm/yyyy') FROM DUAL", "'28/02/2023'"},
+        {"SELECT TO_CHAR(ADD_MONTHS(TO_DATE('31/01/2024', 'dd/mm/yyyy'), 1), 'dd/mm/yyyy') FROM DUAL",
+         "'29/02/2024'"},
+        {"SELECT TO_CHAR(ADD_MONTHS(TO_DATE('15/01/2024', 'dd/mm/yyyy'), -2), 'dd/mm/yyyy') FROM DUAL",
+         "'15/11/2023'"},
+        {"SELECT TO_CHAR(LAST_DAY(TO_DATE('10/02/2023', 'dd/mm/yyyy')), 'dd/mm/yyyy') FROM DUAL",
+         "'28/02/2023'"},
     });
 }
 
@@ -203,5 +206,5 @@ TEST_F(OracleExpressions, UserIsPerConnection) {
     EXPECT_EQ(ask(other, "SELECT USER FROM DUAL"), "'KARVO'");
 }
 
-}  // namespace
-}  // namespace est03::oracle_sqlite::testing
+} // namespace
+} // namespace est03::oracle_sqlite::testing

@@ -8,7 +8,8 @@ namespace {
 void run(sqlite3* db, const std::string& oracleSql) {
     for (const std::string& sql : translate(db, oracleSql)) {
         sqlite3_stmt* stmt = nullptr;
-        ASSERT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK) << sql << ": " << sqlite3_errmsg(db);
+        ASSERT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK)
+            << sql << ": " << sqlite3_errmsg(db);
         int rc;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         }
@@ -32,8 +33,8 @@ protected:
                       "SELECT REGEXP_REPLACE(:P_TEXTO, '[^0-9]', '') FROM DUAL");
         createRoutine(db(), "KARVO.PKG_ERRO.MENSAGEM_ERRO", RoutineKind::Function, {"P_MENSAGEM"},
                       "SELECT 'Erro: ' || :p_mensagem FROM DUAL");
-        createRoutine(db(), "KARVO_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA", RoutineKind::Procedure,
-                      {"P_TEXTO"},
+        createRoutine(db(), "KARVO_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA",
+                      RoutineKind::Procedure, {"P_TEXTO"},
                       "DELETE KARVO_FIS.INCONSISTENCIA_CONTABILIZACAO WHERE TEXTO = :P_TEXTO;\n"
                       "INSERT INTO KARVO_FIS.INCONSISTENCIA_CONTABILIZACAO (TEXTO) VALUES (:P_TEXTO || '!')");
         createRoutine(db(), "KARVO.VALIDA_EMPRESA", RoutineKind::Function, {"P_EMPRESA"},
@@ -51,21 +52,24 @@ TEST_F(OracleRoutines, FunctionsCalledWithAndWithoutParentheses) {
     EXPECT_EQ(ask(db(), "SELECT Karvo.So_Numero(CODIGO) FROM (SELECT 'X7' CODIGO FROM DUAL) T"), "'7'");
     EXPECT_EQ(ask(db(), "SELECT pkg_erro.mensagem_erro('falha') FROM DUAL"), "'Erro: falha'");
     EXPECT_EQ(ask(db(), "SELECT KARVO.NOME_INEXISTENTE(5) FROM DUAL"), "NULL");
-    EXPECT_EQ(ask(db(), "SELECT 'x' || KARVO.SO_NUMERO('a1') || KARVO.PKG_KARVO.GET_EMPRESA FROM DUAL"), "'x11'");
+    EXPECT_EQ(ask(db(), "SELECT 'x' || KARVO.SO_NUMERO('a1') || KARVO.PKG_KARVO.GET_EMPRESA FROM DUAL"),
+              "'x11'");
 }
 
 TEST_F(OracleRoutines, BlocksCallProceduresAndRunDml) {
-    run(db(), "BEGIN KARVO.PKG_KARVO.SET_EMPRESA(:EMPRESA); KARVO.SET_NLS_PARAMETERS; END;");  // :EMPRESA unbound
+    run(db(),
+        "BEGIN KARVO.PKG_KARVO.SET_EMPRESA(:EMPRESA); KARVO.SET_NLS_PARAMETERS; END;"); // :EMPRESA unbound
     EXPECT_EQ(ask(db(), "SELECT KARVO.PKG_KARVO.GET_EMPRESA FROM DUAL"), "1");
     run(db(), "begin\n  karvo.pkg_karvo.set_empresa(7);\n  KARVO.SET_NLS_PARAMETERS;\nend;\n/");
     EXPECT_EQ(ask(db(), "SELECT KARVO.PKG_KARVO.GET_EMPRESA FROM DUAL"), "7");
     EXPECT_EQ(ask(db(), "SELECT ORA_SESSION_GET('nls_date_format') FROM DUAL"), "'DD/MM/YYYY'");
 
-    const auto statements = translate(db(), "BEGIN\n"
-                                            "  KARVO_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA('nova');\n"
-                                            "  DELETE KARVO_FIS.INCONSISTENCIA_CONTABILIZACAO WHERE TEXTO = 'antiga';\n"
-                                            "  NULL;\n"
-                                            "END");
+    const auto statements =
+        translate(db(), "BEGIN\n"
+                        "  KARVO_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA('nova');\n"
+                        "  DELETE KARVO_FIS.INCONSISTENCIA_CONTABILIZACAO WHERE TEXTO = 'antiga';\n"
+                        "  NULL;\n"
+                        "END");
     EXPECT_EQ(statements.size(), 2u);
     run(db(), "BEGIN KARVO_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA('nova'); "
               "DELETE KARVO_FIS.INCONSISTENCIA_CONTABILIZACAO WHERE TEXTO = 'antiga'; END;");
@@ -73,9 +77,11 @@ TEST_F(OracleRoutines, BlocksCallProceduresAndRunDml) {
 }
 
 TEST_F(OracleRoutines, ScriptRunsBlocksAsOneStatement) {
-    executeScript(db(), "BEGIN KARVO.PKG_KARVO.SET_EMPRESA(3); END;\n/\n"
-                        "INSERT INTO KARVO_FIS.INCONSISTENCIA_CONTABILIZACAO VALUES (KARVO.PKG_KARVO.GET_EMPRESA);");
-    EXPECT_EQ(column(db(), "SELECT TEXTO FROM KARVO_FIS.INCONSISTENCIA_CONTABILIZACAO ORDER BY TEXTO"), "3|antiga");
+    executeScript(
+        db(), "BEGIN KARVO.PKG_KARVO.SET_EMPRESA(3); END;\n/\n"
+              "INSERT INTO KARVO_FIS.INCONSISTENCIA_CONTABILIZACAO VALUES (KARVO.PKG_KARVO.GET_EMPRESA);");
+    EXPECT_EQ(column(db(), "SELECT TEXTO FROM KARVO_FIS.INCONSISTENCIA_CONTABILIZACAO ORDER BY TEXTO"),
+              "3|antiga");
 }
 
 TEST_F(OracleRoutines, RoutineErrors) {
@@ -86,12 +92,14 @@ TEST_F(OracleRoutines, RoutineErrors) {
               "ERROR: PLS-00306: wrong number or types of arguments in call to 'KARVO.SO_NUMERO'");
     EXPECT_EQ(ask(db(), "SELECT KARVO.NAO_EXISTE(1) FROM DUAL"),
               "ERROR: PLS-00201: identifier 'KARVO.NAO_EXISTE' must be declared");
-    EXPECT_EQ(ask(db(), "BEGIN KARVO.NAO_EXISTE; END;"), "ERROR: PLS-00201: identifier 'KARVO.NAO_EXISTE' must be declared");
+    EXPECT_EQ(ask(db(), "BEGIN KARVO.NAO_EXISTE; END;"),
+              "ERROR: PLS-00201: identifier 'KARVO.NAO_EXISTE' must be declared");
     EXPECT_EQ(ask(db(), "BEGIN KARVO.PKG_KARVO.NAO_EXISTE(1); END;"),
               "ERROR: PLS-00201: identifier 'KARVO.PKG_KARVO.NAO_EXISTE' must be declared");
     EXPECT_EQ(ask(db(), "SELECT PKG_ERRO.NAO_EXISTE('x') FROM DUAL"),
               "ERROR: PLS-00201: identifier 'PKG_ERRO.NAO_EXISTE' must be declared");
-    EXPECT_THROW(createRoutine(db(), "OUTRO.ROTINA", RoutineKind::Function, {}, "SELECT 1 FROM DUAL"), EngineError);
+    EXPECT_THROW(createRoutine(db(), "OUTRO.ROTINA", RoutineKind::Function, {}, "SELECT 1 FROM DUAL"),
+                 EngineError);
     EXPECT_THROW(createRoutine(db(), "KARVO.X", RoutineKind::Function, {"A; DROP"}, "SELECT 1 FROM DUAL"),
                  EngineError);
 
@@ -115,7 +123,8 @@ TEST_F(OracleRoutines, RoutineCallsItself) {
 class TwoConnections : public OracleRoutines {
 protected:
     TwoConnections() {
-        declarePrivateTable(db(), "karvo", "clausula_in", "CHAVE INTEGER, NUMERO REAL, DATA REAL, CARACTER TEXT");
+        declarePrivateTable(db(), "karvo", "clausula_in",
+                            "CHAVE INTEGER, NUMERO REAL, DATA REAL, CARACTER TEXT");
     }
 };
 
@@ -126,7 +135,9 @@ TEST_F(TwoConnections, PrivateRowsStayWithTheirConnection) {
     run(other, "INSERT INTO KARVO.CLAUSULA_IN (CHAVE, CARACTER) VALUES (2, 'B')");
     run(other, "DELETE KARVO.CLAUSULA_IN WHERE CHAVE = 2");
     EXPECT_EQ(ask(db(), "SELECT NUMERO FROM KARVO.CLAUSULA_IN WHERE CHAVE = 2"), "10");
-    EXPECT_EQ(ask(db(), "SELECT 1 FROM DUAL WHERE 10 IN (SELECT NUMERO FROM KARVO.CLAUSULA_IN WHERE CHAVE = 2)"), "1");
+    EXPECT_EQ(
+        ask(db(), "SELECT 1 FROM DUAL WHERE 10 IN (SELECT NUMERO FROM KARVO.CLAUSULA_IN WHERE CHAVE = 2)"),
+        "1");
 }
 
 TEST_F(TwoConnections, SessionCompanyIsPerConnection) {
@@ -151,27 +162,29 @@ TEST_F(TwoConnections, UninstallForgetsTheSession) {
     uninstall(db());
     install(db());
     EXPECT_EQ(ask(db(), "SELECT KARVO.PKG_KARVO.GET_EMPRESA FROM DUAL"), "1");
-    install(db());  // idempotent: the state stays
+    install(db()); // idempotent: the state stays
     run(db(), "BEGIN KARVO.PKG_KARVO.SET_EMPRESA(9); END;");
     install(db());
     EXPECT_EQ(ask(db(), "SELECT KARVO.PKG_KARVO.GET_EMPRESA FROM DUAL"), "9");
 }
 
-}  // namespace
-}  // namespace est03::oracle_sqlite::testing
+} // namespace
+} // namespace est03::oracle_sqlite::testing
 
 namespace est03::oracle_sqlite::testing {
 namespace {
 
 // The statements the plug-in sends to the host database, exactly as it writes them.
 TEST_F(OracleRoutines, StatementsOfTheHostSession) {
-    executeScript(db(), "CREATE TABLE karvo.karvo_session (name VARCHAR2(64), c_value VARCHAR2(255), n_value NUMBER);"
-                        "INSERT INTO karvo.karvo_session VALUES ('*BDE*LANGUAGE', NULL, 2);"
-                        "INSERT INTO karvo.karvo_session VALUES ('*bde*IGNORED', NULL, 1);"
-                        "CREATE TABLE KARVO_FIS.EMPRESA (CODIGO_EMPRESA NUMBER, RAZAO_SOCIAL VARCHAR2(60), LOGOTIPO BLOB);"
-                        "INSERT INTO KARVO_FIS.EMPRESA VALUES (7, 'Frigorífico Sete', NULL);");
-    createRoutine(db(), "KARVO_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA", RoutineKind::Procedure, {},
-                  "UPDATE KARVO_FIS.INCONSISTENCIA_CONTABILIZACAO SET TEXTO = 'zerada'");
+    executeScript(
+        db(),
+        "CREATE TABLE karvo.karvo_session (name VARCHAR2(64), c_value VARCHAR2(255), n_value NUMBER);"
+        "INSERT INTO karvo.karvo_session VALUES ('*BDE*LANGUAGE', NULL, 2);"
+        "INSERT INTO karvo.karvo_session VALUES ('*bde*IGNORED', NULL, 1);"
+        "CREATE TABLE KARVO_FIS.EMPRESA (CODIGO_EMPRESA NUMBER, RAZAO_SOCIAL VARCHAR2(60), LOGOTIPO BLOB);"
+        "INSERT INTO KARVO_FIS.EMPRESA VALUES (7, 'Frigorífico Sete', NULL);");
+    createRoutine(db(), "KARVO_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA", RoutineKind::Procedure,
+                  {}, "UPDATE KARVO_FIS.INCONSISTENCIA_CONTABILIZACAO SET TEXTO = 'zerada'");
     pinClock(dayCountFromDate(2024, 3, 15, 8, 0, 0));
 
     EXPECT_EQ(column(db(), "select * from karvo.karvo_session where name like '*BDE*%' order by n_value"),
@@ -190,17 +203,24 @@ TEST_F(OracleRoutines, StatementsOfTheHostSession) {
     sqlite3_finalize(stmt);
 
     EXPECT_EQ(ask(db(), "select KARVO.PKG_KARVO.Get_Empresa EMPRESA from dual"), "7");
-    EXPECT_EQ(ask(db(), "select RAZAO_SOCIAL NOME from KARVO_FIS.EMPRESA WHERE Codigo_Empresa=7"), "'Frigorífico Sete'");
-    EXPECT_EQ(ask(db(), "SELECT LOGOTIPO FROM KARVO_FIS.EMPRESA\n WHERE CODIGO_EMPRESA = KARVO.PKG_KARVO.GET_EMPRESA"),
-              "NULL");
+    EXPECT_EQ(ask(db(), "select RAZAO_SOCIAL NOME from KARVO_FIS.EMPRESA WHERE Codigo_Empresa=7"),
+              "'Frigorífico Sete'");
+    EXPECT_EQ(
+        ask(db(),
+            "SELECT LOGOTIPO FROM KARVO_FIS.EMPRESA\n WHERE CODIGO_EMPRESA = KARVO.PKG_KARVO.GET_EMPRESA"),
+        "NULL");
     EXPECT_EQ(ask(db(), "select user \"USER\" from dual"), "'KARVO'");
     EXPECT_EQ(ask(db(), "SELECT SYSDATE \"Data\" FROM DUAL"), "45366.3333333333");
-    EXPECT_EQ(ask(db(), "SELECT RAZAO_SOCIAL FROM KARVO_FIS.EMPRESA WHERE CODIGO_EMPRESA = '7'\nAND (RAZAO_SOCIAL IS NOT NULL)"),
+    EXPECT_EQ(ask(db(), "SELECT RAZAO_SOCIAL FROM KARVO_FIS.EMPRESA WHERE CODIGO_EMPRESA = '7'\nAND "
+                        "(RAZAO_SOCIAL IS NOT NULL)"),
               "'Frigorífico Sete'");
-    EXPECT_EQ(ask(db(), "SELECT (SELECT '(' || TO_CHAR(CODIGO_EMPRESA,'09') || ') - ' || RAZAO_SOCIAL FROM KARVO_FIS.EMPRESA "
-                        "WHERE CODIGO_EMPRESA = 7 UNION ALL SELECT '(0) - Todas ' FROM DUAL WHERE 7 = 0) P_EMPRESA FROM DUAL"),
+    EXPECT_EQ(ask(db(), "SELECT (SELECT '(' || TO_CHAR(CODIGO_EMPRESA,'09') || ') - ' || RAZAO_SOCIAL FROM "
+                        "KARVO_FIS.EMPRESA "
+                        "WHERE CODIGO_EMPRESA = 7 UNION ALL SELECT '(0) - Todas ' FROM DUAL WHERE 7 = 0) "
+                        "P_EMPRESA FROM DUAL"),
               "'( 07) - Frigorífico Sete'");
-    EXPECT_EQ(ask(db(), "select karvo.pkg_erro.mensagem_erro('ORA-00942') mensagem from dual"), "'Erro: ORA-00942'");
+    EXPECT_EQ(ask(db(), "select karvo.pkg_erro.mensagem_erro('ORA-00942') mensagem from dual"),
+              "'Erro: ORA-00942'");
 
     run(db(), "BEGIN  KARVO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia('x');END;");
     EXPECT_EQ(ask(db(), "SELECT COUNT(*) FROM KARVO_FIS.INCONSISTENCIA_CONTABILIZACAO"), "2");
@@ -210,5 +230,5 @@ TEST_F(OracleRoutines, StatementsOfTheHostSession) {
     pinClock(std::nullopt);
 }
 
-}  // namespace
-}  // namespace est03::oracle_sqlite::testing
+} // namespace
+} // namespace est03::oracle_sqlite::testing

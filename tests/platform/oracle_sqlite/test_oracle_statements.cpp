@@ -33,7 +33,8 @@ TEST_F(OracleStatements, SchemaNamesResolveInAnyCase) {
 }
 
 TEST_F(OracleStatements, NullsSortAsTheLargestValue) {
-    EXPECT_EQ(column(db(), "SELECT DESCRICAO FROM KARVO_VEN.LINHA ORDER BY DESCRICAO"), "Aves; resfriadas|Bovinos|NULL");
+    EXPECT_EQ(column(db(), "SELECT DESCRICAO FROM KARVO_VEN.LINHA ORDER BY DESCRICAO"),
+              "Aves; resfriadas|Bovinos|NULL");
     EXPECT_EQ(column(db(), "SELECT DESCRICAO FROM KARVO_VEN.LINHA ORDER BY DESCRICAO DESC"),
               "NULL|Bovinos|Aves; resfriadas");
     EXPECT_EQ(column(db(), "SELECT DESCRICAO FROM KARVO_VEN.LINHA ORDER BY DESCRICAO ASC NULLS FIRST"),
@@ -44,10 +45,13 @@ TEST_F(OracleStatements, NullsSortAsTheLargestValue) {
 }
 
 TEST_F(OracleStatements, WindowSumOverPartition) {
-    EXPECT_EQ(column(db(), "SELECT ID || '=' || SUM(PESO) OVER (PARTITION BY GRUPO) FROM KARVO_MAT.CAIXA ORDER BY ID"),
-              "1=15.5|2=15.5|3=7");
-    EXPECT_EQ(column(db(), "SELECT SUM(PESO) OVER (PARTITION BY GRUPO ORDER BY ID ROWS BETWEEN UNBOUNDED PRECEDING "
-                           "AND CURRENT ROW) FROM KARVO_MAT.CAIXA ORDER BY ID"),
+    EXPECT_EQ(
+        column(db(),
+               "SELECT ID || '=' || SUM(PESO) OVER (PARTITION BY GRUPO) FROM KARVO_MAT.CAIXA ORDER BY ID"),
+        "1=15.5|2=15.5|3=7");
+    EXPECT_EQ(column(db(),
+                     "SELECT SUM(PESO) OVER (PARTITION BY GRUPO ORDER BY ID ROWS BETWEEN UNBOUNDED PRECEDING "
+                     "AND CURRENT ROW) FROM KARVO_MAT.CAIXA ORDER BY ID"),
               "10|15.5|7");
 }
 
@@ -69,11 +73,13 @@ TEST_F(OracleStatements, DeleteWithoutFromAndDdl) {
 }
 
 TEST_F(OracleStatements, NamedParametersSurviveTranslation) {
-    const auto statements = translate(db(), "SELECT DESCRICAO FROM KARVO_VEN.LINHA WHERE CODIGO_LINHA = :P_LINHA "
-                                            "OR SEQUENCIAL_LINHA = :1 /* :NOT_A_PARAMETER */");
+    const auto statements =
+        translate(db(), "SELECT DESCRICAO FROM KARVO_VEN.LINHA WHERE CODIGO_LINHA = :P_LINHA "
+                        "OR SEQUENCIAL_LINHA = :1 /* :NOT_A_PARAMETER */");
     ASSERT_EQ(statements.size(), 1u);
     sqlite3_stmt* stmt = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db(), statements[0].c_str(), -1, &stmt, nullptr), SQLITE_OK) << statements[0];
+    ASSERT_EQ(sqlite3_prepare_v2(db(), statements[0].c_str(), -1, &stmt, nullptr), SQLITE_OK)
+        << statements[0];
     EXPECT_EQ(sqlite3_bind_parameter_count(stmt), 2);
     const int linha = sqlite3_bind_parameter_index(stmt, ":P_LINHA");
     const int first = sqlite3_bind_parameter_index(stmt, ":1");
@@ -136,5 +142,5 @@ TEST_F(OracleStatements, EngineErrorsCarryTheEngineMessage) {
     }
 }
 
-}  // namespace
-}  // namespace est03::oracle_sqlite::testing
+} // namespace
+} // namespace est03::oracle_sqlite::testing
