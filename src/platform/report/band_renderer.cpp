@@ -164,15 +164,20 @@ double BandRenderer::boxListHeight(const Element& e, double top, BandInstance& o
                                               spec.titleFont, Qt::AlignLeft | Qt::AlignVCenter, e.color));
         y += spec.titleHeight;
     }
+    int heading = -1;
     if (spec.headingHeight > 0) {
+        BandInstance::Heading repeated{y, spec.headingHeight, {}};
         if (state_.emitting) {
             const int repeats = spec.headingPerColumn ? spec.columns : 1;
             for (int c = 0; c < repeats; ++c)
                 for (const BoxListCell& cell : spec.heading)
-                    out.items.push_back(textPrimitive(
+                    repeated.items.push_back(textPrimitive(
                         QRectF(left + c * spec.entryWidth + cell.left, y, cell.width, spec.headingHeight),
                         cell.text, cell.font, cell.alignment, e.color));
+            out.items.insert(out.items.end(), repeated.items.begin(), repeated.items.end());
         }
+        heading = int(out.headings.size());
+        out.headings.push_back(std::move(repeated));
         y += spec.headingHeight;
     }
     const auto it = state_.sources->constFind(spec.source.toLower());
@@ -186,7 +191,7 @@ double BandRenderer::boxListHeight(const Element& e, double top, BandInstance& o
         const int column = index % spec.columns;
         const double rowTop = y + (index / spec.columns) * spec.rowHeight;
         if (column == 0 && index > 0)
-            out.breaks.push_back(rowTop);
+            out.breaks.push_back({rowTop, heading});
         if (!state_.emitting)
             continue;
         const double entryLeft = left + column * spec.entryWidth;
@@ -337,7 +342,8 @@ BandInstance BandRenderer::render(const Band& band) {
         bottom = std::max(bottom, placed[i].top + extent);
     }
     out.height = bottom + padding;
-    std::sort(out.breaks.begin(), out.breaks.end());
+    std::sort(out.breaks.begin(), out.breaks.end(),
+              [](const BandInstance::Break& a, const BandInstance::Break& b) { return a.y < b.y; });
     return out;
 }
 

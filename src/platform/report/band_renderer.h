@@ -19,7 +19,19 @@ namespace est03::report {
 struct BandInstance {
     double height = 0;
     std::vector<Primitive> items;
-    std::vector<double> breaks; // ascending; the band may be split across pages at these heights
+    // Where the band may be split across pages (ascending), and which box-list heading the rows
+    // after a break repeat at the top of the next page.
+    struct Break {
+        double y = 0;
+        int heading = -1; // index into headings, or -1
+    };
+    struct Heading {
+        double top = 0;
+        double height = 0;
+        std::vector<Primitive> items;
+    };
+    std::vector<Break> breaks;
+    std::vector<Heading> headings;
 };
 
 struct TotalAccumulator {

@@ -184,10 +184,11 @@ void Paginator::placeInstance(BandInstance& inst, const Band& band) {
             y_ += h - start;
             return;
         }
-        double cut = -1;
-        for (double b : inst.breaks)
-            if (b > start + kEpsilon && b - start <= bodyBottom_ - y_ + kEpsilon)
-                cut = b;
+        int cut = -1;
+        for (std::size_t i = 0; i < inst.breaks.size(); ++i)
+            if (inst.breaks[i].y > start + kEpsilon &&
+                inst.breaks[i].y - start <= bodyBottom_ - y_ + kEpsilon)
+                cut = int(i);
         if (cut < 0) {
             if (y_ > contentStart_ + kEpsilon) {
                 newPage();
@@ -198,22 +199,31 @@ void Paginator::placeInstance(BandInstance& inst, const Band& band) {
                 continue;
             }
             // Not even one row fits on an empty page: print up to the next break and go on.
-            for (double b : inst.breaks)
-                if (b > start + kEpsilon) {
-                    cut = b;
-                    break;
-                }
+            for (std::size_t i = 0; i < inst.breaks.size() && cut < 0; ++i)
+                if (inst.breaks[i].y > start + kEpsilon)
+                    cut = int(i);
             if (cut < 0) {
                 put(inst, start, h, y_);
                 y_ += h - start;
                 return;
             }
         }
-        put(inst, start, cut, y_);
-        y_ += cut - start;
-        start = cut;
+        const BandInstance::Break& at = inst.breaks[std::size_t(cut)];
+        put(inst, start, at.y, y_);
+        y_ += at.y - start;
+        start = at.y;
         first = false;
         newPage();
+        // The list goes on under its column heading again.
+        if (at.heading >= 0) {
+            const BandInstance::Heading& heading = inst.headings[std::size_t(at.heading)];
+            if (state_.emitting)
+                for (Primitive p : heading.items) {
+                    p.rect.translate(layout_.page.leftMm, y_ - heading.top);
+                    page_.items.push_back(std::move(p));
+                }
+            y_ += heading.height;
+        }
     }
 }
 

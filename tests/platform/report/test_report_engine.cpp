@@ -281,12 +281,32 @@ TEST_F(BoxListTest, ABandTallerThanAPageSplitsBetweenRowsAndLosesNoEntry) {
         }
     }
     EXPECT_EQ(entries, 400);
-    // Rows continue at the top of the next page.
+    // Rows continue at the top of the next page under the list's column heading.
     const Page& second = report.pages[1];
     double top = 1e9;
     for (const Primitive& p : second.items)
         top = std::min(top, p.rect.top());
     EXPECT_NEAR(top, 6.35, 1e-9);
+    // (Product Y follows on the same page with its own title and heading.)
+    const double yTop = yOf(second, QStringLiteral("Y"));
+    ASSERT_GT(yTop, 0);
+    int headings = 0, titles = 0;
+    for (const Primitive& p : second.items) {
+        if (p.rect.top() >= yTop)
+            continue;
+        headings += p.text == QStringLiteral("Produção");
+        titles += p.text == QStringLiteral("Etiquetas");
+        if (p.text == QStringLiteral("Produção")) {
+            EXPECT_NEAR(p.rect.top(), 6.35, 1e-9);
+        }
+    }
+    EXPECT_EQ(headings, 4);
+    EXPECT_EQ(titles, 0) << "the title prints once";
+    double firstEntry = 1e9;
+    for (const Primitive& p : second.items)
+        if (p.text.startsWith(QLatin1String("X-")))
+            firstEntry = std::min(firstEntry, p.rect.top());
+    EXPECT_NEAR(firstEntry, 6.35 + 3, 1e-9);
 }
 
 TEST_F(ReportEngineTest, KeepTogetherMovesAGroupThatDoesNotFitToTheNextPage) {
