@@ -27,6 +27,7 @@ public:
         int pageCount = 0;
         const std::vector<std::vector<double>>* blockHeightsIn = nullptr;
         const ReportEngine::PageSink* sink = nullptr;
+        QDateTime printDateTime;
     };
 
     Paginator(ReportEngine& engine, Options options)
@@ -34,7 +35,7 @@ public:
         state_.layout = &layout_;
         state_.sources = &engine.sources_;
         state_.images = &engine.images_;
-        state_.printDateTime = engine.printDateTime_;
+        state_.printDateTime = options.printDateTime;
         state_.emitting = options.emitting;
         state_.pageCount = options.pageCount;
         state_.currentValue = [this](const QString& column) { return value(column); };
@@ -395,8 +396,8 @@ void ReportEngine::setBeforePrint(const QString& bandName, BeforePrint handler) 
 }
 
 RenderSummary ReportEngine::render(const PageSink& sink) {
-    if (!printDateTime_.isValid())
-        printDateTime_ = QDateTime::currentDateTime();
+    // Every pass shows the same moment; a report generated again later shows its own.
+    const QDateTime printed = printDateTime_.isValid() ? printDateTime_ : QDateTime::currentDateTime();
     bool needCount = false;
     bool needHeights = false;
     for (Band* band : layout_.bands())
@@ -409,16 +410,16 @@ RenderSummary ReportEngine::render(const PageSink& sink) {
 
     std::vector<std::vector<double>> heights;
     if (needHeights) {
-        Paginator measure(*this, {false, 0, nullptr, nullptr});
+        Paginator measure(*this, {false, 0, nullptr, nullptr, printed});
         measure.run();
         heights = std::move(measure.blockHeights());
     }
     int pageCount = 0;
     if (needCount) {
-        Paginator count(*this, {false, 0, needHeights ? &heights : nullptr, nullptr});
+        Paginator count(*this, {false, 0, needHeights ? &heights : nullptr, nullptr, printed});
         pageCount = count.run();
     }
-    Paginator last(*this, {true, pageCount, needHeights ? &heights : nullptr, &sink});
+    Paginator last(*this, {true, pageCount, needHeights ? &heights : nullptr, &sink, printed});
     RenderSummary summary;
     summary.pageCount = last.run();
     summary.outline = std::move(last.outline());

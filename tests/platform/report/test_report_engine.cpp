@@ -460,3 +460,27 @@ TEST_F(ReportEngineTest, HandlersSwitchRepeatedValuesAndSubtotalLinesPerRun) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ReportEngineTest, SystemValuesShowThePrintMomentAndPages) {
+    const char* json = R"({
+      "pageFooter": {"height": 5, "elements": [
+        {"kind": "system", "name": "a", "width": 30, "height": 5, "value": "printDateTime"},
+        {"kind": "system", "name": "b", "left": 30, "width": 30, "height": 5, "value": "printDateTime", "mask": "dd/mm/yyyy"},
+        {"kind": "system", "name": "c", "left": 60, "width": 10, "height": 5, "value": "pageNumber"},
+        {"kind": "system", "name": "d", "left": 70, "width": 10, "height": 5, "value": "pageCount"}]},
+      "detail": {"height": 200}
+    })";
+    MemoryDataSource data({QStringLiteral("C")}, {{1}, {2}});
+    ReportEngine engine(layoutFrom(json));
+    engine.setMasterSource(&data);
+    engine.setPrintDateTime(QDateTime(QDate(2026, 12, 16), QTime(7, 5)));
+    const RenderedReport report = engine.renderAll();
+    ASSERT_EQ(report.pages.size(), 2u);
+    EXPECT_EQ(texts(report.pages[1]),
+              (QStringList{QStringLiteral("16/12/2026 07:05"), QStringLiteral("16/12/2026"),
+                           QStringLiteral("2"), QStringLiteral("2")}));
+}
+
+} // namespace
