@@ -297,7 +297,7 @@ void BandRenderer::place(const Band& band, std::size_t index, std::vector<Placed
             place(band, i, placed, out);
             // A hidden anchor takes no room: whatever sits below it moves up to its place.
             const double anchorBottom = anchor.visible ? placed[i].top + placed[i].height : placed[i].top;
-            top = anchorBottom + (e.rect.top() - anchor.rect.bottom());
+            top = anchorBottom + e.belowGap;
             break;
         }
     }
@@ -311,6 +311,10 @@ void BandRenderer::place(const Band& band, std::size_t index, std::vector<Placed
         p.height = memoHeight(e);
         break;
     case ElementKind::BoxList:
+        // A list that follows another may start on the next page (title, heading and first row
+        // together); the first list stays with the line it belongs to.
+        if (!e.below.isEmpty() && top > 0)
+            out.breaks.push_back({top, -1});
         p.height = boxListHeight(e, top, out);
         break;
     default:

@@ -68,7 +68,8 @@ struct Element {
     TotalFunction totalFunction = TotalFunction::Sum;
     QString resetGroup; // total: group whose footer resets it; empty = whole report
     SystemValueKind systemValue = SystemValueKind::PrintDateTime;
-    QString below; // name of an element of the same band this one is placed below
+    QString below;       // name of an element of the same band this one is placed below ...
+    double belowGap = 0; // ... this far under its bottom (from the file, so moving either keeps it)
     std::shared_ptr<BoxListSpec> boxList;
 
     void setText(const QString& t) { text = t; }

@@ -6,6 +6,8 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
+#include <cmath>
+#include <limits>
 
 namespace est03::report {
 
@@ -256,6 +258,7 @@ Element Reader::element(const QJsonObject& o) {
     e.checked = boolean(o, "checked", false);
     e.imageName = string(o, "image");
     e.below = string(o, "below");
+    e.belowGap = number(o, "gap", std::numeric_limits<double>::quiet_NaN());
     const int defaultAlign = e.kind == ElementKind::Memo ? int(Qt::AlignLeft | Qt::AlignTop)
                                                          : int(Qt::AlignLeft | Qt::AlignVCenter);
     e.alignment = alignment(o, defaultAlign);
@@ -325,11 +328,19 @@ Band Reader::band(const QJsonValue& v, BandKind kind, const QString& defaultName
             fail(QStringLiteral("every element must be an object"));
         b.elements.push_back(element(ev.toObject()));
     }
-    for (const Element& e : b.elements)
-        if (!e.below.isEmpty() && !b.find(e.below)) {
-            element_ = e.name;
+    for (Element& e : b.elements) {
+        if (e.below.isEmpty())
+            continue;
+        const Element* anchor = b.find(e.below);
+        element_ = e.name;
+        if (!anchor)
             fail(QStringLiteral("'below' names '%1', which is not an element of this band").arg(e.below));
-        }
+        if (anchor == &e)
+            fail(QStringLiteral("an element cannot be placed below itself"));
+        element_.clear();
+        if (std::isnan(e.belowGap))
+            e.belowGap = e.rect.top() - anchor->rect.bottom();
+    }
     band_.clear();
     return b;
 }

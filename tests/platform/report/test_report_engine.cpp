@@ -484,3 +484,22 @@ TEST_F(ReportEngineTest, SystemValuesShowThePrintMomentAndPages) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BoxListTest, ASplittingBandMayStartTheSecondListOnTheNextPage) {
+    engine_.layout().detail.split = true;
+    // X's first list (80 boxes, 20 rows) runs from 6.35 + 212 to 285.35; the second list's title,
+    // heading and first row (10 mm after a 1 mm gap) would end at 296, past the page's 290.65.
+    reopenPerProduct(80, 30);
+    engine_.layout().detail.elements[1].rect.moveTop(212);
+    const RenderedReport report = engine_.renderAll();
+    ASSERT_GE(report.pages.size(), 2u);
+    // Page 1 ends with X's first list, complete; page 2 starts with the second list's title.
+    EXPECT_NE(findText(report.pages[0], QStringLiteral("X-79")), nullptr);
+    EXPECT_EQ(findText(report.pages[0], QStringLiteral("Endereçadas")), nullptr);
+    EXPECT_NEAR(yOf(report.pages[1], QStringLiteral("Endereçadas")), 6.35, 1e-9);
+    EXPECT_NE(findText(report.pages[1], QStringLiteral("X-E29")), nullptr);
+}
+
+} // namespace
