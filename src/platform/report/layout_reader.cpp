@@ -232,11 +232,12 @@ Element Reader::element(const QJsonObject& o) {
         }
     if (!found)
         fail(QStringLiteral("unknown element kind '%1'").arg(kind));
-    checkKeys(o, {"name",    "kind",    "left",       "top",   "width",   "height",
-                  "visible", "text",    "column",     "mask",  "date",    "suppressRepeated",
-                  "align",   "font",    "color",      "fill",  "pen",     "frame",
-                  "checked", "image",   "function",   "reset", "value",   "below",
-                  "source",  "columns", "entryWidth", "title", "heading", "row"},
+    checkKeys(o, {"name",    "kind",   "left",     "top",        "width", "height",
+                  "visible", "text",   "column",   "mask",       "date",  "suppressRepeated",
+                  "align",   "font",   "color",    "fill",       "pen",   "frame",
+                  "checked", "image",  "function", "reset",      "value", "below",
+                  "gap",     "source", "columns",  "entryWidth", "title", "heading",
+                  "row"},
               "element");
     if (!e.name.isEmpty()) {
         if (names_.contains(e.name.toLower()))

@@ -20,7 +20,10 @@ TEST_F(LayoutReaderTest, ReadsPageBandsGroupsAndElements) {
         "pageHeader": {"height": 20, "elements": [
             {"kind": "text", "name": "lblTitulo", "left": 100, "top": 0, "width": 90, "height": 6,
              "text": "Título", "align": "right", "font": {"size": 14, "bold": true}},
-            {"kind": "image", "name": "imgLogo", "width": 46.6, "height": 14.6, "image": "logo"}]},
+            {"kind": "image", "name": "imgLogo", "width": 46.6, "height": 14.6, "image": "logo"},
+            {"kind": "memo", "name": "memSif", "top": 10, "height": 3},
+            {"kind": "text", "name": "lblDepois", "top": 14, "height": 3, "below": "memSif"},
+            {"kind": "text", "name": "lblLonge", "top": 14, "height": 3, "below": "memSif", "gap": 0.5}]},
         "groups": [{"name": "grpLinha", "breakColumn": "SEQUENCIAL_LINHA", "reprintHeader": false,
                     "keepTogether": true, "header": {"height": 5}}],
         "detail": {"height": 4, "elements": [
@@ -39,6 +42,8 @@ TEST_F(LayoutReaderTest, ReadsPageBandsGroupsAndElements) {
     EXPECT_EQ(title.font.pointSizeF(), 14);
     EXPECT_TRUE(title.font.bold());
     EXPECT_EQ(title.alignment, int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_DOUBLE_EQ(layout.pageHeader->elements[3].belowGap, 1.0); // 14 - (10 + 3)
+    EXPECT_DOUBLE_EQ(layout.pageHeader->elements[4].belowGap, 0.5);
     ASSERT_EQ(layout.groups.size(), 1u);
     EXPECT_FALSE(layout.groups[0].reprintHeader);
     EXPECT_TRUE(layout.groups[0].keepTogether);
