@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tools/commands.h"
+#include "tools/report_command.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ struct Command {
 // Add further subcommands here.
 const Command kCommands[] = {
     {"make-db", est03::tools::makeDbCommand, est03::tools::makeDbUsage},
+    {"report", est03::tools::reportCommand, est03::tools::reportUsage},
 };
 
 void usage() {

@@ -1,0 +1,215 @@
+#include "forms/spreadsheet_export.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+#include <xlsxwriter.h>
+
+#include "platform/sql/day_count.h"
+#include "platform/sql/query.h"
+
+namespace est03::forms {
+
+namespace {
+
+using sql::Value;
+
+struct Tabela {
+    std::vector<std::string> nomes;
+    std::vector<Value::Type> tipos; // the kind of the first non-null value of each column
+    std::vector<std::vector<Value>> linhas;
+};
+
+Tabela lerTabela(sql::Query& query) {
+    Tabela t;
+    if (!query.active())
+        query.open();
+    else
+        query.first();
+    const int n = query.fieldCount();
+    t.tipos.assign(n, Value::Type::Null);
+    for (int c = 0; c < n; ++c)
+        t.nomes.push_back(query.fieldName(c));
+    for (; !query.eof(); query.next()) {
+        std::vector<Value> linha;
+        linha.reserve(n);
+        for (int c = 0; c < n; ++c) {
+            const Value& v = query.field(c);
+            if (t.tipos[c] == Value::Type::Null && !v.isNull())
+                t.tipos[c] = v.type();
+            linha.push_back(v);
+        }
+        t.linhas.push_back(std::move(linha));
+    }
+    return t;
+}
+
+bool numerico(Value::Type t) {
+    return t == Value::Type::Integer || t == Value::Type::Double;
+}
+
+// A name beside the target, reserved so that no other writer picks it; removed unless committed.
+class ArquivoTemporario {
+public:
+    explicit ArquivoTemporario(const QString& destino) : destino_(destino) {
+        const QFileInfo info(destino);
+        QTemporaryFile reserva(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                               QStringLiteral(".XXXXXX"));
+        reserva.setAutoRemove(false);
+        if (!reserva.open())
+            throw ErroExportacao("cannot write " + destino.toStdString() + ": " +
+                                 reserva.errorString().toStdString());
+        caminho_ = reserva.fileName();
+    }
+    ~ArquivoTemporario() {
+        if (!caminho_.isEmpty())
+            QFile::remove(caminho_);
+    }
+    ArquivoTemporario(const ArquivoTemporario&) = delete;
+    ArquivoTemporario& operator=(const ArquivoTemporario&) = delete;
+
+    const QString& caminho() const { return caminho_; }
+    std::string local() const { return QFile::encodeName(caminho_).toStdString(); }
+
+    void confirmar() {
+        const QByteArray de = QFile::encodeName(caminho_);
+        const QByteArray para = QFile::encodeName(destino_);
+        // rename(2) replaces an existing target in one step; a reader never sees half a file.
+        if (std::rename(de.constData(), para.constData()) != 0)
+            throw ErroExportacao("cannot write " + destino_.toStdString());
+        caminho_.clear();
+    }
+
+private:
+    QString destino_;
+    QString caminho_;
+};
+
+struct FechaWorkbook {
+    void operator()(lxw_workbook* wb) const {
+        if (wb)
+            workbook_close(wb);
+    }
+};
+
+std::string textoCsv(const Value& v) {
+    switch (v.type()) {
+    case Value::Type::Null:
+    case Value::Type::Blob:
+        return {};
+    case Value::Type::Integer:
+        return std::to_string(v.asInteger());
+    case Value::Type::Double: {
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%.15g", v.asDouble());
+        return buf;
+    }
+    case Value::Type::DateTime:
+        return sql::formatDateTime(v.asDateTime());
+    case Value::Type::Text:
+        return v.asText();
+    }
+    return {};
+}
+
+std::string campoCsv(const std::string& s) {
+    if (s.find_first_of(",\"\r\n") == std::string::npos)
+        return s;
+    std::string out = "\"";
+    for (char ch : s) {
+        if (ch == '"')
+            out += '"';
+        out += ch;
+    }
+    return out + '"';
+}
+
+} // namespace
+
+int exportarXlsx(sql::Query& query, const QString& caminho) {
+    const Tabela t = lerTabela(query);
+    ArquivoTemporario tmp(caminho);
+    {
+        std::unique_ptr<lxw_workbook, FechaWorkbook> wb(workbook_new(tmp.local().c_str()));
+        if (!wb)
+            throw ErroExportacao("cannot write " + caminho.toStdString());
+        lxw_worksheet* planilha = workbook_add_worksheet(wb.get(), "Relatório");
+        if (!planilha || !workbook_add_worksheet(wb.get(), nullptr))
+            throw ErroExportacao("cannot write " + caminho.toStdString());
+        lxw_format* formatoData = workbook_add_format(wb.get());
+        format_set_num_format(formatoData, "dd/mm/yyyy hh:mm:ss");
+
+        auto verifica = [&](lxw_error erro) {
+            if (erro != LXW_NO_ERROR)
+                throw ErroExportacao("cannot write " + caminho.toStdString() + ": " + lxw_strerror(erro));
+        };
+        for (std::size_t c = 0; c < t.nomes.size(); ++c)
+            verifica(worksheet_write_string(planilha, 0, lxw_col_t(c), t.nomes[c].c_str(), nullptr));
+        lxw_row_t r = 1;
+        for (const auto& linha : t.linhas) {
+            for (std::size_t c = 0; c < linha.size(); ++c) {
+                const Value& v = linha[c];
+                const Value::Type tipo = v.isNull() ? t.tipos[c] : v.type();
+                const lxw_col_t col = lxw_col_t(c);
+                if (numerico(tipo)) {
+                    verifica(
+                        worksheet_write_number(planilha, r, col, v.isNull() ? 0.0 : v.asDouble(), nullptr));
+                } else if (tipo == Value::Type::DateTime) {
+                    verifica(worksheet_write_number(planilha, r, col, v.isNull() ? 0.0 : v.asDateTime(),
+                                                    formatoData));
+                } else if (tipo == Value::Type::Text && !v.isNull()) {
+                    verifica(worksheet_write_string(planilha, r, col, v.asText().c_str(), nullptr));
+                }
+            }
+            ++r;
+        }
+        lxw_error erro = workbook_close(wb.release());
+        verifica(erro);
+    }
+    tmp.confirmar();
+    return int(t.linhas.size());
+}
+
+int exportarCsv(sql::Query& query, const QString& caminho) {
+    const Tabela t = lerTabela(query);
+    ArquivoTemporario tmp(caminho);
+    {
+        QFile arquivo(tmp.caminho());
+        if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw ErroExportacao("cannot write " + caminho.toStdString() + ": " +
+                                 arquivo.errorString().toStdString());
+        std::string texto;
+        auto linha = [&](const std::vector<std::string>& campos) {
+            for (std::size_t c = 0; c < campos.size(); ++c) {
+                if (c)
+                    texto += ',';
+                texto += campoCsv(campos[c]);
+            }
+            texto += "\r\n";
+        };
+        linha(t.nomes);
+        for (const auto& l : t.linhas) {
+            std::vector<std::string> campos;
+            campos.reserve(l.size());
+            for (const Value& v : l)
+                campos.push_back(textoCsv(v));
+            linha(campos);
+        }
+        if (arquivo.write(texto.data(), qint64(texto.size())) != qint64(texto.size()) || !arquivo.flush())
+            throw ErroExportacao("cannot write " + caminho.toStdString() + ": " +
+                                 arquivo.errorString().toStdString());
+        arquivo.close();
+    }
+    tmp.confirmar();
+    return int(t.linhas.size());
+}
+
+} // namespace est03::forms

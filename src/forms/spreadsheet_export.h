@@ -1,0 +1,29 @@
+// The rows of an open query as a spreadsheet: an XLSX workbook (data sheet "Relatório" followed by one
+// empty sheet) or a CSV file, each with a header row of the field names. The file is written beside the
+// target under a temporary name and renamed at the end, so a failure never leaves a partial file.
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace est03::sql {
+class Query;
+}
+
+namespace est03::forms {
+
+class ErroExportacao : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Cells by the kind of the field's values: numbers as numbers, date-times as date-time cells (a null
+// date-time or number gives 0), every other kind as its display text. The query is read from its first
+// row. Throws ErroExportacao when the file cannot be written. Returns the number of data rows.
+int exportarXlsx(sql::Query& query, const QString& caminho);
+
+// Comma-separated, UTF-8, quoted where a value needs it; numbers with a full stop as decimal separator,
+// date-times as "dd/mm/yyyy" or "dd/mm/yyyy hh:nn:ss", nulls as empty cells.
+int exportarCsv(sql::Query& query, const QString& caminho);
+
+} // namespace est03::forms

@@ -1,0 +1,29 @@
+// The descriptions of the filter set's code fields, looked up the way the filter screen's exit checks
+// do, for drivers without a screen (the command line). Codes the screen reports as unknown (product,
+// mix, warehouse, address) are reported here too, and the filter set is then not fit for a run.
+#pragma once
+
+#include "reports/stock/estado_execucao.h"
+#include "reports/stock/filtro_estoque.h"
+#include "reports/stock/user_interaction.h"
+
+namespace est03::stock {
+
+namespace mensagens {
+inline constexpr const char* kProdutoNaoEncontrado =
+    "Produto não encontrado para esta linha ou não cadastrado no sistema!";
+inline constexpr const char* kMixNaoEncontrado = "Mix de Produto não encontrado ou não cadastrado no sistema!";
+inline constexpr const char* kAlmoxarifadoNaoLocalizado = "Almoxarifado não localizado!";
+inline constexpr const char* kEnderecoInvalido = "Endereço inválido ou não cadastrado.";
+} // namespace mensagens
+
+// Normalises empty codes to "0", fills every Descricao* field, and for the chamber-and-address break
+// decides EstruturaEndereco from the chamber and resolves the address code into
+// estado.V_Id_EnderecoAlmoxarifado. Returns false after reporting an unknown product, mix, warehouse or
+// address through `ui`. A code that is not a number throws sql::ConversionError.
+bool preencherDescricoes(TFiltroEstoque& filtro, TEstadoExecucao& estado, UserInteraction& ui);
+
+// Whether the chamber (by its code) has a structured address (street, column, level, apartment).
+bool camaraComEnderecoEstruturado(std::int64_t codigoCamara);
+
+} // namespace est03::stock

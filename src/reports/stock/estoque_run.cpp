@@ -1,0 +1,170 @@
+#include "reports/stock/estoque_run.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "data/db_routines.h"
+#include "platform/sql/day_count.h"
+#include "reports/stock/modelo_parametros.h"
+#include "reports/stock/queries/query_registry.h"
+
+namespace est03::stock {
+
+namespace {
+
+using A = ConjuntoParametros;
+using V = RegraVazio;
+
+const std::array<QuebraEstoque, 17> kQuebras{{
+    {0, "por Linha de Produto", A::A, V::MostraRelatorio},
+    {1, "por Contrato", A::A, V::MostraRelatorio},
+    {2, "por Data de Produção", A::A, V::MostraRelatorio},
+    {3, "por Data de Embalagem e Data de Produção", A::A, V::MostraRelatorio},
+    {4, "por Produto e Data de Produção", A::B, V::MostraRelatorio},
+    {5, "por Câmara", A::A, V::MostraRelatorio},
+    {6, "por Código de Rastreabilidade", A::A, V::MostraRelatorio},
+    {7, "por Produto, Data de Produção e Validade", A::B, V::MostraRelatorio},
+    {8, "por Produto, Data de Produção e SIF", A::B, V::MostraRelatorio},
+    {9, "por Família e Grupo", A::A, V::MostraRelatorio},
+    {10, "por Tipo Conversão", A::A, V::MostraRelatorio},
+    {11, "por Classificação Abate", A::C, V::MostraRelatorio},
+    {12, "por Nomenclatura e Linha de Produto", A::A, V::Aviso},
+    {13, "por Lote Separação", A::B, V::MostraRelatorio},
+    {14, "por Camara e Endereço", A::Nenhum, V::Informacao},
+    {15, "por Almoxarifado", A::A, V::MostraRelatorio},
+    {16, "por Data de Produção e Fornecedor", A::A, V::MostraRelatorio},
+}};
+
+std::string preenchido(std::string s, std::size_t largura) {
+    if (s.size() < largura)
+        s.append(largura - s.size(), ' ');
+    return s;
+}
+
+// A date field without a date shows no date text, which the period checks treat as invalid.
+bool periodoValido(const std::optional<double>& inicio, const std::optional<double>& fim) {
+    return inicio && fim && !(*fim < *inicio);
+}
+
+} // namespace
+
+const std::array<QuebraEstoque, 17>& quebrasEstoque() {
+    return kQuebras;
+}
+
+std::vector<std::string> blocoGeracaoDataBase() {
+    return {
+        preenchido(" begin", 85),
+        preenchido("    karvo_pcp.pkg_lote_entrada_dtbase.gerar_estoque_data_base(:p_codigo_almoxaifado, ", 85),
+        preenchido(std::string(62, ' ') + ":p_data_base);", 85),
+        preenchido(" end;", 85),
+    };
+}
+
+std::vector<std::string> consultaConsistenciaDataBase() {
+    return {
+        " select 1 existe    ",
+        "  from karvo_pcp.lote_entrada l ",
+        "      ,karvo_mat.almoxarifado a     ",
+        " where nvl(l.expedido,0)+nvl(l.cancelado,0) > 0 ",
+        "   and l.data_movimentacao_saida is null ",
+        "   and l.data_producao >= sysdate-100 ",
+        "   and a.codigo_almoxarifado = l.codigo_almoxarifado ",
+        "   and a.codigo_almoxarifado = decode(:codigo_almoxarifado,0,a.codigo_almoxarifado,:codigo_almoxarifado) ",
+        "   order by nvl(l.expedido,0)+nvl(l.cancelado,0), l.data_movimentacao_saida ",
+    };
+}
+
+FimExecucao executarRelatorioEstoque(TFiltroEstoque& filtro, TEstadoExecucao& estado,
+                                     ConsultasEstoque& consultas, UserInteraction& ui, SaidaRelatorio& saida) {
+    auto encerra = [&](MessageIcon icone, const char* texto, const char* campo = nullptr) {
+        ui.showMessage(icone, texto);
+        if (campo)
+            ui.focusField(campo);
+        return FimExecucao::Interrompido;
+    };
+
+    ui.focusField("edtEspecieMovimento");
+
+    if (filtro.UsaMixProduto && filtro.IdProdutoMix.empty())
+        return encerra(MessageIcon::Warning, mensagens::kMixObrigatorio);
+
+    if (filtro.UsaPeriodoProducao) {
+        const double hoje = std::floor(data::DataHoraServidor());
+        const double dias = std::trunc(hoje - filtro.DataInicial.value_or(0.0));
+        char texto[32];
+        std::snprintf(texto, sizeof texto, "%.0f", dias == 0 ? 0.0 : dias);
+        filtro.DiasEstoqueFim = texto;
+    }
+
+    if (filtro.Quebra == 11 &&
+        !(filtro.Tendal && !filtro.Desossa && !filtro.Miudos && !filtro.SubProduto))
+        return encerra(MessageIcon::Warning, mensagens::kQuebraAbateSoTendal);
+
+    ResolverLinha(filtro, estado);
+
+    if (filtro.UsaPeriodoProducao && !periodoValido(filtro.DataInicial, filtro.DataFinal))
+        return encerra(MessageIcon::Error, mensagens::kPeriodoProducaoInvalido, "DT_Inicial");
+    if (filtro.UsaPeriodoEmbalagem && !periodoValido(filtro.DataEmbalagemInicio, filtro.DataEmbalagemFim))
+        return encerra(MessageIcon::Error, mensagens::kPeriodoEmbalagemInvalido, "DT_EmbalagemInicio");
+
+    if (aparado(filtro.DiasEstoqueIni).empty())
+        return encerra(MessageIcon::Warning, mensagens::kDiasInicialObrigatorio, "EdtDiasEstoqueIni");
+    if (aparado(filtro.DiasEstoqueFim).empty())
+        return encerra(MessageIcon::Warning, mensagens::kDiasFinalObrigatorio, "EdtDiasEstoqueFim");
+    if (realDoTexto(aparado(filtro.DiasEstoqueFim)) < realDoTexto(aparado(filtro.DiasEstoqueIni)))
+        return encerra(MessageIcon::Warning, mensagens::kDiasFinalMenor, "EdtDiasEstoqueFim");
+
+    LimparEstadoExecucao(estado);
+
+    if (filtro.UsaDataBase) {
+        sql::Query bloco;
+        bloco.setLines(blocoGeracaoDataBase());
+        bloco.bindInteger("p_codigo_almoxaifado", inteiroDoTexto(filtro.CodigoAlmoxarifado));
+        if (filtro.DataBase)
+            bloco.bindDateTime("p_data_base", *filtro.DataBase);
+        else
+            bloco.bindNull("p_data_base");
+        bloco.execSQL();
+    }
+
+    GravarListasChave(filtro, estado, ui);
+
+    if (filtro.UsaDataBase) {
+        if (aparado(filtro.CodigoAlmoxarifado).empty())
+            filtro.CodigoAlmoxarifado = "0";
+        double almoxarifado = 0;
+        try {
+            almoxarifado = realDoTexto(filtro.CodigoAlmoxarifado);
+        } catch (const sql::ConversionError&) {
+            filtro.CodigoAlmoxarifado = "0";
+        }
+        sql::Query consistencia;
+        consistencia.setLines(consultaConsistenciaDataBase());
+        consistencia.bindDouble("codigo_almoxarifado", almoxarifado);
+        consistencia.open();
+        if (!consistencia.eof())
+            return encerra(MessageIcon::Warning, mensagens::kDataBaseNaoPermitida);
+    }
+
+    if (filtro.Quebra < 0 || filtro.Quebra > 16)
+        return FimExecucao::Interrompido;
+    const QuebraEstoque& quebra = kQuebras[std::size_t(filtro.Quebra)];
+
+    sql::Query& mestre = consultas.mestre(filtro.Quebra);
+    mestre.close();
+    AtribuirParametrosMestre(mestre, filtro.Quebra, filtro, estado);
+    mestre.open();
+
+    if (mestre.eof()) {
+        if (quebra.vazio == RegraVazio::Aviso)
+            return encerra(MessageIcon::Warning, mensagens::kSemDadosNomenclatura);
+        if (quebra.vazio == RegraVazio::Informacao)
+            return encerra(MessageIcon::Information, mensagens::kSemDadosCamaraEndereco);
+    }
+
+    saida.emitir(RelatorioPronto{filtro, estado, consultas, mestre});
+    return FimExecucao::Emitido;
+}
+
+} // namespace est03::stock

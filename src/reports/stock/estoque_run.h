@@ -1,0 +1,87 @@
+// The stock report run (Imprime_Visualiza without its widgets): the checks of the filter set, the run
+// state and key lists, the base-date stock, the break's master query and the hand-over to an output.
+// The filter screen and `est03 report` both drive it, each with its own UserInteraction and output.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/sql/query.h"
+#include "reports/stock/estado_execucao.h"
+#include "reports/stock/filtro_estoque.h"
+#include "reports/stock/user_interaction.h"
+
+namespace est03::stock {
+
+class ConsultasEstoque;
+
+// Which master parameters a break binds (the sets of AtribuirParametrosMestre).
+enum class ConjuntoParametros { A, B, C, Nenhum };
+// What a break does when its master query has no rows.
+enum class RegraVazio { MostraRelatorio, Aviso, Informacao };
+
+struct QuebraEstoque {
+    int quebra;
+    const char* item; // the text of cmbQuebra
+    ConjuntoParametros conjunto;
+    RegraVazio vazio;
+};
+
+// Breaks 0 to 16, in the order of cmbQuebra.
+const std::array<QuebraEstoque, 17>& quebrasEstoque();
+
+// Messages of the run, shown exactly so.
+namespace mensagens {
+inline constexpr const char* kMixObrigatorio =
+    "ATENÇÃO! É necessário informar o Mix de Produto. Por favor verifique.";
+inline constexpr const char* kQuebraAbateSoTendal =
+    "ATENÇÃO! A quebra por Classificação Abate só é possível para produtos do tipo Tendal.";
+inline constexpr const char* kPeriodoProducaoInvalido = "Período de Produção inválido!";
+inline constexpr const char* kPeriodoEmbalagemInvalido = "Período de Embalagem inválido!";
+inline constexpr const char* kDiasInicialObrigatorio =
+    "ATENÇÃO! É necessário informar a quantidade de Dias Estoque Inicial. Por favor verifique.";
+inline constexpr const char* kDiasFinalObrigatorio =
+    "ATENÇÃO! É necessário informar a quantidade de Dias Estoque Final. Por favor verifique.";
+inline constexpr const char* kDiasFinalMenor =
+    "ATENÇÃO! A quantidade de Dias Estoque Final não pode ser menor que a quantidade de Dias Estoque "
+    "Inicial. Por favor verifique.";
+inline constexpr const char* kDataBaseNaoPermitida =
+    "OPERAÇÃO NÃO PERMITIDA!  Não é possivel utilizar a opção de Filtro por Data Base existem etiquetas "
+    "expedidas ou canceladas sem registro no campo data movimentação saída";
+inline constexpr const char* kSemDadosNomenclatura = "Não existe dados para Impressão";
+inline constexpr const char* kSemDadosCamaraEndereco =
+    "Atenção! Para os parâmetros informados não existe dados para ser impresso!";
+} // namespace mensagens
+
+// What the run hands to its output once the master query of the break is open.
+struct RelatorioPronto {
+    const TFiltroEstoque& filtro;
+    const TEstadoExecucao& estado;
+    ConsultasEstoque& consultas;
+    sql::Query& mestre;
+};
+
+// The last step of the run: preview, printer, PDF or spreadsheet (estoque_saidas.h), or a test's own.
+class SaidaRelatorio {
+public:
+    virtual ~SaidaRelatorio() = default;
+    virtual void emitir(const RelatorioPronto& pronto) = 0;
+};
+
+enum class FimExecucao {
+    Emitido,     // the output ran
+    Interrompido // a check showed its message (or the break is out of range) and the run ended
+};
+
+// The run. Writes back into the filter set what the screen shows afterwards: DiasEstoqueFim (from the
+// production period) and CodigoAlmoxarifado ("0" for an empty or unreadable warehouse in base-date
+// mode). Database and conversion errors are thrown.
+FimExecucao executarRelatorioEstoque(TFiltroEstoque& filtro, TEstadoExecucao& estado,
+                                     ConsultasEstoque& consultas, UserInteraction& ui, SaidaRelatorio& saida);
+
+// The statement texts the run sends itself.
+std::vector<std::string> blocoGeracaoDataBase();
+std::vector<std::string> consultaConsistenciaDataBase();
+
+} // namespace est03::stock

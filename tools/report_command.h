@@ -1,0 +1,29 @@
+// `est03 report`: runs the stock report for a filter set given as options, without a window.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "reports/stock/filtro_estoque.h"
+
+namespace est03::tools {
+
+int reportCommand(const std::vector<std::string>& args);
+void reportUsage();
+
+enum class SaidaComando { Nenhuma, Pdf, Csv, Xlsx, Impressora, Visualizacao };
+
+// The options, parsed and checked before anything is opened.
+struct OpcoesRelatorio {
+    std::string banco;
+    SaidaComando saida = SaidaComando::Nenhuma;
+    std::string arquivo;
+    int language = 1;
+    bool tempos = false; // --timings: where the time went, on stderr
+    stock::TFiltroEstoque filtro;
+};
+
+// Throws std::invalid_argument with a message for the user on a bad command line.
+OpcoesRelatorio lerOpcoesRelatorio(const std::vector<std::string>& args);
+
+} // namespace est03::tools
