@@ -98,9 +98,10 @@ void resetTotals(RenderState& state, const QString& groupName) {
 QString BandRenderer::printedText(const Element& e) const {
     switch (e.kind) {
     case ElementKind::Text:
-    case ElementKind::Memo:
     case ElementKind::BoxList:
         return e.text;
+    case ElementKind::Memo:
+        return e.column.isEmpty() ? e.text : formatValue(state_.currentValue(e.column), e.mask, e.isDate);
     case ElementKind::Field:
         return formatValue(state_.currentValue(e.column), e.mask, e.isDate);
     case ElementKind::Total: {
@@ -131,10 +132,10 @@ QString BandRenderer::printedText(const Element& e) const {
     return {};
 }
 
-double BandRenderer::memoHeight(const Element& e) const {
-    if (e.text.isEmpty() || e.rect.width() <= 0)
+double BandRenderer::memoHeight(const Element& e, const QString& text) const {
+    if (text.isEmpty() || e.rect.width() <= 0)
         return e.rect.height();
-    QString key = e.text;
+    QString key = text;
     key += QChar(0x1f);
     key += QString::number(e.rect.width());
     key += QChar(0x1f);
@@ -145,7 +146,7 @@ double BandRenderer::memoHeight(const Element& e) const {
     const double pxPerMm = kMeasureDpi / 25.4;
     const QFontMetricsF metrics(e.font, &measureDevice());
     const QRectF bounds = metrics.boundingRect(QRectF(0, 0, e.rect.width() * pxPerMm, 1e6),
-                                               int(Qt::TextWordWrap) | e.alignment, e.text);
+                                               int(Qt::TextWordWrap) | e.alignment, text);
     const double mm = bounds.height() / pxPerMm;
     if (memoHeights_.size() > 4096)
         memoHeights_.clear();
@@ -235,8 +236,8 @@ void BandRenderer::emitElement(const Element& e, const QRectF& rect, BandInstanc
     case ElementKind::Memo:
         if (e.fill.isValid())
             out.items.push_back(rectPrimitive(rect, e.fill, e.color, 0));
-        if (!e.text.isEmpty())
-            out.items.push_back(textPrimitive(rect, e.text, e.font, e.alignment, e.color, true));
+        if (const QString text = printedText(e); !text.isEmpty())
+            out.items.push_back(textPrimitive(rect, text, e.font, e.alignment, e.color, true));
         if (e.frame)
             out.items.push_back(rectPrimitive(rect, QColor(), e.color, e.penWidthMm));
         break;
@@ -308,7 +309,7 @@ void BandRenderer::place(const Band& band, std::size_t index, std::vector<Placed
     }
     switch (e.kind) {
     case ElementKind::Memo:
-        p.height = memoHeight(e);
+        p.height = memoHeight(e, printedText(e));
         break;
     case ElementKind::BoxList:
         // A list that follows another may start on the next page (title, heading and first row

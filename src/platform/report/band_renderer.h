@@ -70,7 +70,7 @@ private:
     void place(const Band& band, std::size_t index, std::vector<Placed>& placed, BandInstance& out);
     double boxListHeight(const Element& e, double top, BandInstance& out);
     void emitElement(const Element& e, const QRectF& rect, BandInstance& out);
-    double memoHeight(const Element& e) const;
+    double memoHeight(const Element& e, const QString& text) const;
 
     RenderState& state_;
     mutable QHash<QString, double> memoHeights_;

@@ -415,6 +415,24 @@ TEST_F(ReportEngineTest, AGrowingMemoPushesWhatIsBelowItAndTheBandGrows) {
     EXPECT_DOUBLE_EQ(yOf(longMemo, QStringLiteral("linha")), 22.0 + growth);
 }
 
+TEST_F(ReportEngineTest, AMemoBoundToAColumnWrapsItsValue) {
+    const char* json = R"({
+      "page": {"margin": 10},
+      "detail": {"height": 4, "elements": [
+        {"kind": "memo", "name": "memRef", "width": 20, "height": 4, "column": "REF"}]}
+    })";
+    MemoryDataSource data(
+        {QStringLiteral("REF")},
+        {{QStringLiteral("PEDIDO 1234 LOTE 5678 CLIENTE 9012 CONTRATO")}, {QStringLiteral("curto")}});
+    ReportEngine engine(layoutFrom(json));
+    engine.setMasterSource(&data);
+    const Page page = engine.renderAll().pages.at(0);
+    const Primitive* first = findText(page, QStringLiteral("PEDIDO 1234 LOTE 5678 CLIENTE 9012 CONTRATO"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_GT(first->rect.height(), 4.0);
+    EXPECT_DOUBLE_EQ(yOf(page, QStringLiteral("curto")), 10 + first->rect.height());
+}
+
 TEST_F(ReportEngineTest, HandlersSwitchRepeatedValuesAndSubtotalLinesPerRun) {
     // As the supplier listing does: the summary run prints the product once per block and the group
     // subtotal, the analytic run every line and no subtotal.
