@@ -1,0 +1,155 @@
+#include "reports/stock/modelo_parametros.h"
+
+#include <string>
+#include <vector>
+
+#include "data/db_routines.h"
+#include "platform/sql/value.h"
+#include "reports/stock/queries/stock_query_builder.h"
+
+namespace est03::stock {
+
+namespace {
+
+const char* const kCampoInvalido = "Campo Inválido: ";
+
+bool memoVazio(const std::vector<std::string>& linhas) {
+    for (const std::string& l : linhas)
+        if (!aparado(l).empty())
+            return false;
+    return true;
+}
+
+// Visits the non-blank lines of a memo, inserting each under `chave`; `valor` turns a line into what is
+// inserted (and may throw). Returns the header text of the accepted lines.
+template <typename ToValue>
+std::string gravarMemo(const std::vector<std::string>& linhas, int chave, double& flag, UserInteraction& ui,
+                       ToValue&& valor) {
+    std::string cabecalho;
+    if (memoVazio(linhas))
+        return cabecalho;
+    bool primeira = true;
+    for (const std::string& linha : linhas) {
+        if (aparado(linha).empty())
+            continue;
+        flag = 1;
+        try {
+            data::GravaClausulaIn(chave, valor(linha));
+        } catch (const sql::ConversionError&) {
+            ui.showMessage(MessageIcon::Warning, kCampoInvalido + linha);
+            continue;
+        } catch (const sql::DatabaseError&) {
+            ui.showMessage(MessageIcon::Warning, kCampoInvalido + linha);
+            continue;
+        }
+        cabecalho += primeira ? linha : ", " + aparado(linha);
+        primeira = false;
+    }
+    return cabecalho;
+}
+
+sql::Value numeroDaLinha(const std::string& linha) {
+    return sql::Value::number(realDoTexto(linha));
+}
+
+} // namespace
+
+void ResolverLinha(const TFiltroEstoque& filtro, TEstadoExecucao& estado) {
+    const std::string codigo = aparado(filtro.CodigoLinha);
+    if (codigo.empty() || codigo == "0") {
+        estado.v_sequencialLinha = 0;
+        return;
+    }
+    const sql::Value v = data::BuscaValor("KARVO_VEN.LINHA", "SEQUENCIAL_LINHA", "CODIGO_LINHA", "",
+                                          sql::Value::text(filtro.CodigoLinha));
+    if (v.isNull())
+        throw sql::ConversionError("Could not convert variant of type (Null) into type (Double)");
+    estado.v_sequencialLinha = v.asDouble();
+}
+
+void LimparEstadoExecucao(TEstadoExecucao& estado) {
+    estado.vUtilizaFiltroLote = 0;
+    estado.vUtilizaFiltroSIF = 0;
+    estado.vUtilizaFiltroEspecieMovimento = 0;
+    estado.vUtilizaFiltroMixProduto = 0;
+    estado.vUtilizaFiltroDataBase = 0;
+    for (int chave : {kChaveLoteAbate, kChaveSIF, kChaveEspecieMovimento, kChaveMixProduto})
+        data::ApagaClausulaIn(chave);
+    estado.cabecalhoSIF.clear();
+    estado.cabecalhoEspecieMovimento.clear();
+    estado.cabecalhoMixProduto.clear();
+}
+
+void GravarListasChave(const TFiltroEstoque& filtro, TEstadoExecucao& estado, UserInteraction& ui) {
+    gravarMemo(filtro.LinhasLoteAbate, kChaveLoteAbate, estado.vUtilizaFiltroLote, ui, numeroDaLinha);
+
+    if (memoVazio(filtro.LinhasSIF))
+        estado.cabecalhoSIF = "<Todos>";
+    else
+        estado.cabecalhoSIF =
+            gravarMemo(filtro.LinhasSIF, kChaveSIF, estado.vUtilizaFiltroSIF, ui, numeroDaLinha);
+
+    if (memoVazio(filtro.LinhasEspecieMovimento))
+        estado.cabecalhoEspecieMovimento = "<Todos>";
+    else
+        estado.cabecalhoEspecieMovimento = gravarMemo(
+            filtro.LinhasEspecieMovimento, kChaveEspecieMovimento, estado.vUtilizaFiltroEspecieMovimento, ui,
+            [](const std::string& linha) { return sql::Value::text(linha); });
+
+    if (filtro.UsaMixProduto) {
+        estado.vUtilizaFiltroMixProduto = 1;
+        estado.cabecalhoMixProduto = filtro.IdProdutoMix + " - " + filtro.DescricaoMixProduto;
+        sql::Query q;
+        q.setLines({"SELECT SEQUENCIAL_PRODUTO ", "  FROM KARVO_VEN.PRODUTO_MIX_ITEM ",
+                    " WHERE ID_PRODUTO_MIX = DECODE(:ID_PRODUTO_MIX, 0, ID_PRODUTO_MIX, :ID_PRODUTO_MIX)"});
+        q.bindDouble("ID_PRODUTO_MIX", realDoTexto(filtro.IdProdutoMix));
+        q.open();
+        // Read the whole list before writing it: the inserts go through the same connection.
+        std::vector<double> produtos;
+        for (; !q.eof(); q.next())
+            produtos.push_back(q.fieldByName("SEQUENCIAL_PRODUTO").asDouble());
+        q.close();
+        for (double p : produtos)
+            data::GravaClausulaIn(kChaveMixProduto, sql::Value::number(p));
+    }
+
+    if (filtro.UsaDataBase)
+        estado.vUtilizaFiltroDataBase = 1;
+}
+
+void AtribuirParametrosMestre(sql::Query& query, int quebra, const TFiltroEstoque& filtro,
+                              const TEstadoExecucao& estado) {
+    if (quebra < 0 || quebra > 16 || quebra == 14)
+        return;
+    const bool conjuntoB = quebra == 4 || quebra == 7 || quebra == 8 || quebra == 13;
+    const bool conjuntoC = quebra == 11;
+    auto flag = [](bool b) { return b ? 1.0 : 0.0; };
+
+    query.bindDouble("P_CODIGO_EMPRESA", realDoTexto(filtro.CodigoEmpresa));
+    query.bindDouble("P_CODIGO_PRODUTO", realDoTexto(filtro.CodigoProduto));
+    query.bindDouble("P_LINHA", estado.v_sequencialLinha);
+    query.bindDouble("P_CAMARA", realDoTexto(filtro.CodigoCamara));
+    query.bindDouble("P_CONTRATO", realDoTexto(filtro.Contrato));
+    query.bind("P_DATA_INICIAL", valorData(filtro.DataInicial));
+    query.bind("P_DATA_FINAL", valorData(filtro.DataFinal));
+    query.bindDouble("P_DIA_ESTOQUE_INI", realDoTexto(filtro.DiasEstoqueIni));
+    query.bindDouble("P_DIA_ESTOQUE_FIM", realDoTexto(filtro.DiasEstoqueFim));
+    query.bindDouble("P_TENDAL", flag(filtro.Tendal));
+    if (!conjuntoC) {
+        query.bindDouble("P_DESOSSA", flag(filtro.Desossa));
+        query.bindDouble("P_MIUDO", flag(filtro.Miudos));
+        query.bindDouble("P_SUBPRODUTO", flag(filtro.SubProduto));
+    }
+    query.bindDouble("FILTRA_SIF", estado.vUtilizaFiltroSIF);
+    if (!conjuntoC)
+        query.bindDouble("FILTRA_DATA_BASE", estado.vUtilizaFiltroDataBase);
+    query.bindDouble("FILTRA_PROD_BLOQ", filtro.ProducaoBloqueada);
+    query.bind("DATA_BASE", valorDataBase(filtro));
+    query.bindDouble("P_ID_TIPO_CONSERVACAO", realDoTexto(filtro.IdTipoConservacao));
+    if (conjuntoB) {
+        query.bindDouble("AGRUPA_SIF", flag(quebra == 8));
+        query.bindDouble("AGRUPA_VALIDADE", flag(quebra == 7));
+    }
+}
+
+} // namespace est03::stock
