@@ -1,5 +1,7 @@
 #include "forms/report_search.h"
 
+#include <QFontMetricsF>
+#include <QImage>
 #include <algorithm>
 #include <numeric>
 #include <vector>
@@ -21,8 +23,32 @@ std::vector<int> readingOrder(const report::Page& page) {
     return order;
 }
 
-bool holds(const report::Primitive& item, const QString& needle) {
-    return item.kind == report::Primitive::Kind::Text && item.text.contains(needle, Qt::CaseInsensitive);
+// Where the matched characters stand inside the element, measured with its font at 72 dpi (one point
+// per pixel); a wrapped text is marked whole, as its line breaks are the device's business.
+QRectF matchArea(const report::Primitive& item, qsizetype at, qsizetype length) {
+    if (item.wordWrap || item.text.contains(QLatin1Char('\n')))
+        return item.rect;
+    QImage device(1, 1, QImage::Format_ARGB32_Premultiplied);
+    const int dotsPerMeterAt72Dpi = int(72 / 0.0254);
+    device.setDotsPerMeterX(dotsPerMeterAt72Dpi);
+    device.setDotsPerMeterY(dotsPerMeterAt72Dpi);
+    const QFontMetricsF metrics(item.font, &device);
+    constexpr double kMmPerPoint = 25.4 / 72.0;
+    const double textWidth = metrics.horizontalAdvance(item.text) * kMmPerPoint;
+    const double before = metrics.horizontalAdvance(item.text.left(at)) * kMmPerPoint;
+    const double width = metrics.horizontalAdvance(item.text.mid(at, length)) * kMmPerPoint;
+    double left = item.rect.left();
+    if (item.alignment & Qt::AlignRight)
+        left = item.rect.right() - textWidth;
+    else if (item.alignment & Qt::AlignHCenter)
+        left = item.rect.left() + (item.rect.width() - textWidth) / 2;
+    const double height = std::min(item.rect.height(), metrics.height() * kMmPerPoint);
+    double top = item.rect.top();
+    if (item.alignment & Qt::AlignBottom)
+        top = item.rect.bottom() - height;
+    else if (item.alignment & Qt::AlignVCenter)
+        top = item.rect.top() + (item.rect.height() - height) / 2;
+    return QRectF(left + before, top, width, height);
 }
 
 } // namespace
@@ -52,8 +78,11 @@ std::optional<TextMatch> findNextText(const report::RenderedReport& report, cons
         }
         for (size_t i = from; i < to; ++i) {
             const report::Primitive& item = page.items[size_t(order[i])];
-            if (holds(item, needle))
-                return TextMatch{pageIndex, order[i], item.rect};
+            if (item.kind != report::Primitive::Kind::Text)
+                continue;
+            const qsizetype at = item.text.indexOf(needle, 0, Qt::CaseInsensitive);
+            if (at >= 0)
+                return TextMatch{pageIndex, order[i], matchArea(item, at, needle.size())};
         }
     }
     return std::nullopt;

@@ -12,7 +12,7 @@ namespace est03::forms {
 struct TextMatch {
     int pageIndex = 0; // 0-based
     int itemIndex = 0; // index into the page's items
-    QRectF areaMm;     // the text element that holds the match
+    QRectF areaMm;     // where the matched characters stand on the page
 
     bool operator==(const TextMatch& other) const {
         return pageIndex == other.pageIndex && itemIndex == other.itemIndex;

@@ -241,6 +241,9 @@ TEST_F(PreviewTest, SearchFindsTheTextOnPageThreeAndHighlightsIt) {
     EXPECT_GE(y, 0);
     EXPECT_LE(y, viewer->viewport()->height());
     EXPECT_GT(vbar()->value(), 0);
+    // A picture of this state for the documentation, when asked for.
+    if (const QByteArray dir = qgetenv("EST03_SCREENSHOT_DIR"); !dir.isEmpty())
+        preview->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath("preview.png"));
 
     // A text on every page: F3 walks the pages in order and wraps round.
     search->setText("EST03 - Estoque");
@@ -306,9 +309,6 @@ TEST_F(PreviewTest, ContextMenuItemsCarryTheirShortcuts) {
 // The viewer paints the page (white, with the report's ink) on the darker background.
 TEST_F(PreviewTest, ViewerPaintsThePageOnTheBackground) {
     QApplication::processEvents();
-    const QImage shot = preview->grab().toImage();
-    if (const QByteArray dir = qgetenv("EST03_SCREENSHOT_DIR"); !dir.isEmpty())
-        shot.save(QDir(QString::fromLocal8Bit(dir)).filePath("preview.png"));
     const QImage view = viewer->viewport()->grab().toImage();
     const QRect page = viewer->pageRectInViewport();
     EXPECT_EQ(view.pixel(5, 5), viewer->palette().color(QPalette::Dark).rgb());
