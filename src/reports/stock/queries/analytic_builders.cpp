@@ -208,8 +208,10 @@ void construirListaCaixas(sql::Query& query, const ListaCaixas& lista, const sql
     }
 
     if (lista.contratoDoMestre) {
+        // The master gathers the boxes bound to no order under one row whose order id is null or 0
+        // (no order has id 0); that row lists exactly those boxes.
         const sql::Value& ordem = mestre.fieldByName("ID_ORDEM_VENDA");
-        if (preenchido(ordem))
+        if (preenchido(ordem) && ordem.asDouble() != 0)
             b.on("P_CONTRATO").bind("P_CONTRATO", numero(ordem.asDouble()));
         else
             b.on("SEM_CONTRATO");

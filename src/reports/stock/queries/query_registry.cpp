@@ -1,0 +1,88 @@
+#include "reports/stock/queries/query_registry.h"
+
+#include <stdexcept>
+
+#include "reports/stock/queries/analytic_builders.h"
+#include "reports/stock/queries/special_break_queries.h"
+#include "reports/stock/queries/stock_query_builder.h"
+
+namespace est03::stock {
+
+const std::vector<ConsultasDaQuebra>& consultasPorQuebra() {
+    static const std::vector<ConsultasDaQuebra> quebras = {
+        {0, "Q_Linha", "Q_LinhaAna", "Q_LinhaAnaEnderecadas"},
+        {1, "Q_Contrato", "Q_ContratoAna", "Q_ContratoAnaEnderecadas"},
+        {2, "Q_Data", "Q_DataAna", "Q_DataAnaEnderecadas"},
+        {3, "Q_DataEmbalagem", "Q_DataEmbalagemAna", "Q_DataEmbalagemAnaEnderecadas"},
+        {4, "Q_Produto", "Q_ProdutoAna", "Q_ProdutoAnaEnderecadas"},
+        {5, "Q_Camara", "Q_CamaraAna", ""},
+        {6, "Q_Rastreabilidade", "Q_RastreabilidadeAna", "Q_RastreabilidadeAnaEnderecadas"},
+        {7, "Q_Produto", "Q_ProdutoAna", "Q_ProdutoAnaEnderecadas"},
+        {8, "Q_Produto", "Q_ProdutoAna", "Q_ProdutoAnaEnderecadas"},
+        {9, "Q_Grupo", "Q_GrupoAna", "Q_GrupoAnaEnderecadas"},
+        {10, "Q_TipoConservacao", "Q_TipoConservacaoAna", "Q_TipoConservacaoAnaEnderecadas"},
+        {11, "qryLinhaAbate", "qryLinhaAbateAnalitico", "qryLinhaAbateAnaliticoEnd"},
+        {12, "Q_Nomenclatura", "Q_NomenclaturaAna", "Q_NomenclaturaAnaEnderecada"},
+        {13, "Q_LoteSeparacao", "Q_LoteSeparacaoAna", "Q_LoteSeparacaoAnaEnderecadas"},
+        {14, "Q_CamaraEndereco", "", ""},
+        {15, "Q_Almoxarifado", "Q_AlmoxarifadoAna", "Q_AlmoxarifadoAnaEnderecadas"},
+        {16, "Q_DataFornecedor", "Q_DataAnaFornecedor", "Q_DataAnaEnderecadasFornecedor"},
+    };
+    return quebras;
+}
+
+const ConsultasDaQuebra& consultasDaQuebra(int quebra) {
+    return consultasPorQuebra().at(static_cast<std::size_t>(quebra));
+}
+
+const SummaryQuery* consultaMestre(const std::string& nome) {
+    for (const auto* lista : {&summaryQueries(), &specialSummaryQueries()})
+        for (const SummaryQuery& q : *lista)
+            if (nome == q.nome)
+                return &q;
+    return nullptr;
+}
+
+ConsultasEstoque::ConsultasEstoque(const TFiltroEstoque& filtro, const TEstadoExecucao& estado,
+                                   sql::Database* db)
+    : filtro_(filtro), estado_(estado), db_(db) {}
+
+ConsultasEstoque::~ConsultasEstoque() = default;
+
+std::unique_ptr<sql::Query> ConsultasEstoque::criar() {
+    return db_ ? std::make_unique<sql::Query>(*db_) : std::make_unique<sql::Query>("Data_Base");
+}
+
+sql::Query& ConsultasEstoque::consulta(const std::string& nome) {
+    if (auto it = consultas_.find(nome); it != consultas_.end())
+        return *it->second;
+
+    std::unique_ptr<sql::Query> query = criar();
+    if (const SummaryQuery* m = consultaMestre(nome)) {
+        prepararConsultaResumo(*query, *m, filtro_, estado_);
+    } else {
+        const ListaCaixas& lista = listaCaixas(nome); // throws for an unknown name
+        sql::Query& mestre = consulta(lista.mestre);
+        query->setLines(carregarModelo(lista.modelo));
+        query->beforeOpen = [&lista, &mestre, this](sql::Query& q) {
+            construirListaCaixas(q, lista, mestre, filtro_, estado_);
+        };
+    }
+    return *consultas_.emplace(nome, std::move(query)).first->second;
+}
+
+sql::Query& ConsultasEstoque::mestre(int quebra) {
+    return consulta(consultasDaQuebra(quebra).mestre);
+}
+
+sql::Query* ConsultasEstoque::analitica(int quebra) {
+    const std::string& nome = consultasDaQuebra(quebra).analitica;
+    return nome.empty() ? nullptr : &consulta(nome);
+}
+
+sql::Query* ConsultasEstoque::enderecada(int quebra) {
+    const std::string& nome = consultasDaQuebra(quebra).enderecada;
+    return nome.empty() ? nullptr : &consulta(nome);
+}
+
+} // namespace est03::stock
