@@ -147,6 +147,17 @@ long peakKb() {
     return usage.ru_maxrss;
 }
 
+// The high-water mark of this process image alone (ru_maxrss may include the parent's, see main).
+long highWaterKb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
 double cpuSeconds() {
     timespec ts{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
@@ -194,10 +205,10 @@ int memoryRun(int pages) {
     const RenderSummary summary = writePdf(engine, dir.filePath(QStringLiteral("big.pdf")));
     const double seconds = cpuSeconds() - start;
     std::printf(
-        "memory run: %d pages in %.1f CPU s (%.0f pages/s), PDF %.1f MB, peak RSS %ld kB (%ld kB before "
-        "rendering, data included)\n",
+        "memory run: %d pages in %.1f CPU s (%.0f pages/s), PDF %.1f MB\n"
+        "  peak RSS (ru_maxrss) %ld kB, VmHWM %ld kB; before rendering (data built) ru_maxrss %ld kB\n",
         summary.pageCount, seconds, summary.pageCount / seconds,
-        QFile(dir.filePath(QStringLiteral("big.pdf"))).size() / 1e6, peakKb(), before);
+        QFile(dir.filePath(QStringLiteral("big.pdf"))).size() / 1e6, peakKb(), highWaterKb(), before);
     return 0;
 }
 
@@ -211,6 +222,18 @@ int main(int argc, char** argv) {
         return memoryRun(args[2].toInt());
     const int pages = args.size() > 1 ? args[1].toInt() : 300;
     const int memoryPages = args.size() > 2 ? args[2].toInt() : 5000;
+
+    // The memory run goes first, in a child: Linux carries ru_maxrss over exec, so the child must
+    // start while this process is still small.
+    if (memoryPages > 0) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--memory"), QString::number(memoryPages)});
+        child.waitForFinished(-1);
+        if (child.exitCode() != 0)
+            return child.exitCode();
+    }
 
     QTemporaryDir dir;
     Data data(pages);
@@ -256,13 +279,5 @@ int main(int argc, char** argv) {
     std::printf("engine / raw: %.2f (goal >= 0.50)\n", engineRate / rawRate);
     std::fflush(stdout);
 
-    if (memoryPages > 0) {
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--memory"), QString::number(memoryPages)});
-        child.waitForFinished(-1);
-        return child.exitCode();
-    }
     return 0;
 }
