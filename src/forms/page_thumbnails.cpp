@@ -1,6 +1,7 @@
 #include "forms/page_thumbnails.h"
 
 #include <QPainter>
+#include <exception>
 
 namespace est03::forms {
 
@@ -45,7 +46,13 @@ QPixmap PageThumbnailModel::thumbnail(int pageIndex) const {
     QPixmap& cached = m_cache[size_t(pageIndex)];
     if (cached.isNull()) {
         const report::Page& page = m_report->pages[size_t(pageIndex)];
-        QImage image = report::pageImage(page, m_width / std::max(1.0, page.sizeMm.width()));
+        QImage image;
+        try {
+            image = report::pageImage(page, m_width / std::max(1.0, page.sizeMm.width()));
+        } catch (const std::exception&) {
+            // The viewer reports a page that cannot be drawn; the list just shows no picture for it.
+            return {};
+        }
         // A thin frame so that white pages stand out from the white list.
         QPainter painter(&image);
         painter.setPen(QColor(128, 128, 128));

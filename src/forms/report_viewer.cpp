@@ -1,11 +1,15 @@
 #include "forms/report_viewer.h"
 
+#include "errors/error_guard.h"
+
 #include <QPainter>
 #include <QPalette>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 namespace est03::forms {
 namespace {
@@ -30,6 +34,7 @@ ReportViewer::ReportViewer(QWidget* parent) : QAbstractScrollArea(parent) {
 void ReportViewer::setReport(std::shared_ptr<const report::RenderedReport> report) {
     m_report = std::move(report);
     m_pageIndex = 0;
+    m_paintFailed = false;
     clearHighlight();
     updateScrollBars();
     verticalScrollBar()->setValue(0);
@@ -206,7 +211,19 @@ void ReportViewer::paintEvent(QPaintEvent*) {
     painter.save();
     painter.translate(area.topLeft());
     painter.setClipRect(QRect(QPoint(0, 0), area.size()));
-    report::drawPage(painter, page, scale);
+    try {
+        report::drawPage(painter, page, scale);
+    } catch (const std::exception& error) {
+        // A message box inside a paint event would paint again behind it, and fail again: report once,
+        // after the paint.
+        if (!m_paintFailed) {
+            m_paintFailed = true;
+            const std::string message = error.what();
+            QMetaObject::invokeMethod(
+                this, [message] { errors::guarded([&] { throw std::runtime_error(message); }); },
+                Qt::QueuedConnection);
+        }
+    }
     painter.restore();
     if (m_highlightPage == m_pageIndex && !m_highlightMm.isEmpty()) {
         const QRectF marked(area.left() + m_highlightMm.left() * scale,

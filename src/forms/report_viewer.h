@@ -82,6 +82,7 @@ private:
     QString m_status;
     int m_highlightPage = -1;
     QRectF m_highlightMm;
+    bool m_paintFailed = false;
 };
 
 } // namespace est03::forms

@@ -8,15 +8,20 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPrintDialog>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -337,6 +342,73 @@ TEST(PreviewGeneration, AFailingGeneratorReachesTheHandlerAndTheWindowStaysOpen)
         EXPECT_EQ(preview.findChild<ReportViewer*>("ppViewer1")->pageCount(), 0);
     }
     est03::errors::setErrorHandler({});
+}
+
+} // namespace
+
+namespace {
+
+// Runs `check` on the event loop as soon as `ready` holds (or after two seconds), from inside whatever
+// modal loop is running then.
+void whenReady(std::function<bool()> ready, std::function<void()> check) {
+    auto* timer = new QTimer;
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        if (!ready() && started->elapsed() < 2000)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        check();
+    });
+    timer->start(10);
+}
+
+TEST(PreviewExecute, ShowsMaximisedAndModalGeneratesOnceAndReturnsOnEscape) {
+    guiApp();
+    TF_Preview preview;
+    int generations = 0;
+    bool shownMaximised = false;
+    bool modal = false;
+    whenReady([&] { return preview.executed(); },
+              [&] {
+                  shownMaximised = preview.isMaximized();
+                  modal = QApplication::activeModalWidget() == &preview;
+                  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+              });
+    preview.Execute([&] {
+        ++generations;
+        return sampleReport(2);
+    });
+    EXPECT_EQ(generations, 1);
+    EXPECT_TRUE(shownMaximised);
+    EXPECT_TRUE(modal);
+    EXPECT_FALSE(preview.isVisible());
+}
+
+TEST(PreviewPrinting, CtrlPOpensThePrintDialogWithTheCallersChoiceOfPrintingToAFile) {
+    guiApp();
+    for (const bool toFile : {true, false}) {
+        TF_Preview preview;
+        preview.attachReport([] { return sampleReport(2); });
+        preview.setPrintToFile(toFile);
+        showActive(preview);
+        ASSERT_TRUE(preview.executed());
+        std::optional<bool> offeredFile;
+        int maxPage = 0;
+        whenReady([] { return qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()) != nullptr; },
+                  [&] {
+                      if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+                          offeredFile = dialog->testOption(QAbstractPrintDialog::PrintToFile);
+                          maxPage = dialog->maxPage();
+                          dialog->reject();
+                      }
+                  });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
+        ASSERT_TRUE(offeredFile.has_value());
+        EXPECT_EQ(*offeredFile, toFile);
+        EXPECT_EQ(maxPage, 2);
+    }
 }
 
 } // namespace
