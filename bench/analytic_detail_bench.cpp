@@ -1,0 +1,144 @@
+// Box lists of the analytic report by product line (break 0, addressed boxes grouped apart): the
+// analytic and the addressed list reopened for every master row, as the printed report does, against
+// one hand-written statement that lists the same boxes in one pass.
+//
+//     analytic_detail_bench FILE [REPEAT]
+//
+// FILE is a host database, e.g. made with `est03 make-db FILE --boxes 1000000`.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+#include "host/host_database.h"
+#include "platform/sql/database.h"
+#include "platform/sql/query.h"
+#include "reports/stock/estado_execucao.h"
+#include "reports/stock/filtro_estoque.h"
+#include "reports/stock/modelo_parametros.h"
+#include "reports/stock/queries/query_registry.h"
+#include "reports/stock/user_interaction.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Totais {
+    long mestres = 0;
+    long caixas = 0;
+    double peso = 0;
+};
+
+class Silencio : public est03::stock::UserInteraction {
+public:
+    void showMessage(est03::stock::MessageIcon, const std::string& texto) override {
+        std::fprintf(stderr, "message: %s\n", texto.c_str());
+    }
+    void focusField(const std::string&) override {}
+};
+
+void somar(est03::sql::Query& q, Totais& t) {
+    for (; !q.eof(); q.next()) {
+        ++t.caixas;
+        t.peso += q.fieldByName("PESO").asDouble();
+    }
+}
+
+Totais relatorio(est03::sql::Database& db) {
+    using namespace est03::stock;
+    TFiltroEstoque filtro;
+    filtro.Quebra = 0;
+    filtro.TipoRelatorio = 0;
+    filtro.AgruparEnderecadas = true;
+    TEstadoExecucao estado;
+    Silencio ui;
+    ResolverLinha(filtro, estado);
+    LimparEstadoExecucao(estado);
+    GravarListasChave(filtro, estado, ui);
+
+    ConsultasEstoque consultas(filtro, estado, &db);
+    est03::sql::Query& mestre = consultas.mestre(0);
+    est03::sql::Query& analitica = *consultas.analitica(0);
+    est03::sql::Query& enderecada = *consultas.enderecada(0);
+    AtribuirParametrosMestre(mestre, 0, filtro, estado);
+    mestre.open();
+    Totais t;
+    for (; !mestre.eof(); mestre.next()) {
+        ++t.mestres;
+        analitica.close();
+        analitica.open();
+        somar(analitica, t);
+        enderecada.close();
+        enderecada.open();
+        somar(enderecada, t);
+    }
+    return t;
+}
+
+// The same boxes, by line and product, in one pass: the filters of the default screen written out.
+const char* const kUmaPassada = R"(
+SELECT V.SEQUENCIAL_LINHA, V.SEQUENCIAL_PRODUTO, V.ID_CAMARA, V.ID, V.PESO, V.NUMERO_CAIXA, V.DATA_PRODUCAO
+  FROM KARVO.V_POSICAO_ETIQUETA V
+  JOIN KARVO_MAT.ALMOXARIFADO A ON A.CODIGO_ALMOXARIFADO = V.CODIGO_ALMOXARIFADO
+  JOIN KARVO_VEN.LINHA LI ON LI.SEQUENCIAL_LINHA = V.SEQUENCIAL_LINHA
+ WHERE V.CANCELADO = 0 AND V.EXPEDIDO = 0
+   AND ((V.TIPO = 'E' AND V.TIPO_CLASSIFICACAO IN ('CCO', 'CSO', 'MIU', 'SUB'))
+        OR (V.TIPO = 'G' AND V.LIBERADO_ENTRADA = 1 AND V.LIBERADO_SAIDA = 0))
+   AND TRUNC(SYSDATE) - TRUNC(V.DATA_PRODUCAO) BETWEEN 0 AND 9999
+ ORDER BY V.SEQUENCIAL_LINHA, V.SEQUENCIAL_PRODUTO, V.ID_CAMARA, V.DATA_PRODUCAO)";
+
+Totais umaPassada(est03::sql::Database& db) {
+    est03::sql::Query q(db);
+    q.setSql(kUmaPassada);
+    q.open();
+    Totais t;
+    somar(q, t);
+    return t;
+}
+
+template <typename F> double melhorTempo(int repeticoes, F&& f, Totais& t) {
+    double melhor = 1e300;
+    for (int i = 0; i < repeticoes; ++i) {
+        const auto inicio = Clock::now();
+        t = f();
+        melhor = std::min(melhor, std::chrono::duration<double>(Clock::now() - inicio).count());
+    }
+    return melhor;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s HOST_DATABASE [REPEAT]\n", argv[0]);
+        return 2;
+    }
+    const int repeticoes = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    try {
+        karvo::host::HostDatabase host = karvo::host::openHostDatabase(argv[1]);
+        est03::sql::Database db("Data_Base");
+        db.adoptHandle(host.get());
+
+        Totais listas, passada;
+        const double tListas = melhorTempo(
+            repeticoes, [&] { return relatorio(db); }, listas);
+        const double tPassada = melhorTempo(
+            repeticoes, [&] { return umaPassada(db); }, passada);
+
+        std::printf("box lists per master row: %ld master rows, %ld boxes, %.3f kg, %.3f s\n", listas.mestres,
+                    listas.caixas, listas.peso, tListas);
+        std::printf("one hand-written pass:    %ld boxes, %.3f kg, %.3f s\n", passada.caixas, passada.peso,
+                    tPassada);
+        std::printf("ratio: %.2fx (goal: within 3x)\n", tListas / tPassada);
+        if (listas.caixas != passada.caixas) {
+            std::fprintf(stderr, "the two listings differ in boxes\n");
+            return 1;
+        }
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "error: %s\n", e.what());
+        return 1;
+    }
+}
