@@ -43,6 +43,8 @@ struct RoutineFunction {
 struct ConnectionState : std::enable_shared_from_this<ConnectionState> {
     sqlite3* db = nullptr;
     std::string user = "KARVO";
+    char decimalChar = '.'; // NLS_NUMERIC_CHARACTERS of the session: decimal, then group character
+    char groupChar = ',';
     std::map<std::string, sqlite3_value*, std::less<>> session;     // names upper case
     std::recursive_mutex mutex;                                     // guards the catalogue cache
     std::map<std::string, RoutineDefinition, std::less<>> routines; // catalogue cache

@@ -31,17 +31,6 @@ bool isNumeric(sqlite3_value* v) {
     return type == SQLITE_INTEGER || type == SQLITE_FLOAT;
 }
 
-// The text of an argument as Oracle would convert it (numbers printed the Oracle way). Valid until the
-// next call for the same value or the next number conversion.
-std::string_view textOf(sqlite3_value* v) {
-    if (sqlite3_value_type(v) == SQLITE_FLOAT) {
-        const int length = formatPlainNumber(sqlite3_value_double(v), numberText);
-        return {numberText, static_cast<size_t>(length)};
-    }
-    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
-    return text ? std::string_view(text, static_cast<size_t>(sqlite3_value_bytes(v))) : std::string_view();
-}
-
 void resultText(sqlite3_context* context, std::string_view text) {
     if (text.empty())
         return sqlite3_result_null(context);
@@ -60,15 +49,22 @@ void invalidNumber(sqlite3_context* context) {
     sqlite3_result_error(context, "ORA-01722: invalid number", -1);
 }
 
+// The decimal character of the session (NLS_NUMERIC_CHARACTERS), '.' until the session sets one.
 char decimalCharOf(sqlite3_context* context) {
-    auto* state = static_cast<ConnectionState*>(sqlite3_user_data(context));
-    if (!state)
-        return '.';
-    const auto it = state->session.find("NLS_NUMERIC_CHARACTERS");
-    if (it == state->session.end())
-        return '.';
-    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(it->second));
-    return text && text[0] ? text[0] : '.';
+    const auto* state = static_cast<const ConnectionState*>(sqlite3_user_data(context));
+    return state ? state->decimalChar : '.';
+}
+
+// The text of an argument as Oracle would convert it (numbers printed the Oracle way, with the
+// session's decimal character). Valid until the next call for the same value or the next number
+// conversion.
+std::string_view textOf(sqlite3_context* context, sqlite3_value* v) {
+    if (sqlite3_value_type(v) == SQLITE_FLOAT) {
+        const int length = formatPlainNumber(sqlite3_value_double(v), numberText, decimalCharOf(context));
+        return {numberText, static_cast<size_t>(length)};
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return text ? std::string_view(text, static_cast<size_t>(sqlite3_value_bytes(v))) : std::string_view();
 }
 
 // A numeric argument (text converted as Oracle does); false after reporting ORA-01722.
@@ -78,7 +74,7 @@ bool numberOf(sqlite3_context* context, sqlite3_value* v, double& out) {
         out = sqlite3_value_double(v);
         return true;
     }
-    const auto parsed = parseNumber(textOf(v), decimalCharOf(context));
+    const auto parsed = parseNumber(textOf(context, v), decimalCharOf(context));
     if (!parsed) {
         invalidNumber(context);
         return false;
@@ -129,12 +125,12 @@ bool sameValue(sqlite3_context* context, sqlite3_value* a, sqlite3_value* b) {
     if (numA && numB)
         return sqlite3_value_double(a) == sqlite3_value_double(b);
     if (numA || numB) {
-        const auto parsed = parseNumber(textOf(numA ? b : a), decimalCharOf(context));
+        const auto parsed = parseNumber(textOf(context, numA ? b : a), decimalCharOf(context));
         if (parsed)
             return *parsed == sqlite3_value_double(numA ? a : b);
     }
     // At most one of the two is a FLOAT here, so the two views never share the conversion buffer.
-    return textOf(a) == textOf(b);
+    return textOf(context, a) == textOf(context, b);
 }
 
 void fnDecode(sqlite3_context* context, int argc, sqlite3_value** argv) {
@@ -179,9 +175,9 @@ void extreme(sqlite3_context* context, int argc, sqlite3_value** argv, bool grea
             return sqlite3_result_value(context, argv[bestIndex]);
         return resultNumber(context, best);
     }
-    std::string best(textOf(argv[0]));
+    std::string best(textOf(context, argv[0]));
     for (int i = 1; i < argc; ++i) {
-        const std::string_view v = textOf(argv[i]);
+        const std::string_view v = textOf(context, argv[i]);
         if (greatest ? v > best : v < best)
             best = v;
     }
@@ -200,7 +196,7 @@ void fnConcat(sqlite3_context* context, int argc, sqlite3_value** argv) {
     scratch.clear();
     for (int i = 0; i < argc; ++i)
         if (sqlite3_value_type(argv[i]) != SQLITE_NULL)
-            scratch += textOf(argv[i]);
+            scratch += textOf(context, argv[i]);
     resultText(context, scratch);
 }
 
@@ -215,7 +211,7 @@ void fnTrunc(sqlite3_context* context, int argc, sqlite3_value** argv) {
     if (!numberOf(context, argv[0], value))
         return;
     if (argc > 1 && sqlite3_value_type(argv[1]) == SQLITE_TEXT) {
-        const std::string_view format = textOf(argv[1]);
+        const std::string_view format = textOf(context, argv[1]);
         if (!parseNumber(format)) {
             try {
                 return resultNumber(context, truncDate(value, format));
@@ -293,17 +289,18 @@ void fnToNumber(sqlite3_context* context, int argc, sqlite3_value** argv) {
         return sqlite3_result_null(context);
     if (isNumeric(argv[0]))
         return sqlite3_result_value(context, argv[0]);
-    std::string_view text = textOf(argv[0]);
+    std::string_view text = textOf(context, argv[0]);
     std::string withoutGroups;
     if (argc > 1 && !isNull(argv[1])) {
-        // Group separators of the format are not part of the number.
-        const std::string_view format = textOf(argv[1]);
-        if (format.find(',') != std::string_view::npos || format.find('G') != std::string_view::npos ||
-            format.find('g') != std::string_view::npos) {
-            const char decimal = decimalCharOf(context);
-            const char group = decimal == ',' ? '.' : ',';
+        // Group separators of the format are not part of the number: ',' stands for itself, G for the
+        // session's group character.
+        const std::string_view format = textOf(context, argv[1]);
+        const bool comma = format.find(',') != std::string_view::npos;
+        const bool g = format.find_first_of("Gg") != std::string_view::npos;
+        const char group = static_cast<const ConnectionState*>(sqlite3_user_data(context))->groupChar;
+        if (comma || g) {
             for (char c : text)
-                if (c != group)
+                if (!((comma && c == ',' && decimalCharOf(context) != ',') || (g && c == group)))
                     withoutGroups += c;
             text = withoutGroups;
         }
@@ -320,16 +317,19 @@ void fnToChar(sqlite3_context* context, int argc, sqlite3_value** argv) {
     if (argc == 1) {
         if (sqlite3_value_type(argv[0]) == SQLITE_TEXT)
             return sqlite3_result_value(context, argv[0]);
-        return resultText(context, textOf(argv[0]));
+        return resultText(context, textOf(context, argv[0]));
     }
-    const std::string format(textOf(argv[1]));
+    const std::string format(textOf(context, argv[1]));
     double value = 0;
     if (!numberOf(context, argv[0], value))
         return;
     try {
         if (isNumberFormat(format)) {
             const char decimal = decimalCharOf(context);
-            resultText(context, formatNumber(value, format, decimal, decimal == ',' ? '.' : ','));
+            resultText(
+                context,
+                formatNumber(value, format, decimal,
+                             static_cast<const ConnectionState*>(sqlite3_user_data(context))->groupChar));
         } else {
             resultText(context, formatDate(value, format));
         }
@@ -343,8 +343,15 @@ void fnToDate(sqlite3_context* context, int argc, sqlite3_value** argv) {
         return sqlite3_result_null(context);
     if (isNumeric(argv[0]))
         return sqlite3_result_value(context, argv[0]);
-    const std::string text(textOf(argv[0]));
-    const std::string format = argc > 1 ? std::string(textOf(argv[1])) : std::string("dd/mm/yyyy hh24:mi:ss");
+    const std::string text(textOf(context, argv[0]));
+    std::string format = "dd/mm/yyyy hh24:mi:ss";
+    if (argc > 1)
+        format = textOf(context, argv[1]);
+    else if (const auto* state = static_cast<const ConnectionState*>(sqlite3_user_data(context))) {
+        const auto it = state->session.find("NLS_DATE_FORMAT");
+        if (it != state->session.end() && sqlite3_value_type(it->second) == SQLITE_TEXT)
+            format = reinterpret_cast<const char*>(sqlite3_value_text(it->second));
+    }
     try {
         resultNumber(context, parseDate(text, format));
     } catch (const std::exception& e) {
@@ -388,14 +395,14 @@ void fnLastDay(sqlite3_context* context, int, sqlite3_value** argv) {
 void fnLength(sqlite3_context* context, int, sqlite3_value** argv) {
     if (isNull(argv[0]))
         return sqlite3_result_null(context);
-    sqlite3_result_int64(context, static_cast<sqlite3_int64>(charCount(textOf(argv[0]))));
+    sqlite3_result_int64(context, static_cast<sqlite3_int64>(charCount(textOf(context, argv[0]))));
 }
 
 // Upper/lower case of ASCII and of the Latin-1 letters (two-byte UTF-8 sequences C3 80..C3 BE).
 void changeCase(sqlite3_context* context, sqlite3_value* v, bool toUpper) {
     if (isNull(v))
         return sqlite3_result_null(context);
-    scratch.assign(textOf(v));
+    scratch.assign(textOf(context, v));
     for (size_t i = 0; i < scratch.size(); ++i) {
         auto c = static_cast<unsigned char>(scratch[i]);
         if (c < 0x80) {
@@ -423,7 +430,7 @@ void fnSubstr(sqlite3_context* context, int argc, sqlite3_value** argv) {
         if (isNull(argv[i]))
             return sqlite3_result_null(context);
     // numberOf never touches the conversion buffer that a FLOAT text may live in.
-    const std::string_view copy = textOf(argv[0]);
+    const std::string_view copy = textOf(context, argv[0]);
     double startValue = 0, lengthValue = 0;
     if (!numberOf(context, argv[1], startValue))
         return;
@@ -449,8 +456,8 @@ void fnInstr(sqlite3_context* context, int argc, sqlite3_value** argv) {
     for (int i = 0; i < argc; ++i)
         if (isNull(argv[i]))
             return sqlite3_result_null(context);
-    const std::string text(textOf(argv[0]));
-    const std::string search(textOf(argv[1]));
+    const std::string text(textOf(context, argv[0]));
+    const std::string search(textOf(context, argv[1]));
     double positionValue = 1, occurrenceValue = 1;
     if (argc > 2 && !numberOf(context, argv[2], positionValue))
         return;
@@ -498,8 +505,8 @@ void pad(sqlite3_context* context, int argc, sqlite3_value** argv, bool left) {
             return sqlite3_result_null(context);
     // Per-thread copies: LPAD(9, 10, 0) converts two numbers, and the buffers keep their capacity.
     thread_local std::string text, padding;
-    text.assign(textOf(argv[0]));
-    padding.assign(argc > 2 ? textOf(argv[2]) : std::string_view(" "));
+    text.assign(textOf(context, argv[0]));
+    padding.assign(argc > 2 ? textOf(context, argv[2]) : std::string_view(" "));
     double widthValue = 0;
     if (!numberOf(context, argv[1], widthValue))
         return;
@@ -535,8 +542,8 @@ void trim(sqlite3_context* context, int argc, sqlite3_value** argv, bool leading
     if (isNull(argv[0]) || (argc > 1 && isNull(argv[1])))
         return sqlite3_result_null(context);
     thread_local std::string set, text;
-    set.assign(argc > 1 ? textOf(argv[1]) : std::string_view(" "));
-    text.assign(textOf(argv[0]));
+    set.assign(argc > 1 ? textOf(context, argv[1]) : std::string_view(" "));
+    text.assign(textOf(context, argv[0]));
     size_t from = 0, to = text.size();
     auto inSet = [&](size_t at, size_t length) {
         return set.find(text.substr(at, length)) != std::string::npos;
@@ -574,11 +581,11 @@ void fnReplace(sqlite3_context* context, int argc, sqlite3_value** argv) {
     if (isNull(argv[0]))
         return sqlite3_result_null(context);
     if (isNull(argv[1]))
-        return resultText(context, textOf(argv[0]));
+        return resultText(context, textOf(context, argv[0]));
     thread_local std::string text, search, replacement;
-    text.assign(textOf(argv[0]));
-    search.assign(textOf(argv[1]));
-    replacement.assign(argc > 2 && !isNull(argv[2]) ? textOf(argv[2]) : std::string_view());
+    text.assign(textOf(context, argv[0]));
+    search.assign(textOf(context, argv[1]));
+    replacement.assign(argc > 2 && !isNull(argv[2]) ? textOf(context, argv[2]) : std::string_view());
     scratch.clear();
     size_t from = 0;
     for (size_t at; (at = text.find(search, from)) != std::string::npos; from = at + search.size()) {
@@ -627,7 +634,7 @@ void deletePattern(void* p) {
 // The compiled pattern of argument `index`, kept by SQLite while the pattern is a constant.
 const std::regex* patternOf(sqlite3_context* context, sqlite3_value** argv, int index,
                             std::string_view flags) {
-    const std::string_view pattern = textOf(argv[index]);
+    const std::string_view pattern = textOf(context, argv[index]);
     auto* cached = static_cast<CompiledPattern*>(sqlite3_get_auxdata(context, index));
     if (cached && cached->pattern == pattern && cached->flags == flags)
         return &cached->regex;
@@ -661,11 +668,12 @@ const std::regex* patternOf(sqlite3_context* context, sqlite3_value** argv, int 
 void fnRegexpLike(sqlite3_context* context, int argc, sqlite3_value** argv) {
     if (isNull(argv[0]) || isNull(argv[1]))
         return sqlite3_result_null(context);
-    const std::string flags = argc > 2 && !isNull(argv[2]) ? std::string(textOf(argv[2])) : std::string();
+    const std::string flags =
+        argc > 2 && !isNull(argv[2]) ? std::string(textOf(context, argv[2])) : std::string();
     const std::regex* regex = patternOf(context, argv, 1, flags);
     if (!regex)
         return;
-    const std::string text(textOf(argv[0]));
+    const std::string text(textOf(context, argv[0]));
     sqlite3_result_int(context, std::regex_search(text, *regex) ? 1 : 0);
 }
 
@@ -674,14 +682,15 @@ void fnRegexpReplace(sqlite3_context* context, int argc, sqlite3_value** argv) {
         return sqlite3_result_null(context);
     if (isNull(argv[1]))
         return sqlite3_result_value(context, argv[0]);
-    const std::string flags = argc > 5 && !isNull(argv[5]) ? std::string(textOf(argv[5])) : std::string();
+    const std::string flags =
+        argc > 5 && !isNull(argv[5]) ? std::string(textOf(context, argv[5])) : std::string();
     const std::regex* regex = patternOf(context, argv, 1, flags);
     if (!regex)
         return;
     // Oracle writes back-references as \1; ECMAScript as $1.
     std::string format;
     if (argc > 2 && !isNull(argv[2])) {
-        const std::string_view replacement = textOf(argv[2]);
+        const std::string_view replacement = textOf(context, argv[2]);
         for (size_t i = 0; i < replacement.size(); ++i) {
             if (replacement[i] == '\\' && i + 1 < replacement.size() &&
                 std::isdigit(static_cast<unsigned char>(replacement[i + 1]))) {
@@ -699,7 +708,7 @@ void fnRegexpReplace(sqlite3_context* context, int argc, sqlite3_value** argv) {
         return;
     if (argc > 4 && !isNull(argv[4]) && !numberOf(context, argv[4], occurrenceValue))
         return;
-    const std::string text(textOf(argv[0]));
+    const std::string text(textOf(context, argv[0]));
     const auto position = static_cast<long long>(std::trunc(positionValue));
     const auto occurrence = static_cast<long long>(std::trunc(occurrenceValue));
     if (position < 1 || occurrence < 0)
@@ -733,7 +742,8 @@ void fnRaiseApplicationError(sqlite3_context* context, int, sqlite3_value** argv
         return;
     char prefix[32];
     std::snprintf(prefix, sizeof prefix, "ORA-%05lld: ", static_cast<long long>(std::fabs(std::trunc(code))));
-    const std::string message = prefix + std::string(isNull(argv[1]) ? std::string_view() : textOf(argv[1]));
+    const std::string message =
+        prefix + std::string(isNull(argv[1]) ? std::string_view() : textOf(context, argv[1]));
     sqlite3_result_error(context, message.c_str(), -1);
 }
 

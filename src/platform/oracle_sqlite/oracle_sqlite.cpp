@@ -57,6 +57,12 @@ void sessionSet(sqlite3_context* context, int, sqlite3_value** argv) {
         sqlite3_value_free(it->second);
         it->second = copy;
     }
+    if (it->first == "NLS_NUMERIC_CHARACTERS") {
+        const auto* characters = reinterpret_cast<const char*>(sqlite3_value_text(copy));
+        const bool valid = characters && characters[0] && characters[1];
+        state.decimalChar = valid ? characters[0] : '.';
+        state.groupChar = valid ? characters[1] : ',';
+    }
     sqlite3_result_null(context);
 }
 

@@ -42,7 +42,7 @@ double nudge(double scaled) {
 
 } // namespace
 
-int formatPlainNumber(double value, char* buffer) {
+int formatPlainNumber(double value, char* buffer, char decimalChar) {
     if (std::isnan(value))
         return std::snprintf(buffer, 32, "Nan");
     if (std::isinf(value))
@@ -61,6 +61,10 @@ int formatPlainNumber(double value, char* buffer) {
         std::memmove(buffer + 1, buffer + 2, static_cast<size_t>(length - 1));
         --length;
     }
+    if (decimalChar != '.')
+        for (int i = 0; i < length; ++i)
+            if (buffer[i] == '.')
+                buffer[i] = decimalChar;
     return length;
 }
 

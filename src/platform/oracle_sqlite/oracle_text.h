@@ -9,7 +9,7 @@ namespace est03::oracle_sqlite::detail {
 
 // A number as Oracle prints it without a format: 10 -> "10", 1.5 -> "1.5", 0.5 -> ".5", -0.5 -> "-.5".
 // Writes into `buffer` (at least 32 bytes) and returns the length.
-int formatPlainNumber(double value, char* buffer);
+int formatPlainNumber(double value, char* buffer, char decimalChar = '.');
 
 // Oracle's implicit text -> number conversion: blanks around, optional sign, digits with one decimal
 // character, optional exponent. std::nullopt when the text is not a number.

@@ -199,6 +199,22 @@ TEST_F(OracleExpressions, DualUserAndSetOperators) {
     });
 }
 
+TEST_F(OracleExpressions, SessionNumericCharacters) {
+    ask(db(), "SELECT ORA_SESSION_SET('NLS_NUMERIC_CHARACTERS', ',.') FROM DUAL");
+    check({
+        {"SELECT TO_CHAR(1234.5, '9G999D99') FROM DUAL", "' 1.234,50'"},
+        {"SELECT TO_CHAR(1234.5, '9,999.99') FROM DUAL", "' 1,234.50'"},
+        {"SELECT TO_CHAR(1.5) FROM DUAL", "'1,5'"},
+        {"SELECT 'x' || 0.25 FROM DUAL", "'x,25'"},
+        {"SELECT TO_NUMBER('1500,5') FROM DUAL", "1500.5"},
+        {"SELECT TO_NUMBER('1.500,5', '9G999D9') FROM DUAL", "1500.5"},
+    });
+    Connection other(path());
+    EXPECT_EQ(ask(other, "SELECT TO_CHAR(1.5) FROM DUAL"), "'1.5'");
+    ask(db(), "SELECT ORA_SESSION_SET('NLS_DATE_FORMAT', 'yyyy-mm-dd') FROM DUAL");
+    EXPECT_EQ(ask(db(), "SELECT TO_CHAR(TO_DATE('2024-02-29'), 'dd/mm/yyyy') FROM DUAL"), "'29/02/2024'");
+}
+
 TEST_F(OracleExpressions, UserIsPerConnection) {
     setSessionUser(db(), "OPERADOR");
     EXPECT_EQ(ask(db(), "SELECT USER FROM DUAL"), "'OPERADOR'");
