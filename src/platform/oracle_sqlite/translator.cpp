@@ -53,9 +53,15 @@ void rewriteKeywords(Tokens& tokens) {
         if (t.kind == TokenKind::String && t.text == "''") {
             out.push_back(Token{TokenKind::Word, "NULL", t.space});
         } else if (!afterDot && !beforeDotOrParen && (t.isWord("SYSDATE") || t.isWord("USER"))) {
+            // A column default that is not a literal must be in parentheses in SQLite.
+            const bool isDefault = !out.empty() && out.back().isWord("DEFAULT");
+            if (isDefault)
+                out.push_back(Token{TokenKind::Op, "(", true});
             out.push_back(Token{TokenKind::Word, t.isWord("USER") ? "ORA_USER" : "ORA_SYSDATE", t.space});
             out.push_back(op("("));
             out.push_back(op(")"));
+            if (isDefault)
+                out.push_back(op(")"));
         } else if (t.isWord("MINUS")) {
             out.push_back(Token{TokenKind::Word, "EXCEPT", t.space});
         } else if (t.isWord("DELETE") && !afterDot && i + 1 < tokens.size() &&

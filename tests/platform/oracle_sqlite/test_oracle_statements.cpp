@@ -68,6 +68,13 @@ TEST_F(OracleStatements, DeleteWithoutFromAndDdl) {
                         "CREATE OR REPLACE VIEW KARVO.V_LINHA AS SELECT CODIGO_LINHA FROM KARVO_VEN.LINHA;"
                         "DROP TABLE KARVO_MAT.CAIXA");
     EXPECT_EQ(ask(db(), "SELECT COUNT(*) FROM KARVO.V_LINHA"), "2");
+    pinClock(dayCountFromDate(2024, 3, 15));
+    executeScript(db(), "CREATE TABLE KARVO.REGISTRO (TEXTO VARCHAR2(10), DATA DATE DEFAULT SYSDATE, "
+                        "QUEM VARCHAR2(30) DEFAULT USER);"
+                        "INSERT INTO KARVO.REGISTRO (TEXTO) VALUES ('a')");
+    pinClock(std::nullopt);
+    EXPECT_EQ(ask(db(), "SELECT TO_CHAR(DATA, 'dd/mm/yyyy') || ' ' || QUEM FROM KARVO.REGISTRO"),
+              "'15/03/2024 KARVO'");
     EXPECT_EQ(ask(db(), "SELECT COUNT(*) FROM sqlite_schema WHERE name = 'KARVO_VEN.IX_LINHA_CODIGO'"), "1");
     EXPECT_EQ(ask(db(), "SELECT * FROM KARVO_MAT.CAIXA"), "ERROR: no such table: KARVO_MAT.CAIXA");
 }
