@@ -150,14 +150,16 @@ void rewriteNames(ConnectionState& state, Tokens& tokens) {
     for (size_t i = 0; i < n; ++i) {
         Token& t = tokens[i];
         const bool afterDot = i > 0 && tokens[i - 1].isOp(".");
-        const bool dotted = !afterDot && t.kind == TokenKind::Word && i + 2 < n && tokens[i + 1].isOp(".") &&
-                            isNameToken(tokens[i + 2]);
+        // "KARVO_VEN"."LINHA" names the same object as KARVO_VEN.LINHA.
+        const bool quotedSchema = t.kind == TokenKind::Quoted && isSchemaName(nameText(t));
+        const bool dotted = !afterDot && (t.kind == TokenKind::Word || quotedSchema) && i + 2 < n &&
+                            tokens[i + 1].isOp(".") && isNameToken(tokens[i + 2]);
         if (!dotted) {
             out.push_back(std::move(t));
             continue;
         }
         const bool third = i + 4 < n && tokens[i + 3].isOp(".") && isNameToken(tokens[i + 4]);
-        const std::string first = upper(t.text);
+        const std::string first = quotedSchema ? nameText(t) : upper(t.text);
         const std::string second = nameText(tokens[i + 2]);
         if (isSchemaName(first)) {
             if (third) {

@@ -29,6 +29,8 @@ TEST_F(OracleStatements, SchemaNamesResolveInAnyCase) {
     EXPECT_EQ(ask(db(), "SELECT KARVO_VEN.LINHA.DESCRICAO FROM KARVO_VEN.LINHA WHERE CODIGO_LINHA = 30"),
               "'Aves; resfriadas'");
     EXPECT_EQ(ask(db(), "SELECT DESCRICAO_LINHA FROM KARVO.V_LINHA WHERE SEQUENCIAL_LINHA = 2"), "'20 '");
+    EXPECT_EQ(ask(db(), "SELECT \"DESCRICAO\" FROM \"KARVO_VEN\".\"LINHA\" WHERE CODIGO_LINHA = 10"),
+              "'Bovinos'");
     EXPECT_EQ(ask(db(), "SELECT COUNT(*) FROM sqlite_schema WHERE name = 'KARVO_VEN.LINHA'"), "1");
 }
 
