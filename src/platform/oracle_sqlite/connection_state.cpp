@@ -42,9 +42,13 @@ bool tableExists(sqlite3* db, const char* name) {
     StatementGuard q;
     if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?", -1, &q.stmt,
                            nullptr) != SQLITE_OK)
-        return false;
+        throw EngineError(sqlite3_errmsg(db));
     sqlite3_bind_text(q.stmt, 1, name, -1, SQLITE_STATIC);
-    return sqlite3_step(q.stmt) == SQLITE_ROW;
+    // A locked file must not pass for one without routines.
+    const int rc = sqlite3_step(q.stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        throw EngineError(sqlite3_errmsg(db));
+    return rc == SQLITE_ROW;
 }
 
 // Binds the routine's arguments to the statement's :NAME parameters (names matched without case).
@@ -184,8 +188,14 @@ void loadCatalogue(ConnectionState& state) {
             r.body = columnText(q.stmt, 6);
             routines.emplace(r.name, std::move(r));
         }
+        if (sqlite3_errcode(state.db) != SQLITE_DONE && sqlite3_errcode(state.db) != SQLITE_OK)
+            throw EngineError(sqlite3_errmsg(state.db));
     }
-    state.routines = std::move(routines);
+    // Merged in place: definitions handed out by findRoutine() stay where they are.
+    for (auto it = state.routines.begin(); it != state.routines.end();)
+        it = routines.count(it->first) ? std::next(it) : state.routines.erase(it);
+    for (auto& [name, routine] : routines)
+        state.routines[name] = std::move(routine);
     for (const auto& [name, routine] : state.routines)
         registerRoutine(state, routine);
 
@@ -194,12 +204,19 @@ void loadCatalogue(ConnectionState& state) {
         if (sqlite3_prepare_v2(state.db, "SELECT NAME, COLUMNS_DDL FROM ORA_CATALOGUE_PRIVATE_TABLE", -1,
                                &q.stmt, nullptr) != SQLITE_OK)
             throw EngineError(sqlite3_errmsg(state.db));
-        while (sqlite3_step(q.stmt) == SQLITE_ROW) {
-            const std::string name = columnText(q.stmt, 0);
+        std::vector<std::pair<std::string, std::string>> declared;
+        int rc;
+        while ((rc = sqlite3_step(q.stmt)) == SQLITE_ROW)
+            declared.emplace_back(columnText(q.stmt, 0), columnText(q.stmt, 1));
+        if (rc != SQLITE_DONE)
+            throw EngineError(sqlite3_errmsg(state.db));
+        for (const auto& [name, columns] : declared) {
             if (state.privateTables.count(name))
                 continue;
-            execute(state.db,
-                    "CREATE TEMP TABLE IF NOT EXISTS \"" + name + "\" (" + columnText(q.stmt, 1) + ")");
+            std::string quoted;
+            for (char c : name)
+                quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+            execute(state.db, "CREATE TEMP TABLE IF NOT EXISTS \"" + quoted + "\" (" + columns + ")");
             state.privateTables.insert(name);
         }
     }
