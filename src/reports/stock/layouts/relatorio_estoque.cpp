@@ -1,0 +1,66 @@
+#include "reports/stock/layouts/relatorio_estoque.h"
+
+#include <stdexcept>
+
+#include "platform/report/output_devices.h"
+#include "reports/stock/layouts/detalhe_estoque.h"
+#include "reports/stock/queries/query_registry.h"
+
+namespace est03::stock {
+
+ConsultasRelatorio consultasDoRelatorio(ConsultasEstoque& consultas, int quebra) {
+    ConsultasRelatorio c;
+    c.mestre = &consultas.mestre(quebra);
+    c.analitica = consultas.analitica(quebra);
+    c.enderecada = consultas.enderecada(quebra);
+    return c;
+}
+
+RelatorioEstoque::RelatorioEstoque(const TFiltroEstoque& filtro, const TEstadoExecucao& estado,
+                                   ConsultasRelatorio consultas, FontesCabecalho fontes)
+    : layout_(layoutDaQuebra(filtro.Quebra, filtro.TipoRelatorio)) {
+    if (!consultas.mestre)
+        throw std::invalid_argument("the stock report needs its master query");
+    engine_ = std::make_unique<report::ReportEngine>(carregarLayout(layout_));
+    mestre_ = std::make_unique<QueryDataSource>(*consultas.mestre);
+    engine_->setMasterSource(mestre_.get());
+
+    engine_->setBeforePrint(QStringLiteral("cabecalho"),
+                            cabecalhoEstoque(layout_, filtro, estado, std::move(fontes)));
+    if (layout_.temListas) {
+        const ConsultasDaQuebra& nomes = consultasDaQuebra(filtro.Quebra);
+        if (consultas.analitica) {
+            analitica_ = std::make_unique<QueryDataSource>(*consultas.analitica);
+            engine_->setDataSource(QString::fromStdString(nomes.analitica), analitica_.get());
+        }
+        if (consultas.enderecada && layout_.temSegundaLista) {
+            enderecada_ = std::make_unique<QueryDataSource>(*consultas.enderecada);
+            engine_->setDataSource(QString::fromStdString(nomes.enderecada), enderecada_.get());
+        }
+        engine_->setBeforePrint(QStringLiteral("detalhe"),
+                                detalheEstoque(layout_, filtro, consultas.analitica,
+                                               layout_.temSegundaLista ? consultas.enderecada : nullptr));
+    }
+    if (layout_.nome == QLatin1String("ppReport_Contrato"))
+        engine_->setBeforePrint(QStringLiteral("grpContratoHeader"), cabecalhoGrupoContrato());
+}
+
+RelatorioEstoque::~RelatorioEstoque() = default;
+
+report::RenderedReport RelatorioEstoque::paginas() {
+    return engine_->renderAll();
+}
+
+report::RenderSummary RelatorioEstoque::gravarPdf(const QString& arquivo) {
+    return report::writePdf(*engine_, arquivo, layout_.nome);
+}
+
+report::RenderSummary RelatorioEstoque::imprimir(QPrinter& impressora) {
+    return report::printReport(*engine_, impressora);
+}
+
+bool RelatorioEstoque::imprimirComDialogo(QWidget* pai) {
+    return report::printWithDialog(*engine_, pai);
+}
+
+} // namespace est03::stock

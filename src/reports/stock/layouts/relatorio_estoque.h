@@ -1,0 +1,73 @@
+// Rendering of the stock report for one run: the run (which has checked the filters, prepared the run
+// state and opened the break's master query) hands over the filter set, the run state and the break's
+// queries; this picks the break's layout, attaches the page-header and detail handlers and produces
+// the pages for the preview, a PDF file or a printer.
+//
+//     ConsultasEstoque consultas(filtro, estado);
+//     ... bind and open consultas.mestre(filtro.Quebra) ...
+//     RelatorioEstoque relatorio(filtro, estado, consultasDoRelatorio(consultas, filtro.Quebra));
+//     relatorio.gravarPdf("estoque.pdf");    // or paginas() for the preview, imprimir(printer)
+//
+// The master query is read from its first row; the box-list queries are re-opened per product line
+// by the detail handler. The filter set, run state and queries must outlive the object.
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "platform/report/report_engine.h"
+#include "platform/sql/query.h"
+#include "reports/stock/estado_execucao.h"
+#include "reports/stock/filtro_estoque.h"
+#include "reports/stock/layouts/cabecalho_estoque.h"
+#include "reports/stock/layouts/layouts_estoque.h"
+#include "reports/stock/layouts/query_data_source.h"
+
+class QPrinter;
+class QWidget;
+
+namespace est03::stock {
+
+class ConsultasEstoque;
+
+struct ConsultasRelatorio {
+    sql::Query* mestre = nullptr;     // open, positioned anywhere
+    sql::Query* analitica = nullptr;  // the first box list's query; null when the layout has none
+    sql::Query* enderecada = nullptr; // the second box list's query; null when the layout has none
+};
+
+// The break's master and box-list queries out of the form's set.
+ConsultasRelatorio consultasDoRelatorio(ConsultasEstoque& consultas, int quebra);
+
+class RelatorioEstoque {
+public:
+    // Picks the layout of filtro.Quebra (and TipoRelatorio for the chamber-and-address break); throws
+    // std::out_of_range for a break outside 0..16 and std::invalid_argument without a master query.
+    RelatorioEstoque(const TFiltroEstoque& filtro, const TEstadoExecucao& estado,
+                     ConsultasRelatorio consultas, FontesCabecalho fontes = fontesDaSessao());
+    ~RelatorioEstoque();
+    RelatorioEstoque(const RelatorioEstoque&) = delete;
+    RelatorioEstoque& operator=(const RelatorioEstoque&) = delete;
+
+    const LayoutEstoque& layout() const { return layout_; }
+    // For callers that set the print time or look at the layout.
+    report::ReportEngine& engine() { return *engine_; }
+
+    // All pages in memory, for the screen preview.
+    report::RenderedReport paginas();
+    // Streams the pages into a PDF file (throws report::RenderError when it cannot be written).
+    report::RenderSummary gravarPdf(const QString& arquivo);
+    // Prints on a printer the caller has set up.
+    report::RenderSummary imprimir(QPrinter& impressora);
+    // The print dialog (printing to a file allowed), then printing; false when the user cancels.
+    bool imprimirComDialogo(QWidget* pai = nullptr);
+
+private:
+    const LayoutEstoque& layout_;
+    std::unique_ptr<report::ReportEngine> engine_;
+    std::unique_ptr<QueryDataSource> mestre_;
+    std::unique_ptr<QueryDataSource> analitica_;
+    std::unique_ptr<QueryDataSource> enderecada_;
+};
+
+} // namespace est03::stock
