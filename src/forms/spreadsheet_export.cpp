@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <sys/stat.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,6 +81,10 @@ public:
     std::string local() const { return QFile::encodeName(caminho_).toStdString(); }
 
     void confirmar() {
+        // The reserved name was created private to its owner; the finished file gets the usual mode.
+        const mode_t mascara = ::umask(0);
+        ::umask(mascara);
+        ::chmod(QFile::encodeName(caminho_).constData(), 0666 & ~mascara);
         const QByteArray de = QFile::encodeName(caminho_);
         const QByteArray para = QFile::encodeName(destino_);
         // rename(2) replaces an existing target in one step; a reader never sees half a file.

@@ -320,8 +320,14 @@ void TF_Preview::NumEdit1Enter() {
 void TF_Preview::generate() {
     BusyCursor busy;
     ppViewer1->setStatus(QStringLiteral("Gerando as páginas ..."));
-    auto rendered = std::make_shared<const report::RenderedReport>(m_generator ? m_generator()
-                                                                               : report::RenderedReport{});
+    std::shared_ptr<const report::RenderedReport> rendered;
+    try {
+        rendered = std::make_shared<const report::RenderedReport>(m_generator ? m_generator()
+                                                                              : report::RenderedReport{});
+    } catch (...) {
+        ppViewer1->setStatus(QStringLiteral("...")); // nothing is being generated any more
+        throw;
+    }
     m_report = rendered;
     m_lastMatch.reset();
     m_thumbnails->setReport(rendered);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QTest>
 #include <QWidget>
 
 namespace est03::forms::testing {
@@ -21,11 +22,13 @@ inline QApplication& guiApp() {
 }
 
 // Shows a window and makes it the active one, so that focus events are delivered as on a desktop.
-inline void showActive(QWidget& window) {
+inline bool showActive(QWidget& window) {
     window.show();
     QApplication::setActiveWindow(&window);
     window.activateWindow();
+    const bool active = QTest::qWaitForWindowActive(&window, 2000);
     QApplication::processEvents();
+    return active;
 }
 
 } // namespace est03::forms::testing

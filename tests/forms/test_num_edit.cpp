@@ -26,7 +26,7 @@ protected:
         layout->addWidget(edit);
         layout->addWidget(other);
         window->resize(300, 100);
-        showActive(*window);
+        ASSERT_TRUE(showActive(*window));
         edit->setFocus();
         QApplication::processEvents();
     }

@@ -48,7 +48,7 @@ protected:
             return sampleReport(5, kNeedle, 3);
         });
         preview->resize(1000, 700);
-        showActive(*preview);
+        ASSERT_TRUE(showActive(*preview));
         numEdit = preview->findChild<TNumEdit*>("NumEdit1");
         viewer = preview->findChild<ReportViewer*>("ppViewer1");
         zoom = preview->findChild<QComboBox*>("AdrockComboBox1");
@@ -334,12 +334,13 @@ TEST(PreviewGeneration, AFailingGeneratorReachesTheHandlerAndTheWindowStaysOpen)
         TF_Preview preview;
         preview.attachReport(
             []() -> est03::report::RenderedReport { throw std::runtime_error("ORA-00942"); });
-        showActive(preview);
+        ASSERT_TRUE(showActive(preview));
         ASSERT_EQ(seen.size(), 1u);
         EXPECT_EQ(seen[0], "ORA-00942");
         EXPECT_TRUE(preview.isVisible());
         EXPECT_FALSE(preview.executed());
         EXPECT_EQ(preview.findChild<ReportViewer*>("ppViewer1")->pageCount(), 0);
+        EXPECT_EQ(preview.findChild<QLabel*>("L_Status")->text(), "...");
     }
     est03::errors::setErrorHandler({});
 }
@@ -374,7 +375,7 @@ TEST(PreviewExecute, ShowsMaximisedAndModalGeneratesOnceAndReturnsOnEscape) {
               [&] {
                   shownMaximised = preview.isMaximized();
                   modal = QApplication::activeModalWidget() == &preview;
-                  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                  QTest::keyClick(preview.findChild<TNumEdit*>("NumEdit1"), Qt::Key_Escape);
               });
     preview.Execute([&] {
         ++generations;
@@ -392,7 +393,7 @@ TEST(PreviewPrinting, CtrlPOpensThePrintDialogWithTheCallersChoiceOfPrintingToAF
         TF_Preview preview;
         preview.attachReport([] { return sampleReport(2); });
         preview.setPrintToFile(toFile);
-        showActive(preview);
+        ASSERT_TRUE(showActive(preview));
         ASSERT_TRUE(preview.executed());
         std::optional<bool> offeredFile;
         int maxPage = 0;
@@ -404,7 +405,7 @@ TEST(PreviewPrinting, CtrlPOpensThePrintDialogWithTheCallersChoiceOfPrintingToAF
                           dialog->reject();
                       }
                   });
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
+        QTest::keyClick(preview.findChild<TNumEdit*>("NumEdit1"), Qt::Key_P, Qt::ControlModifier);
         ASSERT_TRUE(offeredFile.has_value());
         EXPECT_EQ(*offeredFile, toFile);
         EXPECT_EQ(maxPage, 2);
