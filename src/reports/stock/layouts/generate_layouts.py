@@ -255,9 +255,9 @@ def standard_grid(kind):
         x = 155
         cols += [Col("TotalCx", "Cx", "CAIXAS", x, 8, INT, section="Total"),
                  Col("TotalPc", "Pçs", "QUANTIDADE", x + 9, 9, INT, section="Total"),
-                 Col("TotalKg", "Kg", "PESO", x + 19, 15.5, KG, section="Total")]
+                 Col("TotalKg", "Kg", "PESO", x + 19, 14.5, KG, section="Total")]
         bands = [("Total", "TOTAL", YELLOW, 154.5, 35.5)]
-        cols.append(Col("Media", "Média", "MEDIA", 190.3, width - 190.3, AVG1, total=False))
+        cols.append(Col("Media", "Média", "MEDIA", 189.3, width - 189.3, AVG1, total=False))
         return cols, bands, width, font(8), font(6)
     q, bands, x = quantity_sections(85, (8, 8.5, 16), 0.5, pieces)
     cols += q
@@ -291,16 +291,16 @@ def box_list(name, source, kind, top, title="Etiquetas", title_line=True, first_
     heading_font = font(6, bold=True)
     if kind == "date_box" or kind == "date_box_dash":
         heading = [{"text": "Produção", "left": 0, "width": 15, "font": heading_font},
-                   {"text": "Etiqueta", "left": 19, "width": 26, "font": heading_font, "align": "right"}]
+                   {"text": "Etiqueta", "left": 18, "width": 16, "font": heading_font, "align": "right"}]
         row = [{"column": "DATA_PRODUCAO", "mask": DATE, "left": 0, "width": 15, "font": size6}]
         if kind == "date_box_dash":
             row.append({"text": "-", "left": 15.5, "width": 2, "font": size6, "align": "center"})
-        row.append({"column": "NUMERO_CAIXA", "left": 19, "width": 26, "font": size6, "align": "right"})
+        row.append({"column": "NUMERO_CAIXA", "left": 18, "width": 16, "font": size6, "align": "right"})
     else:
-        heading = [{"text": first_heading or "N.", "left": 0, "width": 24, "font": heading_font},
-                   {"text": "Peso", "left": 26, "width": 18, "font": heading_font, "align": "right"}]
-        row = [{"column": "NUMERO_CAIXA", "left": 0, "width": 24, "font": size6},
-               {"column": "PESO", "mask": KG, "left": 26, "width": 18, "font": size6, "align": "right"}]
+        heading = [{"text": first_heading or "N.", "left": 0, "width": 16, "font": heading_font},
+                   {"text": "Peso", "left": 17, "width": 17, "font": heading_font, "align": "right"}]
+        row = [{"column": "NUMERO_CAIXA", "left": 0, "width": 16, "font": size6},
+               {"column": "PESO", "mask": KG, "left": 17, "width": 17, "font": size6, "align": "right"}]
     e = el("boxList", name, left=0, top=top, width=A4_WIDTH, height=10, source=source, text=title,
            columns=4, entryWidth=49.32,
            heading={"height": 3.0, "perColumn": True, "cells": heading},
