@@ -250,3 +250,57 @@ TEST(CamaraAnaTest, EachChamberRowListsItsOwnBoxes) {
 
 } // namespace
 } // namespace est03::stock::testing
+
+namespace est03::stock::testing {
+namespace {
+
+// Stock as it stood yesterday: a box shipped today was still there, a box produced today was not, and
+// a hanging item that left today counts although it is released for exit now.
+TEST(BaseDateListsTest, ListsReadTheStockAtTheBaseDate) {
+    StockFixture fx;
+    const double base = diasAtras(1);
+    auto caixa = [&fx](long id, int dias, std::optional<int> camara) {
+        Caixa c;
+        c.id = id;
+        c.diasProducao = dias;
+        c.camara = camara;
+        return c;
+    };
+    fx.inserir(caixa(1, 5, 10));
+    Caixa expedida = caixa(2, 5, 10);
+    expedida.expedido = 1;
+    expedida.diasSaida = 0;
+    fx.inserir(expedida);
+    fx.inserir(caixa(3, 0, 10));
+    Caixa item = caixa(4, 5, std::nullopt);
+    item.tipo = "G";
+    item.classe = "CCO";
+    item.liberadoSaida = 1;
+    item.diasSaida = 0;
+    fx.inserir(item);
+    fx.inserirDataBase(1, base);
+    fx.inserirDataBase(2, base);
+
+    for (int quebra : {0, 10}) {
+        for (bool agrupar : {false, true}) {
+            SCOPED_TRACE("break " + std::to_string(quebra) + (agrupar ? ", grouping on" : ""));
+            TFiltroEstoque filtro;
+            filtro.Quebra = quebra;
+            filtro.TipoRelatorio = 0;
+            filtro.AgruparEnderecadas = agrupar;
+            filtro.UsaDataBase = true;
+            filtro.DataBase = base;
+            std::multiset<long> todas;
+            for (const LinhaMestre& l : executarAnalitico(fx.database(), filtro)) {
+                for (const auto* lista : {&l.analitica, &l.enderecada}) {
+                    const auto a = ids(*lista);
+                    todas.insert(a.begin(), a.end());
+                }
+            }
+            EXPECT_EQ(todas, (std::multiset<long>{1, 2, 4}));
+        }
+    }
+}
+
+} // namespace
+} // namespace est03::stock::testing
