@@ -1,0 +1,232 @@
+// Pages per second of the stock report, end to end (master query, box-list queries re-opened per
+// product line, page headers with the logo read per page, PDF), against a plain QPainter/QPdfWriter
+// program drawing the same number of text items on the same number of pages; and the peak memory.
+//
+//   report_pages_bench DATABASE [break=0] [type=0] [group=0] [pdf=FILE] [cache-mb=0] [breakdown=0]
+//
+// DATABASE is a host database (est03 make-db FILE --boxes 1000000); type 0 is "Analítico", 1
+// "Sintético"; group=1 lists the addressed boxes apart; pdf=FILE keeps the report's PDF there (for
+// looking at the pages); cache-mb sets the host connection's page cache and memory map (as a host
+// may configure its connection), 0 keeps the engine's defaults; breakdown=1 renders the report once
+// more without drawing the pages, to tell the data and layout work from the drawing.
+#include <QApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <stdexcept>
+#include <string>
+#include <sys/resource.h>
+
+#include <sqlite3.h>
+
+#include "host/host_database.h"
+#include "platform/report/page.h"
+#include "platform/sql/database.h"
+#include "reports/stock/layouts/relatorio_estoque.h"
+#include "reports/stock/modelo_parametros.h"
+#include "reports/stock/queries/query_registry.h"
+
+using namespace est03;
+
+namespace {
+
+class PrintedMessages : public stock::UserInteraction {
+public:
+    void showMessage(stock::MessageIcon, const std::string& text) override {
+        std::printf("message: %s\n", text.c_str());
+    }
+    void focusField(const std::string&) override {}
+};
+
+long peakKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+double cpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+double wallSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+struct Timing {
+    double wall = 0;
+    double cpu = 0;
+};
+
+// `texts[p]` text items on page p, drawn in rows of six-character numbers with one font, as cheaply
+// as a program that knows its page in advance can.
+Timing rawPdf(const QString& file, const std::vector<int>& texts, bool landscape) {
+    const double w0 = wallSeconds(), c0 = cpuSeconds();
+    QPdfWriter writer(file);
+    writer.setResolution(1200);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+                                     landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    QPainter painter(&writer);
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSizeF(6);
+    painter.setFont(font);
+    const double k = 1200 / 25.4;
+    for (std::size_t page = 0; page < texts.size(); ++page) {
+        if (page > 0)
+            writer.newPage();
+        for (int i = 0; i < texts[page]; ++i) {
+            const double x = 6.35 + (i % 8) * 24.6, y = 6.35 + (i / 8) % 90 * 3.1;
+            painter.drawText(QRectF(x * k, y * k, 24 * k, 3 * k), Qt::AlignRight | Qt::AlignVCenter,
+                             QString::number(100000 + i));
+        }
+    }
+    painter.end();
+    return {wallSeconds() - w0, cpuSeconds() - c0};
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s DATABASE [break=0] [type=0] [group-addressed=0] [keep-pdf=FILE]\n",
+                     argv[0]);
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    try {
+        const std::string path = argv[1];
+        stock::TFiltroEstoque filtro;
+        filtro.TipoRelatorio = 0;
+        QString keep;
+        long cacheMb = 0;
+        bool breakdown = false;
+        for (int i = 2; i < argc; ++i) {
+            const std::string arg = argv[i];
+            const auto eq = arg.find('=');
+            const std::string key = arg.substr(0, eq),
+                              value = eq == std::string::npos ? "" : arg.substr(eq + 1);
+            if (key == "break")
+                filtro.Quebra = std::stoi(value);
+            else if (key == "type")
+                filtro.TipoRelatorio = std::stoi(value);
+            else if (key == "group")
+                filtro.AgruparEnderecadas = std::stoi(value) != 0;
+            else if (key == "pdf")
+                keep = QString::fromLocal8Bit(value.c_str());
+            else if (key == "breakdown")
+                breakdown = std::stoi(value) != 0;
+            else if (key == "cache-mb")
+                cacheMb = std::stol(value);
+            else
+                throw std::invalid_argument("unknown argument " + arg);
+        }
+
+        karvo::host::HostDatabase host = karvo::host::openHostDatabase(path);
+        if (cacheMb > 0) {
+            const std::string pragmas = "PRAGMA cache_size = -" + std::to_string(cacheMb * 1024) +
+                                        "; PRAGMA mmap_size = " + std::to_string(cacheMb * 1024 * 1024) + ";";
+            if (sqlite3_exec(host.get(), pragmas.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+                throw std::runtime_error(sqlite3_errmsg(host.get()));
+        }
+        sql::Database db("Data_Base");
+        db.adoptHandle(host.get());
+
+        stock::TEstadoExecucao estado;
+        PrintedMessages ui;
+        const double t0 = wallSeconds();
+        stock::ResolverLinha(filtro, estado);
+        stock::LimparEstadoExecucao(estado);
+        stock::GravarListasChave(filtro, estado, ui);
+        stock::ConsultasEstoque consultas(filtro, estado, &db);
+        stock::ConsultasRelatorio c = stock::consultasDoRelatorio(consultas, filtro.Quebra);
+        c.mestre->close();
+        if (filtro.Quebra != 14)
+            stock::AtribuirParametrosMestre(*c.mestre, filtro.Quebra, filtro, estado);
+        c.mestre->open();
+        const double masterOpen = wallSeconds() - t0;
+
+        stock::RelatorioEstoque relatorio(filtro, estado, c);
+        QTemporaryDir dir;
+        const QString pdf = keep.isEmpty() ? dir.filePath(QStringLiteral("report.pdf")) : keep;
+        std::vector<int> texts;
+        long long textTotal = 0;
+
+        // The report device's own PDF path, with a count of the text items each page draws.
+        const double w0 = wallSeconds(), c0 = cpuSeconds();
+        int pages = 0;
+        {
+            QPdfWriter writer(pdf);
+            writer.setResolution(1200);
+            const bool landscape = relatorio.engine().layout().page.landscape;
+            const bool a4 =
+                relatorio.engine().layout().page.paper.compare(QLatin1String("A4"), Qt::CaseInsensitive) == 0;
+            writer.setPageLayout(QPageLayout(QPageSize(a4 ? QPageSize::A4 : QPageSize::Letter),
+                                             landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                             QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+            QPainter painter;
+            bool started = false;
+            pages = relatorio.engine()
+                        .render([&](report::Page&& page, int index, int) {
+                            if (!started && !(started = painter.begin(&writer)))
+                                throw std::runtime_error("cannot write the PDF");
+                            if (index > 0)
+                                writer.newPage();
+                            int n = 0;
+                            for (const report::Primitive& p : page.items)
+                                n += p.kind == report::Primitive::Kind::Text;
+                            texts.push_back(n);
+                            textTotal += n;
+                            report::drawPage(painter, page, writer.resolution() / 25.4);
+                        })
+                        .pageCount;
+            if (started)
+                painter.end();
+        }
+        const Timing report{wallSeconds() - w0, cpuSeconds() - c0};
+        const long peak = peakKb();
+        const double reportMb = double(QFile(pdf).size()) / 1e6;
+
+        const Timing raw = rawPdf(dir.filePath(QStringLiteral("raw.pdf")), texts,
+                                  relatorio.engine().layout().page.landscape);
+        const double rawMb = double(QFile(dir.filePath(QStringLiteral("raw.pdf"))).size()) / 1e6;
+
+        std::printf("layout %s, break %d, type %s%s\n", qPrintable(relatorio.layout().nome), filtro.Quebra,
+                    filtro.TipoRelatorio == 0 ? "Analítico" : "Sintético",
+                    filtro.AgruparEnderecadas ? ", addressed boxes apart" : "");
+        std::printf("host connection cache: %s\n",
+                    cacheMb > 0 ? (std::to_string(cacheMb) + " MB page cache and memory map").c_str()
+                                : "engine defaults");
+        std::printf("master query opened in %.2f s\n", masterOpen);
+        std::printf("report: %d pages, %lld text items, %.2f s wall / %.2f s CPU -> %.1f pages/s (wall), PDF "
+                    "%.1f MB\n",
+                    pages, textTotal, report.wall, report.cpu, pages / report.wall, reportMb);
+        std::printf("raw QPdfWriter: same pages and text items, %.2f s wall / %.2f s CPU -> %.1f pages/s, "
+                    "PDF %.1f MB\n",
+                    raw.wall, raw.cpu, pages / raw.wall, rawMb);
+        std::printf("report / raw rate: %.2f wall, %.2f CPU (goal >= 0.50)\n", raw.wall / report.wall,
+                    raw.cpu / report.cpu);
+        if (breakdown) {
+            // The same report again with the pages dropped instead of drawn: queries, handlers and
+            // pagination alone.
+            const double w1 = wallSeconds(), c1 = cpuSeconds();
+            relatorio.engine().render([](report::Page&&, int, int) {});
+            std::printf("same report, pages not drawn: %.2f s wall / %.2f s CPU\n", wallSeconds() - w1,
+                        cpuSeconds() - c1);
+        }
+        std::printf("peak RSS after the report: %ld kB\n", peak);
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "error: %s\n", e.what());
+        return 1;
+    }
+}
