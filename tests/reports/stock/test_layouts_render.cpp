@@ -68,7 +68,7 @@ TEST_F(LayoutsRenderTest, EachBreakPrintsItsTitleCaptionsGroupsAndTotals) {
          {"Linha 10 SUINOS", "Linha 20 BOVINOS", "Pçs", PRODUTOS_INTEIROS, "11,00", "14,25"}},
         {1,
          "Estoque Físico por Contrato (Sintético)",
-         {"Contrato", "Ordem venda 500", "Numero ref.", "Pçs", PRODUTOS_INTEIROS, "11,00", "14,25"},
+         {"Contrato", "Ordem venda 500", "Numero ref. REF-500", "Pçs", PRODUTOS_INTEIROS, "11,00", "14,25"},
          1},
         {2,
          "Estoque Físico por Data de Produção (Sintético)",

@@ -192,6 +192,39 @@ TEST_F(CabecalhoTest, ChamberAndAddressHeaderCompanyAddressAndUser) {
     }
 }
 
+// Supplier layout: the summary prints a product's code and description once over its date lines and
+// prints both subtotal lines; the analytic listing repeats them and prints no subtotal.
+TEST_F(CabecalhoTest, SupplierLayoutRepeatsAndSubtotalsByReportType) {
+    Caixa segunda; // PICANHA again, two days older: a second date line of the same product
+    segunda.id = 2;
+    segunda.peso = 12;
+    segunda.diasProducao = 7;
+    fx.inserir(segunda);
+    Caixa outra;
+    outra.id = 3;
+    outra.produto = 2;
+    outra.codigoProduto = 202;
+    outra.descricao = "FRALDINHA";
+    outra.linha = 2;
+    outra.peso = 20;
+    fx.inserir(outra);
+    struct Caso {
+        int tipo;
+        int picanha;  // how often the description prints
+        int subtotal; // PICANHA's 22,000 kg: product and line subtotals
+    };
+    for (const Caso& c : std::vector<Caso>{{1, 1, 2}, {0, 2, 0}}) {
+        SCOPED_TRACE(c.tipo);
+        TFiltroEstoque f;
+        f.Quebra = 16;
+        f.TipoRelatorio = c.tipo;
+        const QString t = texto(f);
+        EXPECT_EQ(t.count(QStringLiteral("PICANHA")), c.picanha) << t.toStdString();
+        EXPECT_EQ(t.count(QStringLiteral("22,000")), c.subtotal) << t.toStdString();
+        EXPECT_EQ(t.count(QStringLiteral("42,000")), 1); // the summary in both
+    }
+}
+
 TEST(TextoDataTest, DateFieldTexts) {
     EXPECT_EQ(textoData(std::nullopt), QString());
     EXPECT_EQ(textoData(diasAtras(0)), QStringLiteral("16/12/2026"));
