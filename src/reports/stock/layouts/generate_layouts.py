@@ -378,14 +378,14 @@ STANDARD = [
          dias="Dias Estoque:"),
     dict(file="grupo", name="ppReport_Grupo", stem="Estoque Físico por Família e Grupo", grid="grupo",
          groups=[("grpFamilia", "CODIGO_FAMILIA",
-                  [("Família:", None, 18), (None, "CODIGO_FAMILIA", 14), (None, "NOME_FAMILIA", 150)]),
+                  [("Família:", None, 18), (None, "CODIGO_FAMILIA", 8), (None, "NOME_FAMILIA", 150)]),
                  ("grpGrupo", "CODIGO_GRUPO",
-                  [("Grupo:", None, 18), (None, "CODIGO_GRUPO", 14), (None, "NOME_GRUPO", 150)])],
+                  [("Grupo:", None, 18), (None, "CODIGO_GRUPO", 8), (None, "NOME_GRUPO", 150)])],
          lists="date_box_dash", sources=("Q_GrupoAna", "Q_GrupoAnaEnderecadas"), dias="Dias Estoque"),
     dict(file="tipo_conservacao", name="ppReport_TipoConservacao", stem="Estoque Físico por Tipo Conservação",
          grid="tipo_conservacao",
          groups=[("grpConservacao", "ID_TIPO_CONSERVACAO",
-                  [("Tipo Conservação:", None, 34), (None, "ID_TIPO_CONSERVACAO", 10),
+                  [("Tipo Conservação:", None, 34), (None, "ID_TIPO_CONSERVACAO", 8),
                    (None, "DESC_TIPO_CONSERVACAO", 140)])],
          lists="date_box_dash", sources=("Q_TipoConservacaoAna", "Q_TipoConservacaoAnaEnderecadas"),
          dias="Dias Estoque", emissao="Emissão:"),
@@ -519,9 +519,9 @@ def product_layout(lot=False):
     gh = 9.0
     if lot:
         e = [text("lblLoteCap", "Lote:", 0, 0.5, 10, 4.2, font=font(10, bold=True)),
-             field("fldEtiquetaLote", "ETIQUETA_LOTE", 11, 0.5, 30, 4.2, font=font(10, bold=True)),
-             field("fldCodigoProduto", "CODIGO_PRODUTO", 42, 0.5, 14, 4.2, font=font(10), align="right"),
-             field("fldDescricaoProduto", "DESCRICAO_PRODUTO", 58, 0.5, 139, 4.2, font=font(10))]
+             field("fldEtiquetaLote", "ETIQUETA_LOTE", 11, 0.5, 52, 4.2, font=font(10, bold=True)),
+             field("fldCodigoProduto", "CODIGO_PRODUTO", 64, 0.5, 14, 4.2, font=font(10), align="right"),
+             field("fldDescricaoProduto", "DESCRICAO_PRODUTO", 80, 0.5, 117, 4.2, font=font(10))]
         headings = [("QtdeCaixas", "Qtde Caixas", 36, 17), ("Quilos", "Quilos", 65, 15),
                     ("DtProducao", "Dt. Produção", 85, 18), ("QtdeDias", "Qtde Dias", 105, 16),
                     ("SIF", "SIF", 125, 12), ("DataValidade", "Data Validade", 140, 20)]
