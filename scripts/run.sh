@@ -1,7 +1,21 @@
 #!/usr/bin/env bash
-# The main job. Installs what is missing and builds; then runs the newest end-to-end entry point.
+# The main job: installs what is missing, builds everything, makes the sample database build/sample.db
+# when it is missing, and writes the stock report by product line (break 0, summary) to a PDF whose path
+# it prints. With a display and EST03_PREVIEW=1 it also opens the report in the preview window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
-echo "run: nothing to run yet"
+BUILD_DIR="${BUILD_DIR:-build}"
+EST03="$BUILD_DIR/tools/est03"
+DB="$BUILD_DIR/sample.db"
+if [ ! -f "$DB" ]; then
+  echo "run: making the sample database $DB"
+  "$EST03" make-db "$DB"
+fi
+PDF="$BUILD_DIR/estoque_por_linha.pdf"
+"$EST03" report --db "$DB" --quebra 0 --tipo-relatorio 1 --pdf "$PDF"
+echo "run: report written to $(cd "$(dirname "$PDF")" && pwd)/$(basename "$PDF")"
+if [ "${EST03_PREVIEW:-0}" = 1 ] && [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  "$EST03" report --db "$DB" --quebra 0 --tipo-relatorio 1 --preview
+fi

@@ -337,7 +337,7 @@ int reportCommand(const std::vector<std::string>& args) {
         progresso.start();
         auto mostraProgresso = [&](int pagina) {
             if (progresso.elapsed() >= 1000) {
-                std::fprintf(stderr, "est03 report: %d pages...\n", pagina);
+                std::fprintf(stderr, "est03 report: %d pages so far\n", pagina);
                 progresso.restart();
             }
         };

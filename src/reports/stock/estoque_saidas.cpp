@@ -12,6 +12,7 @@
 #include <QTemporaryFile>
 
 #include <cstdio>
+#include <sys/stat.h>
 #include <stdexcept>
 
 #include "forms/spreadsheet_export.h"
@@ -58,6 +59,10 @@ public:
     ArquivoProvisorio& operator=(const ArquivoProvisorio&) = delete;
     const QString& caminho() const { return caminho_; }
     void confirmar() {
+        // The reserved name was created private to its owner; the finished file gets the usual mode.
+        const mode_t mascara = ::umask(0);
+        ::umask(mascara);
+        ::chmod(QFile::encodeName(caminho_).constData(), 0666 & ~mascara);
         if (std::rename(QFile::encodeName(caminho_).constData(), QFile::encodeName(destino_).constData()) != 0)
             throw report::RenderError("cannot write " + destino_.toStdString());
         caminho_.clear();

@@ -1,0 +1,265 @@
+// `est03 report` end to end: the real executable on a small host database, its exit codes, the files it
+// writes (read back), and the bad command lines and failing runs that must leave no file behind.
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <string>
+
+#include "host/host_database.h"
+#include "platform/oracle_sqlite/oracle_sqlite.h"
+#include "platform/sql/database.h"
+#include "platform/sql/query.h"
+
+namespace {
+
+struct Resultado {
+    int codigo = -1;
+    QString saida;
+    QString erros;
+};
+
+// Two products of line 10 in chamber 1; the boxes are a few days old.
+const char* const kLinhas[] = {
+    "INSERT INTO KARVO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'FRIGORIFICO SUL LTDA')",
+    "INSERT INTO KARVO_MAT.ALMOXARIFADO (CODIGO_ALMOXARIFADO, CODIGO_EMPRESA, NOME) VALUES (1, 1, 'CENTRAL')",
+    "INSERT INTO KARVO_MAT.CAMARA (ID_CAMARA, CODIGO_CAMARA, NUMERO_CAMARA, DESCRICAO, CODIGO_ALMOXARIFADO,"
+    " NAO_DISPONIVEL_VENDA) VALUES (10, 1, 'C1', 'CAMARA UM', 1, 0)",
+    "INSERT INTO KARVO_VEN.LINHA (SEQUENCIAL_LINHA, CODIGO_LINHA, DESCRICAO) VALUES (1, 10, 'SUINOS')",
+    "INSERT INTO KARVO_MAT.FAMILIA (CODIGO_FAMILIA, NOME) VALUES (1, 'CARNES')",
+    "INSERT INTO KARVO_MAT.GRUPO (CODIGO_FAMILIA, CODIGO_GRUPO, NOME) VALUES (1, 1, 'CORTES')",
+    "INSERT INTO KARVO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, CODIGO_FAMILIA, CODIGO_GRUPO) VALUES (1,"
+    " 'CORTE', 1, 1)",
+    "INSERT INTO KARVO_VEN.TIPO_CONSERVACAO (ID_TIPO_CONSERVACAO, DESCRICAO) VALUES (1, 'RESFRIADO')",
+};
+
+std::string caixa(int id, int produto, const char* descricao, double peso, double producao) {
+    char buf[1024];
+    std::snprintf(buf, sizeof buf,
+                  "INSERT INTO KARVO_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, TIPO, TIPO_CLASSIFICACAO, CODIGO_EMPRESA,"
+                  " SEQUENCIAL_LINHA, SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO_PRODUTO, CODIGO_MATERIAL,"
+                  " ID_TIPO_CONSERVACAO, PESO, QUANTIDADE, NUMERO_CAIXA, DATA_PRODUCAO, DATA_ETIQUETA,"
+                  " CODIGO_ALMOXARIFADO, ID_CAMARA, CODIGO_SIF, BLOQUEADO, CANCELADO, EXPEDIDO,"
+                  " LIBERADO_ENTRADA, LIBERADO_SAIDA, ESPECIE_MOVIMENTO)"
+                  " VALUES (%d, 'E', 'CSO', 1, 1, %d, %d, '%s', 1, 1, %.3f, 1, %d, %.1f, %.1f, 1, 10, 100,"
+                  " 0, 0, 0, 1, 0, 'PRD')",
+                  id, produto, 100 + produto, descricao, peso, id, producao, producao);
+    return buf;
+}
+
+class ReportCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        banco_ = dir_.filePath("host.db");
+        karvo::host::HostDatabase host = karvo::host::createHostDatabase(banco_.toStdString());
+        est03::sql::Database db("Fixture_Db");
+        db.adoptHandle(host.get());
+        est03::sql::Query q(db);
+        auto exec = [&](const std::string& s) {
+            q.setSql(s);
+            q.execSQL();
+        };
+        for (const char* s : kLinhas)
+            exec(s);
+        const double hoje = est03::oracle_sqlite::dayCountFromDate(QDate::currentDate().year(),
+                                                                    QDate::currentDate().month(),
+                                                                    QDate::currentDate().day());
+        exec(caixa(1, 1, "PICANHA", 10, hoje - 5));
+        exec(caixa(2, 1, "PICANHA", 12.5, hoje - 5));
+        exec(caixa(3, 2, "COSTELA, PONTA", 7.25, hoje - 3));
+        q.close();
+        db.close();
+    }
+
+    Resultado executar(QStringList args, const QString& plataforma = QStringLiteral("offscreen")) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), plataforma);
+        p.setProcessEnvironment(env);
+        args.prepend(QStringLiteral("report"));
+        p.start(QStringLiteral(EST03_CLI_PATH), args);
+        EXPECT_TRUE(p.waitForFinished(120000));
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
+    }
+
+    QString arquivo(const char* nome) const { return dir_.filePath(nome); }
+    // Everything in the folder but the database: written files and any leftover temporary file.
+    QStringList escritos() const {
+        QStringList l = QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+        l.removeAll(QStringLiteral("host.db"));
+        return l;
+    }
+    static QByteArray ler(const QString& caminho) {
+        QFile f(caminho);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static QByteArray unzip(const QString& xlsx, const char* membro) {
+        QProcess p;
+        p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QString::fromLatin1(membro)});
+        p.waitForFinished();
+        return p.readAllStandardOutput();
+    }
+
+    QTemporaryDir dir_;
+    QString banco_;
+};
+
+TEST_F(ReportCommand, WritesThePdfOfBreakZeroAndNothingElse) {
+    const Resultado r = executar({"--db", banco_, "--pdf", arquivo("estoque.pdf")});
+    ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+    EXPECT_TRUE(ler(arquivo("estoque.pdf")).startsWith("%PDF"));
+    EXPECT_EQ(escritos(), QStringList{"estoque.pdf"});
+    EXPECT_TRUE(r.erros.contains("pages written to")) << r.erros.toStdString();
+}
+
+TEST_F(ReportCommand, AnalyticPdfOfEveryBoxIsWritten) {
+    const Resultado r =
+        executar({"--db", banco_, "--tipo-relatorio", "0", "--agrupar-enderecadas", "--pdf", arquivo("a.pdf")});
+    ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+    EXPECT_TRUE(ler(arquivo("a.pdf")).startsWith("%PDF"));
+}
+
+TEST_F(ReportCommand, CsvHoldsTheMasterRowsWithAHeaderRow) {
+    const Resultado r = executar({"--db", banco_, "--csv", arquivo("estoque.csv")});
+    ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+    const QStringList linhas = QString::fromUtf8(ler(arquivo("estoque.csv"))).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(linhas.size(), 3) << linhas.join('|').toStdString();
+    const QStringList cabecalho = linhas[0].split(',');
+    const int peso = cabecalho.indexOf("PESO");
+    const int produto = cabecalho.indexOf("DESCRICAO_PRODUTO");
+    ASSERT_GE(peso, 0) << linhas[0].toStdString();
+    ASSERT_GE(produto, 0) << linhas[0].toStdString();
+    // The description with a comma is quoted, so the weight stays in its own column.
+    const QString tudo = linhas.join('\n');
+    EXPECT_TRUE(tudo.contains("\"COSTELA, PONTA\""));
+    EXPECT_TRUE(tudo.contains(",22.5") || tudo.contains("22.5,")) << tudo.toStdString();
+}
+
+TEST_F(ReportCommand, XlsxHasTheDataSheetAnEmptySheetAndTypedCells) {
+    const Resultado r = executar({"--db", banco_, "--quebra", "2", "--xlsx", arquivo("estoque.xlsx")});
+    ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+    const QString xlsx = arquivo("estoque.xlsx");
+    const QByteArray workbook = unzip(xlsx, "xl/workbook.xml");
+    EXPECT_TRUE(workbook.contains("name=\"Relatório\"")) << workbook.toStdString();
+    EXPECT_EQ(workbook.count("<sheet "), 2);
+    const QByteArray strings = unzip(xlsx, "xl/sharedStrings.xml");
+    EXPECT_TRUE(strings.contains("<t>PESO</t>")) << strings.toStdString();
+    EXPECT_TRUE(strings.contains("<t>COSTELA, PONTA</t>"));
+    const QByteArray folha = unzip(xlsx, "xl/worksheets/sheet1.xml");
+    // Numbers are number cells (no t="s"), the summed weight among them.
+    EXPECT_TRUE(folha.contains("<v>22.5</v>")) << folha.toStdString();
+    // The production date is a styled number cell (a date-time), not a text.
+    const QByteArray estilos = unzip(xlsx, "xl/styles.xml");
+    EXPECT_TRUE(estilos.contains("dd/mm/yyyy")) << estilos.toStdString();
+    EXPECT_TRUE(folha.contains(" s=\"1\"")) << folha.toStdString();
+    const QByteArray vazia = unzip(xlsx, "xl/worksheets/sheet2.xml");
+    EXPECT_FALSE(vazia.contains("<c "));
+}
+
+struct CasoRuim {
+    const char* nome;
+    QStringList args; // --db and the output are added
+    int codigo;       // 2 usage error, 1 the run ended on a check or an error
+    const char* mensagem;
+};
+
+class BadInput : public ReportCommand, public ::testing::WithParamInterface<CasoRuim> {};
+
+TEST_P(BadInput, ExitsNonZeroWithItsMessageAndWritesNothing) {
+    const CasoRuim& c = GetParam();
+    // An earlier good file of that name must survive a failed run untouched.
+    {
+        QFile antigo(arquivo("estoque.pdf"));
+        ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+        antigo.write("old");
+    }
+    QStringList args = {"--db", banco_};
+    args += c.args;
+    if (!c.args.contains("--csv"))
+        args += QStringList{"--pdf", arquivo("estoque.pdf")};
+    const Resultado r = executar(args);
+    EXPECT_EQ(r.codigo, c.codigo) << r.erros.toStdString();
+    EXPECT_TRUE(r.erros.contains(QString::fromUtf8(c.mensagem))) << r.erros.toStdString();
+    EXPECT_EQ(ler(arquivo("estoque.pdf")), QByteArray("old"));
+    EXPECT_EQ(escritos(), QStringList{"estoque.pdf"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, BadInput,
+    ::testing::Values(
+        CasoRuim{"OpcaoDesconhecida", {"--quebar", "1"}, 2, "unknown option '--quebar'"},
+        CasoRuim{"QuebraForaDoIntervalo", {"--quebra", "17"}, 2, "--quebra expects a whole number from 0 to 16"},
+        CasoRuim{"CodigoNaoNumerico", {"--codigo-empresa", "1a"}, 2, "--codigo-empresa expects a whole number"},
+        CasoRuim{"DataInvalida", {"--producao", "31/02/2026,01/03/2026"}, 2, "--producao expects dd/mm/yyyy"},
+        CasoRuim{"DuasSaidas", {"--csv", "x.csv", "--xlsx", "y.xlsx"}, 2, "choose one output"},
+        CasoRuim{"PeriodoInvertido", {"--producao", "10/12/2026,01/12/2026"}, 1, "Período de Produção inválido!"},
+        CasoRuim{"DiasInvertidos", {"--dias-estoque", "6,5"}, 1,
+                 "A quantidade de Dias Estoque Final não pode ser menor"},
+        CasoRuim{"DiasNaoNumericos", {"--dias-estoque", "0,x"}, 1, "error:"},
+        CasoRuim{"ProdutoInexistente", {"--codigo-produto", "999"}, 1, "Produto não encontrado para esta linha"},
+        CasoRuim{"AlmoxarifadoInexistente", {"--codigo-almoxarifado", "7"}, 1, "Almoxarifado não localizado!"},
+        CasoRuim{"ClassificacaoAbateComDesossa", {"--quebra", "11"}, 1,
+                 "A quebra por Classificação Abate só é possível"},
+        CasoRuim{"NomenclaturaSemDados", {"--quebra", "12", "--sif", "555"}, 1, "Não existe dados para Impressão"},
+        CasoRuim{"TodosOsTiposDesligados",
+                 {"--no-tendal", "--no-desossa", "--no-miudos", "--no-sub-produto"}, 2, "at least one of"}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+TEST_F(ReportCommand, MissingDatabaseAndUnwritableTargetFailWithoutAFile) {
+    Resultado r = executar({"--db", arquivo("nada.db"), "--pdf", arquivo("x.pdf")});
+    EXPECT_NE(r.codigo, 0);
+    EXPECT_TRUE(escritos().isEmpty()) << escritos().join(',').toStdString();
+
+    r = executar({"--db", banco_, "--csv", arquivo("sem/pasta/x.csv")});
+    EXPECT_EQ(r.codigo, 1) << r.erros.toStdString();
+    EXPECT_TRUE(r.erros.contains("cannot write")) << r.erros.toStdString();
+    EXPECT_TRUE(escritos().isEmpty());
+
+    r = executar({"--pdf", arquivo("x.pdf")});
+    EXPECT_EQ(r.codigo, 2);
+    EXPECT_TRUE(r.erros.contains("--db FILE is missing"));
+}
+
+TEST_F(ReportCommand, PreviewWithoutADisplaySaysSo) {
+    const Resultado r = executar({"--db", banco_, "--preview"}, QStringLiteral("offscreen"));
+    EXPECT_NE(r.codigo, 0);
+    EXPECT_TRUE(r.erros.contains("needs a display")) << r.erros.toStdString();
+}
+
+TEST_F(ReportCommand, HelpListsEveryOption) {
+    const Resultado r = executar({"--help"});
+    EXPECT_EQ(r.codigo, 0);
+    for (const char* o :
+         {"--db", "--pdf", "--csv", "--xlsx", "--print", "--preview", "--quebra", "--tipo-relatorio", "--ordenacao",
+          "--codigo-empresa", "--codigo-almoxarifado", "--codigo-linha", "--codigo-camara", "--contrato",
+          "--id-tipo-conservacao", "--codigo-produto", "--mix-produto", "--sif", "--especie-movimento",
+          "--lote-abate", "--no-tendal", "--desossa", "--no-miudos", "--sub-produto", "--data-base", "--producao",
+          "--embalagem", "--dias-estoque", "--somente-disponivel-venda", "--producao-bloqueada",
+          "--agrupar-enderecadas", "--endereco", "--rua", "--coluna", "--nivel", "--apto", "--language"})
+        EXPECT_TRUE(r.erros.contains(QString::fromLatin1(o))) << o;
+}
+
+// A filter that matches nothing still gives the (empty) report for the ordinary breaks.
+TEST_F(ReportCommand, FilteredRowsOnlyAndEmptyResultStillWritesTheHeaderRow) {
+    Resultado r = executar({"--db", banco_, "--dias-estoque", "0,4", "--csv", arquivo("novo.csv")});
+    ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+    QString csv = QString::fromUtf8(ler(arquivo("novo.csv")));
+    EXPECT_EQ(csv.count("\r\n"), 2) << csv.toStdString();
+    EXPECT_TRUE(csv.contains("COSTELA"));
+
+    r = executar({"--db", banco_, "--sif", "555", "--csv", arquivo("vazio.csv")});
+    ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+    csv = QString::fromUtf8(ler(arquivo("vazio.csv")));
+    EXPECT_EQ(csv.count("\r\n"), 1) << csv.toStdString();
+}
+
+} // namespace
