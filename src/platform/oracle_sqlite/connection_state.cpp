@@ -86,6 +86,17 @@ void runRoutine(sqlite3_context* context, int argc, sqlite3_value** argv) {
         sqlite3_result_error(context, message.c_str(), -1);
         return;
     }
+    // Each nested call runs on the C stack; a routine that never stops calling itself must fail, not crash.
+    constexpr int maximumDepth = 50;
+    if (function->state->depth >= maximumDepth) {
+        sqlite3_result_error(context, "ORA-00036: maximum number of recursive SQL levels (50) exceeded", -1);
+        return;
+    }
+    struct Depth {
+        int& depth;
+        explicit Depth(int& d) : depth(d) { ++depth; }
+        ~Depth() { --depth; }
+    } nesting{function->state->depth};
     const bool reuse = !function->busy;
     if (reuse) {
         function->busy = true;

@@ -51,6 +51,7 @@ struct ConnectionState : std::enable_shared_from_this<ConnectionState> {
     std::map<std::string, RoutineFunction*, std::less<>> registered;
     std::set<std::string, std::less<>> privateTables; // created on this connection
     unsigned long long syncedGeneration = ~0ull;
+    int depth = 0;         // routine calls under way, one inside the other
     bool resynced = false; // the catalogue was re-read for a missing name during this translation
 
     ~ConnectionState();

@@ -117,6 +117,11 @@ TEST_F(OracleRoutines, RoutineCallsItself) {
     createRoutine(db(), "KARVO.FATORIAL", RoutineKind::Function, {"N"},
                   "SELECT CASE WHEN :N <= 1 THEN 1 ELSE :N * KARVO.FATORIAL(:N - 1) END FROM DUAL");
     EXPECT_EQ(ask(db(), "SELECT KARVO.FATORIAL(5) FROM DUAL"), "120");
+    createRoutine(db(), "KARVO.SEM_FIM", RoutineKind::Function, {"N"},
+                  "SELECT KARVO.SEM_FIM(:N + 1) FROM DUAL");
+    EXPECT_EQ(ask(db(), "SELECT KARVO.SEM_FIM(1) FROM DUAL"),
+              "ERROR: ORA-00036: maximum number of recursive SQL levels (50) exceeded");
+    EXPECT_EQ(ask(db(), "SELECT KARVO.FATORIAL(3) FROM DUAL"), "6");
 }
 
 // Two connections to one file: routines are shared, session state and private rows are not.
