@@ -16,7 +16,7 @@ struct Routine {
     const char* name;
     RoutineKind kind;
     std::vector<std::string> parameters;
-    const char* body;
+    std::string body;
 };
 
 // Error texts of the server's message function. Technical messages carry the engine's prefixes
@@ -56,15 +56,20 @@ SELECT CASE
 )SQL";
 
 // The stock of a past moment: each label's last movement at or before the moment; a label whose
-// last movement is an entry or transfer was in stock then, at that movement's place.
-const char* const kGerarEstoqueDataBase = R"SQL(
-DELETE KARVO_PCP.ESTOQUE_DATA_BASE;
+// last movement is an entry or transfer was in stock then, at that movement's place. Labels printed
+// after the moment, and labels whose recorded exit came before it, cannot qualify and are skipped
+// before their history is read; the two kinds that can (no exit recorded, exit after the moment) are
+// read in two statements so that each finds its labels through the exit-date index.
+const char* const kEstoqueDataBaseInsert = R"SQL(
 INSERT INTO KARVO_PCP.ESTOQUE_DATA_BASE
        (ID_LOTE_ENTRADA, DATA_BASE, CODIGO_ALMOXARIFADO, ID_CAMARA, ID_ENDERECO_ALMOXARIFADO, ID_PALLET)
 SELECT M.ID_LOTE_ENTRADA, :P_DATA_BASE, M.CODIGO_ALMOXARIFADO, M.ID_CAMARA,
        M.ID_ENDERECO_ALMOXARIFADO, M.ID_PALLET
-  FROM KARVO_PCP.MOVIMENTACAO_LOTE_ENTRADA M
- WHERE M.DATA_MOVIMENTACAO <= :P_DATA_BASE
+  FROM KARVO_PCP.LOTE_ENTRADA L
+  JOIN KARVO_PCP.MOVIMENTACAO_LOTE_ENTRADA M ON M.ID_LOTE_ENTRADA = L.ID_LOTE_ENTRADA
+ WHERE L.DATA_ETIQUETA <= :P_DATA_BASE
+   AND L.DATA_MOVIMENTACAO_SAIDA @SAIDA@
+   AND M.DATA_MOVIMENTACAO <= :P_DATA_BASE
    AND M.TIPO_MOVIMENTACAO IN ('ENT', 'TRF')
    AND M.CODIGO_ALMOXARIFADO = DECODE(:P_CODIGO_ALMOXARIFADO, 0, M.CODIGO_ALMOXARIFADO, :P_CODIGO_ALMOXARIFADO)
    AND NOT EXISTS (SELECT 1
@@ -75,6 +80,16 @@ SELECT M.ID_LOTE_ENTRADA, :P_DATA_BASE, M.CODIGO_ALMOXARIFADO, M.ID_CAMARA,
                            OR (M2.DATA_MOVIMENTACAO = M.DATA_MOVIMENTACAO
                                AND M2.ID_MOVIMENTACAO > M.ID_MOVIMENTACAO)))
 )SQL";
+
+std::string gerarEstoqueDataBase() {
+    std::string body = "DELETE KARVO_PCP.ESTOQUE_DATA_BASE";
+    for (const char* saida : {"IS NULL", "> :P_DATA_BASE"}) {
+        std::string insert = kEstoqueDataBaseInsert;
+        insert.replace(insert.find("@SAIDA@"), 7, saida);
+        body += ";\n" + insert;
+    }
+    return body;
+}
 
 const std::vector<Routine>& routines() {
     static const std::vector<Routine> list = {
@@ -111,7 +126,7 @@ const std::vector<Routine>& routines() {
         {"KARVO_PCP.PKG_LOTE_ENTRADA_DTBASE.GERAR_ESTOQUE_DATA_BASE",
          RoutineKind::Procedure,
          {"P_CODIGO_ALMOXARIFADO", "P_DATA_BASE"},
-         kGerarEstoqueDataBase},
+         gerarEstoqueDataBase()},
         {"KARVO.SO_NUMERO",
          RoutineKind::Function,
          {"P_TEXTO"},

@@ -670,6 +670,7 @@ private:
         const std::int64_t hanging = boxes > 0 ? std::max<std::int64_t>(1, boxes / 25) : 0;
         const std::int64_t total = boxes + hanging;
         const std::int64_t step = std::max<std::int64_t>(1, total / 100);
+        progress("labels", 0);
         for (std::int64_t i = 0; i < total; ++i) {
             writeLabel(i >= boxes);
             if ((i + 1) % step == 0 || i + 1 == total) {

@@ -10,29 +10,40 @@ struct Label {
     int id;
     int almoxarifado;
     int camara;
+    double etiqueta;
+    double saida; // exit date on the label; 0: none recorded
     bool expedido;
+    bool cancelado;
 };
 
 // Labels with a hand-made history (day counts; fractions are times of day):
 //   1 entered day 100 in chamber 1, shipped day 120.5
 //   2 entered day 110 in chamber 1, moved to chamber 2 on day 118, still in stock
-//   3 entered day 130 (produced after the moments below)
+//   3 entered day 130 (produced after most moments below)
 //   4 entered day 90, cancelled day 95
 //   5 entered day 100 in warehouse 2, chamber 3
 //   6 entered day 100, shipped day 119 at 08:00
+//   7 entered day 100, shipped day 112 but the label lacks its exit date: the history decides
 struct BaseDateFixture : host_test::HostFixture {
     BaseDateFixture() {
-        const Label labels[] = {{1, 1, 1, true},  {2, 1, 2, false}, {3, 1, 1, false},
-                                {4, 1, 1, false}, {5, 2, 3, false}, {6, 1, 1, true}};
+        const Label labels[] = {
+            {1, 1, 1, 100.25, 120.5, true, false}, {2, 1, 2, 110, 0, false, false},
+            {3, 1, 1, 130, 0, false, false},       {4, 1, 1, 90, 95, false, true},
+            {5, 2, 3, 100, 0, false, false},       {6, 1, 1, 100, 119 + 8.0 / 24, true, false},
+            {7, 1, 1, 100, 0, true, false}};
         for (const Label& l : labels) {
             exec("INSERT INTO KARVO_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, TIPO, TIPO_CLASSIFICACAO, "
                  "CODIGO_EMPRESA, "
                  "SEQUENCIAL_LINHA, SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO_PRODUTO, PESO, "
                  "DATA_PRODUCAO, "
-                 "DATA_ETIQUETA, CODIGO_ALMOXARIFADO, ID_CAMARA, EXPEDIDO, CANCELADO) VALUES (" +
-                 std::to_string(l.id) + ", 'E', 'CSO', 1, 1, 1, 10001, 'Picanha', 20, 100, 100, " +
+                 "DATA_ETIQUETA, CODIGO_ALMOXARIFADO, ID_CAMARA, EXPEDIDO, CANCELADO, "
+                 "DATA_MOVIMENTACAO_SAIDA) "
+                 "VALUES (" +
+                 std::to_string(l.id) + ", 'E', 'CSO', 1, 1, 1, 10001, 'Picanha', 20, " +
+                 std::to_string(static_cast<int>(l.etiqueta)) + ", " + std::to_string(l.etiqueta) + ", " +
                  std::to_string(l.almoxarifado) + ", " + std::to_string(l.camara) + ", " +
-                 (l.expedido ? "1" : "0") + ", " + (l.id == 4 ? "1" : "0") + ")");
+                 (l.expedido ? "1" : "0") + ", " + (l.cancelado ? "1" : "0") + ", " +
+                 (l.saida > 0 ? std::to_string(l.saida) : "NULL") + ")");
         }
         int id = 0;
         auto move = [&](int label, double when, const char* kind, int almoxarifado, int camara) {
@@ -52,6 +63,8 @@ struct BaseDateFixture : host_test::HostFixture {
         move(5, 100.0, "ENT", 2, 3);
         move(6, 100.0, "ENT", 1, 1);
         move(6, 119.0 + 8.0 / 24.0, "EXP", 1, 1);
+        move(7, 100.0, "ENT", 1, 1);
+        move(7, 112.0, "EXP", 1, 1);
     }
 
     // Label id -> chamber of the base-date view after generating for (warehouse, moment).
@@ -85,7 +98,9 @@ TEST(BaseDateStock, HoldsTheLabelsInStockAtTheMomentWhereTheyStoodThen) {
         double moment;
         std::map<int, int> expected;
     } cases[] = {
-        // Shipped later (1) and moved later (2, still in chamber 1); 3 not yet produced; 4 cancelled before.
+        {0, 111.0, {{1, 1}, {2, 1}, {5, 3}, {6, 1}, {7, 1}}},
+        // Shipped later (1) and moved later (2, still in chamber 1); 3 not yet produced; 4 cancelled
+        // before; 7 shipped before according to its history.
         {0, 115.0, {{1, 1}, {2, 1}, {5, 3}, {6, 1}}},
         // After the transfer, before the shipment of 1; 6 left at 08:00 that day.
         {0, 119.5, {{1, 1}, {2, 2}, {5, 3}}},
