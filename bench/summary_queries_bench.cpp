@@ -1,0 +1,205 @@
+// The summary queries of breaks 0-10 and 15, each opened through its template and builder as a report
+// run opens it (all filters at their defaults, so the whole stock is read), against one hand-written
+// statement over the same tables that computes the same groups and totals in one plain pass.
+//
+//     summary_queries_bench FILE [REPEAT]
+//
+// FILE is a host database, e.g. made with `est03 make-db FILE --boxes 1000000`. Each query is timed
+// REPEAT times (default 3) and the best time is kept; the table gives both times and their ratio.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "host/host_database.h"
+#include "platform/oracle_sqlite/oracle_sqlite.h"
+#include "platform/sql/database.h"
+#include "platform/sql/query.h"
+#include "reports/stock/estado_execucao.h"
+#include "reports/stock/filtro_estoque.h"
+#include "reports/stock/modelo_parametros.h"
+#include "reports/stock/queries/summary_queries.h"
+#include "reports/stock/user_interaction.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Totais {
+    long grupos = 0;
+    double caixas = 0;
+    double peso = 0;
+};
+
+class Silencio : public est03::stock::UserInteraction {
+public:
+    void showMessage(est03::stock::MessageIcon, const std::string& texto) override {
+        std::fprintf(stderr, "message: %s\n", texto.c_str());
+    }
+    void focusField(const std::string&) override {}
+};
+
+Totais ler(est03::sql::Query& q) {
+    Totais t;
+    for (; !q.eof(); q.next()) {
+        ++t.grupos;
+        t.caixas += q.fieldByName("CAIXAS").asDouble();
+        t.peso += q.fieldByName("PESO").asDouble();
+    }
+    return t;
+}
+
+// The filters every plain statement applies: what the defaults of the filter screen leave of the
+// standard conditions (not cancelled, not shipped, boxes of any kind, hanging items released for entry
+// and not for exit, 0 to 9999 days in stock).
+const char* const kFiltroPlano =
+    " WHERE L.CANCELADO = 0 AND L.EXPEDIDO = 0"
+    "   AND ((L.TIPO = 'E' AND L.TIPO_CLASSIFICACAO IN ('CCO','CSO','MIU','SUB')"
+    "         AND L.DATA_PRODUCAO >= :HOJE - 9999 AND L.DATA_PRODUCAO < :HOJE + 1)"
+    "     OR (L.TIPO = 'G' AND L.LIBERADO_ENTRADA = 1 AND L.LIBERADO_SAIDA = 0"
+    "         AND L.DATA_PRODUCAO BETWEEN :HOJE - 9999 AND :HOJE))";
+
+const char* const kMedidas =
+    "COUNT(*) CAIXAS, SUM(L.PESO) PESO, SUM(CASE WHEN L.ID_CAMARA IS NULL THEN 1 ELSE 0 END) CAIXAS_NAO_END,"
+    " SUM(CASE WHEN L.ID_CAMARA IS NULL THEN L.PESO END) PESO_NAO_END, SUM(L.QUANTIDADE) QUANTIDADE";
+
+struct Caso {
+    const char* consulta;
+    int quebra;
+    std::string plano;
+};
+
+std::vector<Caso> casos() {
+    const std::string m = kMedidas;
+    const std::string w = kFiltroPlano;
+    const std::string base = " FROM KARVO_PCP.LOTE_ENTRADA L JOIN KARVO_MAT.ALMOXARIFADO A"
+                             " ON A.CODIGO_ALMOXARIFADO = L.CODIGO_ALMOXARIFADO";
+    const std::string linha = " JOIN KARVO_VEN.LINHA LI ON LI.SEQUENCIAL_LINHA = L.SEQUENCIAL_LINHA";
+    const std::string prod = "L.SEQUENCIAL_PRODUTO, L.CODIGO_PRODUTO, L.DESCRICAO_PRODUTO";
+    const std::string grupo = " JOIN KARVO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = L.CODIGO_MATERIAL"
+                              " JOIN KARVO_MAT.FAMILIA F ON F.CODIGO_FAMILIA = M.CODIGO_FAMILIA"
+                              " JOIN KARVO_MAT.GRUPO G ON G.CODIGO_FAMILIA = F.CODIGO_FAMILIA"
+                              " AND G.CODIGO_GRUPO = M.CODIGO_GRUPO";
+    return {
+        {"Q_Linha", 0,
+         "SELECT LI.CODIGO_LINHA, LI.DESCRICAO, " + prod + ", " + m + base + linha + w +
+             " GROUP BY L.SEQUENCIAL_LINHA, LI.CODIGO_LINHA, LI.DESCRICAO, " + prod},
+        {"Q_Contrato", 1,
+         "SELECT NVL(L.ID_ORDEM_VENDA, 0) ID, O.DESCRICAO, " + prod + ", " + m +
+             " FROM KARVO_PCP.LOTE_ENTRADA L LEFT JOIN KARVO_VEN.ORDEM_VENDA O"
+             " ON O.ID_ORDEM_VENDA = L.ID_ORDEM_VENDA" +
+             w + " GROUP BY NVL(L.ID_ORDEM_VENDA, 0), O.DESCRICAO, " + prod},
+        {"Q_Data", 2,
+         "SELECT L.DATA_PRODUCAO, LI.CODIGO_LINHA, " + prod + ", " + m + base + linha + w +
+             " GROUP BY L.DATA_PRODUCAO, L.SEQUENCIAL_LINHA, LI.CODIGO_LINHA, LI.DESCRICAO, " + prod},
+        {"Q_DataEmbalagem", 3,
+         "SELECT L.DATA_PRODUCAO, TRUNC(L.DATA_ETIQUETA) DIA, " + prod + ", " + m + base + linha + w +
+             " GROUP BY L.DATA_PRODUCAO, TRUNC(L.DATA_ETIQUETA), L.SEQUENCIAL_LINHA, LI.CODIGO_LINHA,"
+             " LI.DESCRICAO, " +
+             prod},
+        {"Q_Produto", 4,
+         "SELECT " + prod + ", L.DATA_PRODUCAO, TRUNC(L.DATA_VALIDADE) VALIDADE, " + m + base + w +
+             " GROUP BY " + prod + ", L.DATA_PRODUCAO, TRUNC(L.DATA_VALIDADE)"},
+        {"Q_Camara", 5,
+         "SELECT L.ID_CAMARA, C.CODIGO_CAMARA, C.DESCRICAO, " + prod + ", " + m + base +
+             " LEFT JOIN KARVO_MAT.CAMARA C ON C.ID_CAMARA = L.ID_CAMARA" + w +
+             " GROUP BY L.ID_CAMARA, C.CODIGO_CAMARA, C.DESCRICAO, " + prod},
+        {"Q_Rastreabilidade", 6,
+         "SELECT LI.CODIGO_LINHA, I.RASTREABILIDADE, " + prod + ", " + m + " FROM KARVO_PCP.LOTE_ENTRADA L" +
+             linha + " LEFT JOIN KARVO_PCP.ITEM_TABELA_PCP I ON I.ID_ITEM_TABELA_PCP = L.ID_ITEM_TABELA_PCP" +
+             w +
+             " GROUP BY L.SEQUENCIAL_LINHA, LI.CODIGO_LINHA, LI.DESCRICAO, "
+             "I.RASTREABILIDADE, " +
+             prod},
+        {"Q_Grupo", 9,
+         "SELECT F.CODIGO_FAMILIA, G.CODIGO_GRUPO, " + prod + ", " + m + base + grupo + w +
+             " GROUP BY F.CODIGO_FAMILIA, F.NOME, G.CODIGO_GRUPO, G.NOME, " + prod},
+        {"Q_TipoConservacao", 10,
+         "SELECT T.ID_TIPO_CONSERVACAO, " + prod + ", " + m + base + grupo +
+             " JOIN KARVO_VEN.TIPO_CONSERVACAO T ON T.ID_TIPO_CONSERVACAO = L.ID_TIPO_CONSERVACAO" + w +
+             " GROUP BY F.CODIGO_FAMILIA, F.NOME, G.CODIGO_GRUPO, G.NOME, T.ID_TIPO_CONSERVACAO, "
+             "T.DESCRICAO, " +
+             prod},
+        {"Q_Almoxarifado", 15,
+         "SELECT A.CODIGO_ALMOXARIFADO, A.NOME, " + prod + ", " + m + base + linha + w +
+             " GROUP BY A.CODIGO_ALMOXARIFADO, A.NOME, " + prod},
+    };
+}
+
+template <typename F> double melhorTempo(int repeticoes, F&& f) {
+    double melhor = 1e300;
+    for (int i = 0; i < repeticoes; ++i) {
+        const auto t0 = Clock::now();
+        f();
+        melhor = std::min(melhor, std::chrono::duration<double>(Clock::now() - t0).count());
+    }
+    return melhor;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s FILE [REPEAT]\n", argv[0]);
+        return 2;
+    }
+    const int repeticoes = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    try {
+        using namespace est03::stock;
+        karvo::host::HostDatabase host = karvo::host::openHostDatabase(argv[1]);
+        est03::sql::Database db("Data_Base");
+        db.adoptHandle(host.get());
+        const double hoje = std::floor(est03::oracle_sqlite::now());
+
+        std::printf("%-18s %8s %12s %12s %7s\n", "query", "groups", "template s", "plain s", "ratio");
+        double piorRazao = 0;
+        for (const Caso& caso : casos()) {
+            TFiltroEstoque filtro;
+            filtro.Quebra = caso.quebra;
+            TEstadoExecucao estado;
+            Silencio ui;
+            ResolverLinha(filtro, estado);
+            LimparEstadoExecucao(estado);
+            GravarListasChave(filtro, estado, ui);
+
+            est03::sql::Query modelo;
+            prepararConsultaResumo(modelo, *summaryQueryForBreak(caso.quebra), filtro, estado);
+            Totais tm;
+            const double tModelo = melhorTempo(repeticoes, [&] {
+                modelo.close();
+                AtribuirParametrosMestre(modelo, caso.quebra, filtro, estado);
+                modelo.open();
+                tm = ler(modelo);
+            });
+
+            est03::sql::Query plano;
+            plano.setSql(caso.plano);
+            plano.bindDouble("HOJE", hoje);
+            Totais tp;
+            const double tPlano = melhorTempo(repeticoes, [&] {
+                plano.close();
+                plano.open();
+                tp = ler(plano);
+            });
+
+            const double razao = tModelo / tPlano;
+            piorRazao = std::max(piorRazao, razao);
+            std::printf("%-18s %8ld %12.3f %12.3f %7.2f\n", caso.consulta, tm.grupos, tModelo, tPlano, razao);
+            if (tm.grupos != tp.grupos || tm.caixas != tp.caixas ||
+                std::fabs(tm.peso - tp.peso) > 1e-3 * tp.peso)
+                std::printf(
+                    "  totals differ: template %ld groups %.0f boxes %.3f kg, plain %ld groups %.0f boxes "
+                    "%.3f kg\n",
+                    tm.grupos, tm.caixas, tm.peso, tp.grupos, tp.caixas, tp.peso);
+        }
+        std::printf("worst ratio %.2f\n", piorRazao);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "summary_queries_bench: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
