@@ -252,6 +252,7 @@ void createRoutine(sqlite3* db, std::string_view qualifiedName, RoutineKind kind
             throw EngineError("invalid parameter name '" + p + "' of " + std::string(qualifiedName));
         parameterList += (parameterList.empty() ? "" : ",") + upper(p);
     }
+    tokenize(body); // an unterminated literal or comment is refused now, not at the first call
     ensureCatalogueTables(db);
     Statement insert(
         db, "INSERT OR REPLACE INTO ORA_CATALOGUE_ROUTINE (NAME, SCHEMA_NAME, PACKAGE_NAME, ROUTINE_NAME, "
@@ -277,10 +278,15 @@ void declarePrivateTable(sqlite3* db, std::string_view schema, std::string_view 
     ConnectionState& state = stateOf(db);
     if (!isSchemaName(schema) || !isIdentifier(table))
         throw EngineError("invalid private table name: " + std::string(schema) + "." + std::string(table));
+    const std::string name = storageName(schema, table);
+    // Created here first, so that a column list SQLite refuses never reaches the catalogue, where it
+    // would stop every later connection from installing.
+    execute(db, "CREATE TEMP TABLE IF NOT EXISTS \"" + name + "\" (" + std::string(columnsDdl) + ")");
+    state.privateTables.insert(name);
     ensureCatalogueTables(db);
     Statement insert(db,
                      "INSERT OR REPLACE INTO ORA_CATALOGUE_PRIVATE_TABLE (NAME, COLUMNS_DDL) VALUES (?, ?)");
-    insert.text(1, storageName(schema, table));
+    insert.text(1, name);
     insert.text(2, columnsDdl);
     insert.run(db);
     bumpCatalogueGeneration();

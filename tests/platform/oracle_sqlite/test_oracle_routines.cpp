@@ -145,6 +145,17 @@ TEST_F(TwoConnections, PrivateRowsStayWithTheirConnection) {
         "1");
 }
 
+TEST_F(TwoConnections, RefusedDeclarationsLeaveTheCatalogueUsable) {
+    EXPECT_THROW(declarePrivateTable(db(), "KARVO", "RUIM", "A INTEGER); DROP TABLE KARVO.CLAUSULA_IN; --"),
+                 EngineError);
+    EXPECT_THROW(declarePrivateTable(db(), "KARVO", "RUIM", "A INTEGER,"), EngineError);
+    EXPECT_THROW(createRoutine(db(), "KARVO.RUIM", RoutineKind::Function, {}, "SELECT 'aberto FROM DUAL"),
+                 EngineError);
+    Connection other(path());
+    EXPECT_EQ(ask(other, "SELECT COUNT(*) FROM KARVO.CLAUSULA_IN"), "0");
+    EXPECT_EQ(ask(other, "SELECT * FROM KARVO.RUIM"), "ERROR: no such table: KARVO.RUIM");
+}
+
 TEST_F(TwoConnections, SessionCompanyIsPerConnection) {
     Connection other(path());
     run(db(), "BEGIN KARVO.PKG_KARVO.SET_EMPRESA(1); END;");
