@@ -24,8 +24,8 @@ void garantirAplicacao() {
 
 QString textoDoPdf(const QString& arquivo) {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"),
-            {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), arquivo, QStringLiteral("-")});
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"),
+                                          QStringLiteral("UTF-8"), arquivo, QStringLiteral("-")});
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         throw std::runtime_error("pdftotext failed on " + arquivo.toStdString());
     return QString::fromUtf8(p.readAllStandardOutput());
@@ -41,7 +41,7 @@ FontesCabecalho fontesDeTeste() {
 }
 
 Impressao imprimir(sql::Database& db, const TFiltroEstoque& filtro,
-                   const std::function<void(TEstadoExecucao&)>& ajustarEstado) {
+                   const std::function<void(TEstadoExecucao&)>& ajustarEstado, std::size_t limiteGravacao) {
     garantirAplicacao();
     Impressao r;
     RecordingInteraction ui;
@@ -68,7 +68,7 @@ Impressao imprimir(sql::Database& db, const TFiltroEstoque& filtro,
     contar(c.analitica, r.aberturasAnalitica);
     contar(c.enderecada, r.aberturasEnderecada);
 
-    RelatorioEstoque relatorio(filtro, r.estado, c, fontesDeTeste());
+    RelatorioEstoque relatorio(filtro, r.estado, c, fontesDeTeste(), limiteGravacao);
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("estoque.pdf"));
     r.paginas = relatorio.gravarPdf(pdf).pageCount;

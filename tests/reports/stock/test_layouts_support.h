@@ -34,8 +34,11 @@ FontesCabecalho fontesDeTeste();
 
 // Runs `filtro` on `db` as the report run does (run state, key lists, master parameters, master
 // opened) and prints the break's layout to a PDF file; returns what it prints.
+// `limiteGravacao` bounds what the first pass keeps for the later ones (0: nothing, every pass runs the
+// queries again).
 Impressao imprimir(sql::Database& db, const TFiltroEstoque& filtro,
-                   const std::function<void(TEstadoExecucao&)>& ajustarEstado = {});
+                   const std::function<void(TEstadoExecucao&)>& ajustarEstado = {},
+                   std::size_t limiteGravacao = 1'500'000);
 
 // Text with runs of blanks and line ends made one blank, so that checks do not depend on where
 // pdftotext breaks lines.

@@ -2,6 +2,8 @@
 // that their queries run only when they print.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "stock_fixture.h"
 #include "test_layouts_support.h"
 
@@ -25,12 +27,12 @@ protected:
         c.camara = camara;
         fx.inserir(c);
     }
-    Impressao rodar(int quebra, int tipo, bool agrupar) {
+    Impressao rodar(int quebra, int tipo, bool agrupar, std::size_t limiteGravacao = 1'500'000) {
         TFiltroEstoque f;
         f.Quebra = quebra;
         f.TipoRelatorio = tipo;
         f.AgruparEnderecadas = agrupar;
-        Impressao r = imprimir(fx.database(), f);
+        Impressao r = imprimir(fx.database(), f, {}, limiteGravacao);
         r.texto = compacto(r.texto);
         return r;
     }
@@ -83,6 +85,24 @@ TEST_F(DetalheTest, AnalyticWithGroupingSplitsAddressedBoxes) {
     EXPECT_GT(b7002, nao);
     EXPECT_LT(b7002, end);
     EXPECT_GT(b7001, end);
+}
+
+// The report is laid out twice (the page count comes first); the lists read in the first pass are
+// kept, so each product line's queries run once. Without room to keep them, every pass runs them and
+// prints the same.
+TEST_F(DetalheTest, ListQueriesRunOncePerProductLineAcrossPasses) {
+    static const QRegularExpression agora(QStringLiteral("\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d"));
+    const Impressao guardada = rodar(0, 0, true);
+    EXPECT_EQ(guardada.aberturasAnalitica, 2);
+    EXPECT_EQ(guardada.aberturasEnderecada, 2);
+    const Impressao semGuardar = rodar(0, 0, true, 0);
+    EXPECT_EQ(semGuardar.aberturasAnalitica, 4);
+    EXPECT_EQ(semGuardar.aberturasEnderecada, 4);
+    const Impressao estourada = rodar(0, 0, true, 40); // the budget runs out in the first pass
+    EXPECT_EQ(estourada.aberturasAnalitica, 4);
+    EXPECT_EQ(QString(guardada.texto).remove(agora), QString(semGuardar.texto).remove(agora));
+    EXPECT_EQ(QString(estourada.texto).remove(agora), QString(semGuardar.texto).remove(agora));
+    EXPECT_TRUE(guardada.texto.contains(QStringLiteral("7001")));
 }
 
 TEST_F(DetalheTest, ChamberLayoutHasOneListAlwaysTitledEtiquetas) {

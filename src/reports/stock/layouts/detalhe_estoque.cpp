@@ -14,12 +14,15 @@ void reabrir(sql::Query* query, const char* lista) {
 } // namespace
 
 report::BeforePrint detalheEstoque(const LayoutEstoque& layout, const TFiltroEstoque& filtro,
-                                   sql::Query* analitica, sql::Query* enderecada) {
-    return [&layout, &filtro, analitica, enderecada](report::PrintContext& ctx) {
+                                   sql::Query* analitica, sql::Query* enderecada,
+                                   const GravacaoPassagens* gravacao) {
+    return [&layout, &filtro, analitica, enderecada, gravacao](report::PrintContext& ctx) {
         const bool analitico = filtro.TipoRelatorio == 0;
+        // A replayed pass reads the lists kept from the first one; the master is not positioned then.
+        const bool consultar = !(gravacao && gravacao->reproduzindo());
         report::Element& primeira = ctx.element(QStringLiteral("lstAna"));
         primeira.setVisible(analitico);
-        if (analitico)
+        if (analitico && consultar)
             reabrir(analitica, "lstAna");
         if (!layout.temSegundaLista) {
             if (layout.tituloLista != TituloPrimeiraLista::SemTitulo)
@@ -28,7 +31,7 @@ report::BeforePrint detalheEstoque(const LayoutEstoque& layout, const TFiltroEst
         }
         const bool separadas = analitico && filtro.AgruparEnderecadas;
         ctx.element(QStringLiteral("lstEnd")).setVisible(separadas);
-        if (separadas)
+        if (separadas && consultar)
             reabrir(enderecada, "lstEnd");
         if (layout.tituloLista == TituloPrimeiraLista::PorAgrupamento)
             primeira.setText(separadas ? QStringLiteral("Não Endereçadas") : QStringLiteral("Etiquetas"));

@@ -5,14 +5,17 @@
 #include "platform/report/print_context.h"
 #include "platform/sql/query.h"
 #include "reports/stock/filtro_estoque.h"
+#include "reports/stock/layouts/gravacao_passagens.h"
 #include "reports/stock/layouts/layouts_estoque.h"
 
 namespace est03::stock {
 
 // `analitica` and `enderecada` are the first and second list's queries (`enderecada` may be null for a
-// layout with one list). With "Sintético" neither query runs.
+// layout with one list). With "Sintético" neither query runs; nor do they while `gravacao` (optional)
+// replays an earlier pass.
 report::BeforePrint detalheEstoque(const LayoutEstoque& layout, const TFiltroEstoque& filtro,
-                                   sql::Query* analitica, sql::Query* enderecada);
+                                   sql::Query* analitica, sql::Query* enderecada,
+                                   const GravacaoPassagens* gravacao = nullptr);
 
 // The contract layout's group header: the reference number of the sales order wraps in a memo.
 report::BeforePrint cabecalhoGrupoContrato();

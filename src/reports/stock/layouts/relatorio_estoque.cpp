@@ -17,12 +17,13 @@ ConsultasRelatorio consultasDoRelatorio(ConsultasEstoque& consultas, int quebra)
 }
 
 RelatorioEstoque::RelatorioEstoque(const TFiltroEstoque& filtro, const TEstadoExecucao& estado,
-                                   ConsultasRelatorio consultas, FontesCabecalho fontes)
-    : layout_(layoutDaQuebra(filtro.Quebra, filtro.TipoRelatorio)) {
+                                   ConsultasRelatorio consultas, FontesCabecalho fontes,
+                                   std::size_t limiteGravacao)
+    : layout_(layoutDaQuebra(filtro.Quebra, filtro.TipoRelatorio)), gravacao_(limiteGravacao) {
     if (!consultas.mestre)
         throw std::invalid_argument("the stock report needs its master query");
     engine_ = std::make_unique<report::ReportEngine>(carregarLayout(layout_));
-    mestre_ = std::make_unique<QueryDataSource>(*consultas.mestre);
+    mestre_ = std::make_unique<QueryDataSource>(*consultas.mestre, gravacao_, QueryDataSource::Papel::Mestre);
     engine_->setMasterSource(mestre_.get());
 
     engine_->setBeforePrint(QStringLiteral("cabecalho"),
@@ -30,22 +31,36 @@ RelatorioEstoque::RelatorioEstoque(const TFiltroEstoque& filtro, const TEstadoEx
     if (layout_.temListas) {
         const ConsultasDaQuebra& nomes = consultasDaQuebra(filtro.Quebra);
         if (consultas.analitica) {
-            analitica_ = std::make_unique<QueryDataSource>(*consultas.analitica);
+            analitica_ = std::make_unique<QueryDataSource>(*consultas.analitica, gravacao_,
+                                                           QueryDataSource::Papel::Lista,
+                                                           colunasDaLista(QStringLiteral("lstAna")));
             engine_->setDataSource(QString::fromStdString(nomes.analitica), analitica_.get());
         }
         if (consultas.enderecada && layout_.temSegundaLista) {
-            enderecada_ = std::make_unique<QueryDataSource>(*consultas.enderecada);
+            enderecada_ = std::make_unique<QueryDataSource>(*consultas.enderecada, gravacao_,
+                                                            QueryDataSource::Papel::Lista,
+                                                            colunasDaLista(QStringLiteral("lstEnd")));
             engine_->setDataSource(QString::fromStdString(nomes.enderecada), enderecada_.get());
         }
         engine_->setBeforePrint(QStringLiteral("detalhe"),
                                 detalheEstoque(layout_, filtro, consultas.analitica,
-                                               layout_.temSegundaLista ? consultas.enderecada : nullptr));
+                                               layout_.temSegundaLista ? consultas.enderecada : nullptr,
+                                               &gravacao_));
     }
     if (layout_.nome == QLatin1String("ppReport_Contrato"))
         engine_->setBeforePrint(QStringLiteral("grpContratoHeader"), cabecalhoGrupoContrato());
 }
 
 RelatorioEstoque::~RelatorioEstoque() = default;
+
+QStringList RelatorioEstoque::colunasDaLista(const QString& elemento) {
+    QStringList colunas;
+    if (report::Element* e = engine_->layout().findElement(elemento); e && e->boxList)
+        for (const report::BoxListCell& c : e->boxList->entry)
+            if (!c.column.isEmpty())
+                colunas << c.column;
+    return colunas;
+}
 
 report::RenderedReport RelatorioEstoque::paginas() {
     return engine_->renderAll();

@@ -9,7 +9,9 @@
 //     relatorio.gravarPdf("estoque.pdf");    // or paginas() for the preview, imprimir(printer)
 //
 // The master query is read from its first row; the box-list queries are re-opened per product line
-// by the detail handler. The filter set, run state and queries must outlive the object.
+// by the detail handler. The engine's later passes (page N of M) read the rows the first pass kept,
+// so the queries run once per report, also when it is rendered more than once (preview, then print):
+// one object renders one run's data. The filter set, run state and queries must outlive the object.
 #pragma once
 
 #include <QString>
@@ -20,6 +22,7 @@
 #include "reports/stock/estado_execucao.h"
 #include "reports/stock/filtro_estoque.h"
 #include "reports/stock/layouts/cabecalho_estoque.h"
+#include "reports/stock/layouts/gravacao_passagens.h"
 #include "reports/stock/layouts/layouts_estoque.h"
 #include "reports/stock/layouts/query_data_source.h"
 
@@ -43,8 +46,10 @@ class RelatorioEstoque {
 public:
     // Picks the layout of filtro.Quebra (and TipoRelatorio for the chamber-and-address break); throws
     // std::out_of_range for a break outside 0..16 and std::invalid_argument without a master query.
+    // `limiteGravacao` bounds how many values the first pass keeps for the later ones.
     RelatorioEstoque(const TFiltroEstoque& filtro, const TEstadoExecucao& estado,
-                     ConsultasRelatorio consultas, FontesCabecalho fontes = fontesDaSessao());
+                     ConsultasRelatorio consultas, FontesCabecalho fontes = fontesDaSessao(),
+                     std::size_t limiteGravacao = 1'500'000);
     ~RelatorioEstoque();
     RelatorioEstoque(const RelatorioEstoque&) = delete;
     RelatorioEstoque& operator=(const RelatorioEstoque&) = delete;
@@ -63,8 +68,11 @@ public:
     bool imprimirComDialogo(QWidget* pai = nullptr);
 
 private:
+    QStringList colunasDaLista(const QString& elemento);
+
     const LayoutEstoque& layout_;
     std::unique_ptr<report::ReportEngine> engine_;
+    GravacaoPassagens gravacao_;
     std::unique_ptr<QueryDataSource> mestre_;
     std::unique_ptr<QueryDataSource> analitica_;
     std::unique_ptr<QueryDataSource> enderecada_;
