@@ -179,5 +179,31 @@ TEST_F(AbateTest, NomenclatureListsReadDaysThatAreNoNumberAsTheWidestRange) {
     EXPECT_EQ(lerTudo(*lista).size(), 1u);
 }
 
+TEST_F(AbateTest, SummaryKeepsTheEntryReleaseInBaseDateMode) {
+    item(5, 1, 1);
+    item(6, 1, 1);
+    item(7, 1, 1);
+    fx.exec("UPDATE KARVO_PCP.LOTE_ENTRADA SET LIBERADO_ENTRADA = 0 WHERE ID_LOTE_ENTRADA = 6");
+    fx.exec("UPDATE KARVO_PCP.LOTE_ENTRADA SET LIBERADO_SAIDA = 1, DATA_MOVIMENTACAO_SAIDA = " +
+            std::to_string(diasAtras(0)) + " WHERE ID_LOTE_ENTRADA = 7");
+    TFiltroEstoque f = soTendal(11);
+    f.TipoRelatorio = 1;
+    f.UsaDataBase = true;
+    f.DataBase = diasAtras(1);
+    TEstadoExecucao estado;
+    RecordingInteraction ui;
+    prepararEstado(f, estado, ui);
+    ConsultasEstoque consultas(f, estado, &fx.database());
+    sql::Query& mestre = consultas.mestre(11);
+    AtribuirParametrosMestre(mestre, 11, f, estado);
+    mestre.open();
+    // The run leaves the base-date flag of this master unbound: items not released for entry stay out,
+    // and the items' exit release is never lifted.
+    EXPECT_FALSE(mestre.param("FILTRA_DATA_BASE").bound);
+    const std::vector<Linha> linhas = lerTudo(mestre);
+    ASSERT_EQ(linhas.size(), 1u);
+    EXPECT_DOUBLE_EQ(linhas[0].at("CAIXAS").asDouble(), 1);
+}
+
 } // namespace
 } // namespace est03::stock::testing
