@@ -49,6 +49,10 @@ protected:
              {caixa(1, 1, 10, 9), caixa(2, 1, 10, 3, 500), caixa(3, 1, 20, 9), caixa(4, 1, std::nullopt, 1),
               caixa(5, 1, std::nullopt, 3, 500), caixa(6, 2, 20, 2), caixa(7, 2, std::nullopt, 2)})
             inserir(c);
+        // Same product and day as box 1, another SIF number: the SIF break shows them on two rows.
+        Caixa outroSif = caixa(11, 1, std::nullopt, 9);
+        outroSif.sif = 200;
+        inserir(outroSif);
         Caixa item = caixa(8, 1, std::nullopt, 3);
         item.tipo = "G";
         item.classe = "CCO";
@@ -68,8 +72,8 @@ protected:
     }
 
     StockFixture fx;
-    const std::multiset<long> emEstoque{1, 2, 3, 4, 5, 6, 7, 8};
-    const std::set<long> semCamara{4, 5, 7, 8};
+    const std::multiset<long> emEstoque{1, 2, 3, 4, 5, 6, 7, 8, 11};
+    const std::set<long> semCamara{4, 5, 7, 8, 11};
 };
 
 struct Quebra {
@@ -149,7 +153,7 @@ TEST_F(BoxListFixture, ContractRowWithoutOrderListsOnlyBoxesWithoutOrder) {
         const sql::Value& ordem = l.mestre.at("ID_ORDEM_VENDA");
         if (ordem.isNull() || ordem.asDouble() == 0) {
             ++linhasSemOrdem;
-            EXPECT_EQ(ids(l.analitica), (std::multiset<long>{1, 3, 4, 8}));
+            EXPECT_EQ(ids(l.analitica), (std::multiset<long>{1, 3, 4, 8, 11}));
         } else {
             EXPECT_EQ(ids(l.analitica), (std::multiset<long>{2, 5}));
         }
@@ -165,9 +169,9 @@ TEST_F(BoxListFixture, ListsApplyTheScreenFiltersLikeTheirMaster) {
     };
     const Caso casos[] = {
         {"chamber code 2 (chamber id 20)", [](TFiltroEstoque& f) { f.CodigoCamara = "2"; }, {3, 6}},
-        {"boxes in no chamber", [](TFiltroEstoque& f) { f.CodigoCamara = "-1"; }, {4, 5, 7, 8}},
+        {"boxes in no chamber", [](TFiltroEstoque& f) { f.CodigoCamara = "-1"; }, {4, 5, 7, 8, 11}},
         {"contract 500", [](TFiltroEstoque& f) { f.Contrato = "500"; }, {2, 5}},
-        {"without contract", [](TFiltroEstoque& f) { f.Contrato = "-1"; }, {1, 3, 4, 6, 7, 8}},
+        {"without contract", [](TFiltroEstoque& f) { f.Contrato = "-1"; }, {1, 3, 4, 6, 7, 8, 11}},
         {"days 2 to 3",
          [](TFiltroEstoque& f) {
              f.DiasEstoqueIni = "2";
