@@ -8,7 +8,7 @@
 // "Sintético"; group=1 lists the addressed boxes apart; pdf=FILE keeps the report's PDF there (for
 // looking at the pages); cache-mb sets the host connection's page cache and memory map (as a host
 // may configure its connection), 0 keeps the engine's defaults; breakdown=1 renders the report once
-// more without drawing the pages, to tell the data and layout work from the drawing.
+// more from the kept rows without drawing the pages, to tell the layout work from queries and drawing.
 #include <QApplication>
 #include <QDateTime>
 #include <QFile>
@@ -216,12 +216,13 @@ int main(int argc, char** argv) {
         std::printf("report / raw rate: %.2f wall, %.2f CPU (goal >= 0.50)\n", raw.wall / report.wall,
                     raw.cpu / report.cpu);
         if (breakdown) {
-            // The same report again with the pages dropped instead of drawn: queries, handlers and
-            // pagination alone.
+            // The same report again with the pages dropped instead of drawn. It replays the rows the
+            // first rendering kept (no query runs), so this is the layout work of all passes alone.
             const double w1 = wallSeconds(), c1 = cpuSeconds();
             relatorio.engine().render([](report::Page&&, int, int) {});
-            std::printf("same report, pages not drawn: %.2f s wall / %.2f s CPU\n", wallSeconds() - w1,
-                        cpuSeconds() - c1);
+            std::printf("layout alone (same report again, rows replayed, pages not drawn): %.2f s wall / "
+                        "%.2f s CPU\n",
+                        wallSeconds() - w1, cpuSeconds() - c1);
         }
         std::printf("peak RSS after the report: %ld kB\n", peak);
         return 0;
