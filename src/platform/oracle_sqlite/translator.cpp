@@ -241,8 +241,8 @@ bool isOperandEnd(const Token& t) {
     return t.isOp(")") || (t.kind != TokenKind::Op && !isKeyword(t)) || t.isWord("END");
 }
 
-// First token of the operand whose last token is `last`.
-size_t operandStart(const Tokens& tokens, size_t last) {
+// First token of the primary (with its sign) whose last token is `last`.
+size_t primaryStart(const Tokens& tokens, size_t last) {
     const Token& t = tokens[last];
     size_t k = last;
     if (t.isOp(")")) {
@@ -251,7 +251,7 @@ size_t operandStart(const Tokens& tokens, size_t last) {
             throw EngineError("ORA-00907: missing right parenthesis");
         // f(x) OVER (...): the window belongs to the call before it.
         if (k >= 2 && tokens[k - 1].isWord("OVER") && tokens[k - 2].isOp(")"))
-            return operandStart(tokens, k - 2);
+            return primaryStart(tokens, k - 2);
         if (k > 0 && isNameToken(tokens[k - 1]) && !isKeyword(tokens[k - 1]))
             --k;
     } else if (t.isWord("END")) {
@@ -269,8 +269,8 @@ size_t operandStart(const Tokens& tokens, size_t last) {
     return k;
 }
 
-// Last token of the operand that starts at `first`.
-size_t operandEnd(const Tokens& tokens, size_t first) {
+// Last token of the primary (with its sign) that starts at `first`.
+size_t primaryEnd(const Tokens& tokens, size_t first) {
     size_t k = first;
     if (k < tokens.size() && (tokens[k].isOp("-") || tokens[k].isOp("+")))
         ++k;
@@ -307,6 +307,28 @@ size_t operandEnd(const Tokens& tokens, size_t first) {
             return close;
         }
     }
+    return k;
+}
+
+bool isOp(const Token& t, std::initializer_list<std::string_view> ops) {
+    return t.kind == TokenKind::Op &&
+           std::any_of(ops.begin(), ops.end(), [&](std::string_view o) { return t.text == o; });
+}
+
+// The left operand of a || chain: || has the precedence of binary + and -, all left associative, so
+// everything back to the first operator of lower precedence belongs to it.
+size_t operandStart(const Tokens& tokens, size_t last) {
+    size_t k = primaryStart(tokens, last);
+    while (k >= 2 && isOp(tokens[k - 1], {"*", "/", "+", "-"}) && isOperandEnd(tokens[k - 2]))
+        k = primaryStart(tokens, k - 2);
+    return k;
+}
+
+// A right operand: * and / bind tighter than ||; + and - end it.
+size_t operandEnd(const Tokens& tokens, size_t first) {
+    size_t k = primaryEnd(tokens, first);
+    while (k + 2 < tokens.size() && isOp(tokens[k + 1], {"*", "/"}))
+        k = primaryEnd(tokens, k + 2);
     return k;
 }
 
