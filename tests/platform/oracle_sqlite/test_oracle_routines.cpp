@@ -184,12 +184,6 @@ TEST_F(TwoConnections, UninstallForgetsTheSession) {
     EXPECT_EQ(ask(db(), "SELECT KARVO.PKG_KARVO.GET_EMPRESA FROM DUAL"), "9");
 }
 
-} // namespace
-} // namespace est03::oracle_sqlite::testing
-
-namespace est03::oracle_sqlite::testing {
-namespace {
-
 // The statements the plug-in sends to the host database, exactly as it writes them.
 TEST_F(OracleRoutines, StatementsOfTheHostSession) {
     executeScript(
