@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <set>
 
+#include "host/sample_writer.h"
 #include "platform/oracle_sqlite/oracle_sqlite.h"
 
 namespace karvo::host {
@@ -111,7 +112,19 @@ HostDatabase createHostDatabase(const std::string& path) {
     } catch (const est03::oracle_sqlite::EngineError& e) {
         throw HostDatabaseError(e.what());
     }
-    createSchema(db.get(), true);
+    // One transaction: quicker than a commit per object, and a failure leaves no half schema (the
+    // new file is removed).
+    try {
+        sample::exec(db.get(), "BEGIN");
+        createSchema(db.get(), true);
+        sample::exec(db.get(), "COMMIT");
+    } catch (...) {
+        sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        db.reset();
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+        throw;
+    }
     return db;
 }
 
