@@ -430,16 +430,16 @@ def contract_header():
     return {"name": "grpContratoHeader", "height": h, "elements": e}
 
 
-def standard_layout(spec):
-    cols, bands, width, heading_font, detail_font = standard_grid(spec["grid"])
-    landscape = spec["grid"] == "rastreabilidade"
-    header, rule_y = page_header(width, spec["stem"], spec["dias"])
+def standard_layout(item):
+    cols, bands, width, heading_font, detail_font = standard_grid(item["grid"])
+    landscape = item["grid"] == "rastreabilidade"
+    header, rule_y = page_header(width, item["stem"], item["dias"])
     header += column_heading(cols, bands, rule_y, heading_font, width)
     header_height = rule_y + 9.6
     total_font = dict(detail_font, bold=True)
 
     groups = []
-    for g in spec["groups"]:
+    for g in item["groups"]:
         name, brk, parts = g[0], g[1], g[2]
         grey = len(g) > 3 and g[3] == "grey"
         level = {"name": name}
@@ -469,17 +469,17 @@ def standard_layout(spec):
 
     detail_h = 3.2
     first_top = detail_h + 0.6
-    kind = spec["lists"]
+    kind = item["lists"]
     first_heading = None
-    lists = [box_list("lstAna", spec["sources"][0], kind, first_top)]
-    if spec["sources"][1]:
-        second = box_list("lstEnd", spec["sources"][1], kind, first_top + 10.5, title="Endereçadas")
+    lists = [box_list("lstAna", item["sources"][0], kind, first_top)]
+    if item["sources"][1]:
+        second = box_list("lstEnd", item["sources"][1], kind, first_top + 10.5, title="Endereçadas")
         second["below"] = "lstAna"
         lists.append(second)
     detail_elements = section_fills(bands, detail_h, "Det")
     detail_elements += detail_fields(cols, detail_h, detail_font,
-                                     font(7) if spec["grid"] == "data_embalagem" else None)
-    if spec["grid"] == "data_fornecedor":
+                                     font(7) if item["grid"] == "data_embalagem" else None)
+    if item["grid"] == "data_fornecedor":
         for x in detail_elements:
             if x.get("name") in ("fldProduto", "fldDescricao"):
                 x["suppressRepeated"] = True
@@ -490,20 +490,20 @@ def standard_layout(spec):
     summary_h = 4.0
     summary_elements = section_fills(bands, summary_h, "Sum") + [
         hline(bands[0][3], 0.1, bands[-1][3] + bands[-1][4] - bands[0][3])]
-    if spec.get("summary_caption"):
-        summary_elements.append(text("lblTotalGeral", spec["summary_caption"], 14, 0.2, 40, summary_h - 0.4,
+    if item.get("summary_caption"):
+        summary_elements.append(text("lblTotalGeral", item["summary_caption"], 14, 0.2, 40, summary_h - 0.4,
                                      font=font(8, bold=True)))
     summary_elements += total_fields(cols, summary_h, "Geral", None, total_font)
 
     return {
-        "name": spec["name"],
+        "name": item["name"],
         "page": page("A4", "landscape" if landscape else "portrait"),
         "font": {"family": "Arial", "size": 8},
         "pageHeader": {"name": "cabecalho", "height": round(header_height, 2), "elements": header},
         "groups": groups,
         "detail": detail,
         "summary": {"name": "sumario", "height": summary_h, "elements": summary_elements},
-        "pageFooter": page_footer(width, spec.get("emissao", "Emissão")),
+        "pageFooter": page_footer(width, item.get("emissao", "Emissão")),
     }
 
 
@@ -717,8 +717,8 @@ def write(file_name, layout):
 
 
 def main():
-    for spec in STANDARD:
-        write(spec["file"], standard_layout(spec))
+    for item in STANDARD:
+        write(item["file"], standard_layout(item))
     write("produto", product_layout(lot=False))
     write("lote_separacao", product_layout(lot=True))
     write("camara_endereco_sintetico", chamber_address_layout(analytic=False))
