@@ -127,10 +127,14 @@ const std::vector<Routine>& routines() {
          RoutineKind::Procedure,
          {"P_CODIGO_ALMOXARIFADO", "P_DATA_BASE"},
          gerarEstoqueDataBase()},
+        // Product codes are digits already: those skip the pattern, which the stock summaries would
+        // otherwise apply to every box in stock.
         {"KARVO.SO_NUMERO",
          RoutineKind::Function,
          {"P_TEXTO"},
-         "SELECT REGEXP_REPLACE(:P_TEXTO, '[^0-9]', '') FROM DUAL"},
+         "SELECT CASE WHEN LTRIM(:P_TEXTO, '0123456789') IS NULL THEN TO_CHAR(:P_TEXTO)\n"
+         "            ELSE REGEXP_REPLACE(:P_TEXTO, '[^0-9]', '') END\n"
+         "  FROM DUAL"},
         {"KARVO_PCP.NUMERO_REFERENCIA_CLIENTE",
          RoutineKind::Function,
          {"P_ID_ORDEM_VENDA"},

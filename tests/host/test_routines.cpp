@@ -62,6 +62,10 @@ TEST(HostRoutines, ReportFunctions) {
     } cases[] = {
         {"KARVO.SO_NUMERO('AB-12.3x4')", "1234"},
         {"KARVO.SO_NUMERO(10045)", "10045"},
+        {"KARVO.SO_NUMERO('0012')", "0012"},
+        {"KARVO.SO_NUMERO('12 A')", "12"},
+        {"KARVO.SO_NUMERO('ABC')", nullptr},
+        {"KARVO.SO_NUMERO(NULL)", nullptr},
         {"KARVO_PCP.NUMERO_REFERENCIA_CLIENTE(7)", "PC-4411"},
         {"KARVO_PCP.NUMERO_REFERENCIA_CLIENTE(8)", nullptr},
         {"KARVO_PCP.PKG_PARAMETROS.REFORMATA_COD_RASTREABILIDADE(1, '250315030042')", "250315-03-0042"},
