@@ -40,7 +40,9 @@ SELECT L.ID_LOTE_ENTRADA ID,
   FROM KARVO_PCP.LOTE_ENTRADA L;
 
 -- The stock at the base date last generated: the labels that were in stock at that moment, at the
--- place where they stood then. They were neither shipped nor cancelled at that moment.
+-- place where they stood then. They were neither shipped nor cancelled at that moment. The
+-- generated rows lead the join (CROSS JOIN keeps that order on the embedded engine): they are a
+-- small part of all labels.
 CREATE VIEW KARVO.V_POSICAO_ETIQUETA_DBASE AS
 SELECT L.ID_LOTE_ENTRADA ID,
        L.TIPO,
@@ -80,4 +82,5 @@ SELECT L.ID_LOTE_ENTRADA ID,
        L.ID_ITEM_LOTE_DEVOLUCAO,
        D.DATA_BASE
   FROM KARVO_PCP.ESTOQUE_DATA_BASE D
-  JOIN KARVO_PCP.LOTE_ENTRADA L ON L.ID_LOTE_ENTRADA = D.ID_LOTE_ENTRADA;
+ CROSS JOIN KARVO_PCP.LOTE_ENTRADA L
+ WHERE L.ID_LOTE_ENTRADA = D.ID_LOTE_ENTRADA;
