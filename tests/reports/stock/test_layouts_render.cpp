@@ -149,6 +149,8 @@ TEST_F(LayoutsRenderTest, ChamberAndAddressLayoutsPrintTheQueryTotalsAndCounts) 
             "CODIGO_ALMOXARIFADO,"
             " BUSCA, DESCRICAO) VALUES (1, 10, 1, 1001, 'R01C02N3A04')");
     fx.exec("UPDATE KARVO_PCP.LOTE_ENTRADA SET ID_ENDERECO_ALMOXARIFADO = 1 WHERE ID_LOTE_ENTRADA IN (1, 3)");
+    // Two boxes carry the same number: the analytic count counts boxes, not numbers.
+    fx.exec("UPDATE KARVO_PCP.LOTE_ENTRADA SET NUMERO_CAIXA = 1 WHERE ID_LOTE_ENTRADA = 3");
     TFiltroEstoque f;
     f.Quebra = 14;
     f.EstruturaEndereco = false;
@@ -161,7 +163,7 @@ TEST_F(LayoutsRenderTest, ChamberAndAddressLayoutsPrintTheQueryTotalsAndCounts) 
     f.TipoRelatorio = 0;
     const QString analitico = compacto(imprimir(fx.database(), f).texto);
     for (const char* t : {"Estoque Físico por Câmara e Endereço (Analítico)", "Pallet", "Data Validade",
-                          "Etiqueta", "R01C02N3A04", "Produto:", "Total Câmara:", "TOTAL:"})
+                          "Etiqueta", "R01C02N3A04", "Produto:", "Total Câmara:", "TOTAL: 4 10 50,500"})
         EXPECT_TRUE(analitico.contains(QString::fromUtf8(t))) << t << "\n" << analitico.toStdString();
 }
 

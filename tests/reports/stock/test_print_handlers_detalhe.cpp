@@ -85,6 +85,8 @@ TEST_F(DetalheTest, AnalyticWithGroupingSplitsAddressedBoxes) {
     EXPECT_GT(b7002, nao);
     EXPECT_LT(b7002, end);
     EXPECT_GT(b7001, end);
+    // FRALDINHA has no box without an address: its first list prints its title and heading only.
+    EXPECT_EQ(r.texto.count(QStringLiteral("Não Endereçadas Produção")), 2);
 }
 
 // The report is laid out twice (the page count comes first); the lists read in the first pass are
