@@ -128,7 +128,8 @@ int piso(const std::string& banco, bool analitico, int paginas, const std::strin
     QFont fonte(QStringLiteral("Liberation Sans"));
     fonte.setPointSizeF(7);
     painter.setFont(fonte);
-    const int porPagina = paginas > 0 ? int((linhas.size() + std::size_t(paginas) - 1) / std::size_t(paginas)) : 60;
+    const int porPagina =
+        paginas > 0 ? int((linhas.size() + std::size_t(paginas) - 1) / std::size_t(paginas)) : 60;
     const double alturaLinha = double(writer.height()) / (porPagina + 4);
     for (std::size_t i = 0; i < linhas.size(); ++i) {
         const int naPagina = int(i % std::size_t(std::max(porPagina, 1)));
@@ -138,8 +139,8 @@ int piso(const std::string& banco, bool analitico, int paginas, const std::strin
     }
     painter.end();
     const double desenho = std::chrono::duration<double>(Clock::now() - t1).count();
-    std::fprintf(stderr, "timings: queries=%.3f layout=0 output=%.3f total=%.3f rows=%zu\n", consultas, desenho,
-                 std::chrono::duration<double>(Clock::now() - t0).count(), linhas.size());
+    std::fprintf(stderr, "timings: queries=%.3f layout=0 output=%.3f total=%.3f rows=%zu\n", consultas,
+                 desenho, std::chrono::duration<double>(Clock::now() - t0).count(), linhas.size());
     return 0;
 }
 
@@ -167,8 +168,8 @@ int main(int argc, char** argv) {
     QDir().mkpath(QString::fromStdString(pasta));
     const std::string self = QFile::symLinkTarget(QStringLiteral("/proc/self/exe")).toStdString();
 
-    std::printf("%-9s %-10s %6s %8s %8s %8s %8s %9s | %8s %9s | %6s %6s\n", "boxes", "listing", "pages", "queries",
-                "layout", "output", "total", "peak MB", "floor", "floor MB", "ratio", "goal");
+    std::printf("%-9s %-10s %6s %8s %8s %8s %8s %9s | %8s %9s | %6s %6s\n", "boxes", "listing", "pages",
+                "queries", "layout", "output", "total", "peak MB", "floor", "floor MB", "ratio", "goal");
     for (const std::string& n : tamanhos) {
         const std::string banco = pasta + "/sample_" + n + ".db";
         if (!QFile::exists(QString::fromStdString(banco))) {
@@ -181,8 +182,8 @@ int main(int argc, char** argv) {
         }
         for (const bool analitico : {false, true}) {
             const std::string pdf = pasta + "/report_" + n + (analitico ? "_a" : "_s") + ".pdf";
-            const Processo r = rodar({est03, "report", "--db", banco, "--tipo-relatorio", analitico ? "0" : "1",
-                                      "--pdf", pdf, "--timings"});
+            const Processo r = rodar({est03, "report", "--db", banco, "--tipo-relatorio",
+                                      analitico ? "0" : "1", "--pdf", pdf, "--timings"});
             if (r.codigo != 0) {
                 std::fprintf(stderr, "%s", r.erros.c_str());
                 return 1;
@@ -201,10 +202,11 @@ int main(int argc, char** argv) {
             }
             const double ratio = r.segundos / f.segundos;
             const double meta = analitico ? 2.0 : 1.5;
-            std::printf("%-9s %-10s %6d %8.2f %8.2f %8.2f %8.2f %9.1f | %8.2f %9.1f | %6.2f %6.1f %s\n", n.c_str(),
-                        analitico ? "analitico" : "sintetico", paginas, campo(r.erros, "queries"),
-                        campo(r.erros, "layout"), campo(r.erros, "output"), r.segundos, double(r.picoKb) / 1024.0,
-                        f.segundos, double(f.picoKb) / 1024.0, ratio, meta, ratio <= meta ? "met" : "MISSED");
+            std::printf("%-9s %-10s %6d %8.2f %8.2f %8.2f %8.2f %9.1f | %8.2f %9.1f | %6.2f %6.1f %s\n",
+                        n.c_str(), analitico ? "analitico" : "sintetico", paginas, campo(r.erros, "queries"),
+                        campo(r.erros, "layout"), campo(r.erros, "output"), r.segundos,
+                        double(r.picoKb) / 1024.0, f.segundos, double(f.picoKb) / 1024.0, ratio, meta,
+                        ratio <= meta ? "met" : "MISSED");
             std::fflush(stdout);
         }
     }

@@ -84,6 +84,22 @@ public:
     void focusField(const std::string&) override {}
 };
 
+// Notes when the run reaches its output: everything before it is the run's checks and queries.
+class SaidaCronometrada : public stock::SaidaRelatorio {
+public:
+    SaidaCronometrada(stock::SaidaRelatorio& saida, const QElapsedTimer& relogio)
+        : saida_(saida), relogio_(relogio) {}
+    void emitir(const stock::RelatorioPronto& pronto) override {
+        inicioSaida = double(relogio_.nsecsElapsed()) / 1e9;
+        saida_.emitir(pronto);
+    }
+    double inicioSaida = 0;
+
+private:
+    stock::SaidaRelatorio& saida_;
+    const QElapsedTimer& relogio_;
+};
+
 bool temTela() {
     const char* plataforma = std::getenv("QT_QPA_PLATFORM");
     if (plataforma && *plataforma) {
@@ -231,7 +247,10 @@ OpcoesRelatorio lerOpcoesRelatorio(const std::vector<std::string>& args) {
         } else if (a == "--endereco") {
             f.Endereco = codigo(a, valor());
         } else if (a == "--rua" || a == "--coluna" || a == "--nivel" || a == "--apto") {
-            std::string& parte = a == "--rua" ? f.Rua : a == "--coluna" ? f.Coluna : a == "--nivel" ? f.Nivel : f.Apto;
+            std::string& parte = a == "--rua"      ? f.Rua
+                                 : a == "--coluna" ? f.Coluna
+                                 : a == "--nivel"  ? f.Nivel
+                                                   : f.Apto;
             parte = valor();
             estrutura = true;
         } else if (a == "--language") {
@@ -251,7 +270,8 @@ OpcoesRelatorio lerOpcoesRelatorio(const std::vector<std::string>& args) {
     f.Tendal = tendal.value_or(!f.UsaDataBase);
     if (!f.Tendal && !f.Desossa && !f.Miudos && !f.SubProduto) {
         if (tendal.has_value())
-            throw std::invalid_argument("at least one of --tendal, --desossa, --miudos, --sub-produto is needed");
+            throw std::invalid_argument(
+                "at least one of --tendal, --desossa, --miudos, --sub-produto is needed");
         f.Desossa = true;
     }
     // The grouping of addressed boxes exists only in the analytic listing of the breaks with box lists.
@@ -318,8 +338,8 @@ int reportCommand(const std::vector<std::string>& args) {
         InteracaoTerminal ui;
         stock::TEstadoExecucao estado;
         TFiltroEstoque& filtro = o.filtro;
-        const bool estruturaPedida = !filtro.Rua.empty() || !filtro.Coluna.empty() || !filtro.Nivel.empty() ||
-                                     !filtro.Apto.empty();
+        const bool estruturaPedida =
+            !filtro.Rua.empty() || !filtro.Coluna.empty() || !filtro.Nivel.empty() || !filtro.Apto.empty();
         if (filtro.Quebra == 14) {
             const bool estruturada =
                 stock::camaraComEnderecoEstruturado(stock::inteiroDoTexto(filtro.CodigoCamara));
@@ -352,10 +372,9 @@ int reportCommand(const std::vector<std::string>& args) {
             break;
         case SaidaComando::Csv:
         case SaidaComando::Xlsx:
-            saida = std::make_unique<stock::SaidaPlanilha>(QString::fromStdString(o.arquivo),
-                                                           o.saida == SaidaComando::Csv
-                                                               ? stock::FormatoPlanilha::Csv
-                                                               : stock::FormatoPlanilha::Xlsx);
+            saida = std::make_unique<stock::SaidaPlanilha>(
+                QString::fromStdString(o.arquivo),
+                o.saida == SaidaComando::Csv ? stock::FormatoPlanilha::Csv : stock::FormatoPlanilha::Xlsx);
             planilha = static_cast<stock::SaidaPlanilha*>(saida.get());
             break;
         case SaidaComando::Impressora:
@@ -369,7 +388,8 @@ int reportCommand(const std::vector<std::string>& args) {
         }
 
         const double inicio = double(relogio.nsecsElapsed()) / 1e9;
-        if (stock::executarRelatorioEstoque(filtro, estado, consultas, ui, *saida) !=
+        SaidaCronometrada cronometrada(*saida, relogio);
+        if (stock::executarRelatorioEstoque(filtro, estado, consultas, ui, cronometrada) !=
             stock::FimExecucao::Emitido)
             return 1;
         const double total = double(relogio.nsecsElapsed()) / 1e9 - inicio;
@@ -378,15 +398,22 @@ int reportCommand(const std::vector<std::string>& args) {
         if (pdf) {
             layout = pdf->tempos().layoutSegundos;
             escrita = pdf->tempos().saidaSegundos;
-            std::fprintf(stderr, "est03 report: %d pages written to %s\n", pdf->tempos().paginas, o.arquivo.c_str());
+            std::fprintf(stderr, "est03 report: %d pages written to %s\n", pdf->tempos().paginas,
+                         o.arquivo.c_str());
         } else if (planilha) {
             escrita = planilha->tempos().saidaSegundos;
             std::fprintf(stderr, "est03 report: %d rows written to %s\n", planilha->tempos().linhas,
                          o.arquivo.c_str());
         }
-        if (o.tempos)
-            std::fprintf(stderr, "timings: setup=%.3f queries=%.3f layout=%.3f output=%.3f total=%.3f\n", inicio,
-                         total - layout - escrita, layout, escrita, inicio + total);
+        if (o.tempos) {
+            // Queries: the run up to the open master query. Layout: the pages, with the box-list queries
+            // the detail handler opens and the report's set-up. Output: drawing into the file.
+            const double consultas = cronometrada.inicioSaida - inicio;
+            const double paginacao = total - consultas - escrita;
+            std::fprintf(stderr,
+                         "timings: setup=%.3f queries=%.3f layout=%.3f (engine %.3f) output=%.3f total=%.3f\n",
+                         inicio, consultas, paginacao, layout, escrita, inicio + total);
+        }
         return 0;
     } catch (const std::invalid_argument& e) {
         std::fprintf(stderr, "est03 report: %s\n", e.what());

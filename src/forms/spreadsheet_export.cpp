@@ -8,9 +8,9 @@
 
 #include <cmath>
 #include <cstdio>
-#include <sys/stat.h>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 #include <xlsxwriter.h>
 

@@ -42,15 +42,16 @@ const char* const kLinhas[] = {
 
 std::string caixa(int id, int produto, const char* descricao, double peso, double producao) {
     char buf[1024];
-    std::snprintf(buf, sizeof buf,
-                  "INSERT INTO KARVO_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, TIPO, TIPO_CLASSIFICACAO, CODIGO_EMPRESA,"
-                  " SEQUENCIAL_LINHA, SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO_PRODUTO, CODIGO_MATERIAL,"
-                  " ID_TIPO_CONSERVACAO, PESO, QUANTIDADE, NUMERO_CAIXA, DATA_PRODUCAO, DATA_ETIQUETA,"
-                  " CODIGO_ALMOXARIFADO, ID_CAMARA, CODIGO_SIF, BLOQUEADO, CANCELADO, EXPEDIDO,"
-                  " LIBERADO_ENTRADA, LIBERADO_SAIDA, ESPECIE_MOVIMENTO)"
-                  " VALUES (%d, 'E', 'CSO', 1, 1, %d, %d, '%s', 1, 1, %.3f, 1, %d, %.1f, %.1f, 1, 10, 100,"
-                  " 0, 0, 0, 1, 0, 'PRD')",
-                  id, produto, 100 + produto, descricao, peso, id, producao, producao);
+    std::snprintf(
+        buf, sizeof buf,
+        "INSERT INTO KARVO_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, TIPO, TIPO_CLASSIFICACAO, CODIGO_EMPRESA,"
+        " SEQUENCIAL_LINHA, SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO_PRODUTO, CODIGO_MATERIAL,"
+        " ID_TIPO_CONSERVACAO, PESO, QUANTIDADE, NUMERO_CAIXA, DATA_PRODUCAO, DATA_ETIQUETA,"
+        " CODIGO_ALMOXARIFADO, ID_CAMARA, CODIGO_SIF, BLOQUEADO, CANCELADO, EXPEDIDO,"
+        " LIBERADO_ENTRADA, LIBERADO_SAIDA, ESPECIE_MOVIMENTO)"
+        " VALUES (%d, 'E', 'CSO', 1, 1, %d, %d, '%s', 1, 1, %.3f, 1, %d, %.1f, %.1f, 1, 10, 100,"
+        " 0, 0, 0, 1, 0, 'PRD')",
+        id, produto, 100 + produto, descricao, peso, id, producao, producao);
     return buf;
 }
 
@@ -69,9 +70,8 @@ protected:
         };
         for (const char* s : kLinhas)
             exec(s);
-        const double hoje = est03::oracle_sqlite::dayCountFromDate(QDate::currentDate().year(),
-                                                                    QDate::currentDate().month(),
-                                                                    QDate::currentDate().day());
+        const double hoje = est03::oracle_sqlite::dayCountFromDate(
+            QDate::currentDate().year(), QDate::currentDate().month(), QDate::currentDate().day());
         exec(caixa(1, 1, "PICANHA", 10, hoje - 5));
         exec(caixa(2, 1, "PICANHA", 12.5, hoje - 5));
         exec(caixa(3, 2, "COSTELA, PONTA", 7.25, hoje - 3));
@@ -122,8 +122,8 @@ TEST_F(ReportCommand, WritesThePdfOfBreakZeroAndNothingElse) {
 }
 
 TEST_F(ReportCommand, AnalyticPdfOfEveryBoxIsWritten) {
-    const Resultado r =
-        executar({"--db", banco_, "--tipo-relatorio", "0", "--agrupar-enderecadas", "--pdf", arquivo("a.pdf")});
+    const Resultado r = executar(
+        {"--db", banco_, "--tipo-relatorio", "0", "--agrupar-enderecadas", "--pdf", arquivo("a.pdf")});
     ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
     EXPECT_TRUE(ler(arquivo("a.pdf")).startsWith("%PDF"));
 }
@@ -131,7 +131,8 @@ TEST_F(ReportCommand, AnalyticPdfOfEveryBoxIsWritten) {
 TEST_F(ReportCommand, CsvHoldsTheMasterRowsWithAHeaderRow) {
     const Resultado r = executar({"--db", banco_, "--csv", arquivo("estoque.csv")});
     ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
-    const QStringList linhas = QString::fromUtf8(ler(arquivo("estoque.csv"))).split("\r\n", Qt::SkipEmptyParts);
+    const QStringList linhas =
+        QString::fromUtf8(ler(arquivo("estoque.csv"))).split("\r\n", Qt::SkipEmptyParts);
     ASSERT_EQ(linhas.size(), 3) << linhas.join('|').toStdString();
     const QStringList cabecalho = linhas[0].split(',');
     const int peso = cabecalho.indexOf("PESO");
@@ -197,21 +198,33 @@ INSTANTIATE_TEST_SUITE_P(
     Casos, BadInput,
     ::testing::Values(
         CasoRuim{"OpcaoDesconhecida", {"--quebar", "1"}, 2, "unknown option '--quebar'"},
-        CasoRuim{"QuebraForaDoIntervalo", {"--quebra", "17"}, 2, "--quebra expects a whole number from 0 to 16"},
-        CasoRuim{"CodigoNaoNumerico", {"--codigo-empresa", "1a"}, 2, "--codigo-empresa expects a whole number"},
+        CasoRuim{
+            "QuebraForaDoIntervalo", {"--quebra", "17"}, 2, "--quebra expects a whole number from 0 to 16"},
+        CasoRuim{
+            "CodigoNaoNumerico", {"--codigo-empresa", "1a"}, 2, "--codigo-empresa expects a whole number"},
         CasoRuim{"DataInvalida", {"--producao", "31/02/2026,01/03/2026"}, 2, "--producao expects dd/mm/yyyy"},
         CasoRuim{"DuasSaidas", {"--csv", "x.csv", "--xlsx", "y.xlsx"}, 2, "choose one output"},
-        CasoRuim{"PeriodoInvertido", {"--producao", "10/12/2026,01/12/2026"}, 1, "Período de Produção inválido!"},
-        CasoRuim{"DiasInvertidos", {"--dias-estoque", "6,5"}, 1,
+        CasoRuim{
+            "PeriodoInvertido", {"--producao", "10/12/2026,01/12/2026"}, 1, "Período de Produção inválido!"},
+        CasoRuim{"DiasInvertidos",
+                 {"--dias-estoque", "6,5"},
+                 1,
                  "A quantidade de Dias Estoque Final não pode ser menor"},
         CasoRuim{"DiasNaoNumericos", {"--dias-estoque", "0,x"}, 1, "error:"},
-        CasoRuim{"ProdutoInexistente", {"--codigo-produto", "999"}, 1, "Produto não encontrado para esta linha"},
-        CasoRuim{"AlmoxarifadoInexistente", {"--codigo-almoxarifado", "7"}, 1, "Almoxarifado não localizado!"},
-        CasoRuim{"ClassificacaoAbateComDesossa", {"--quebra", "11"}, 1,
+        CasoRuim{
+            "ProdutoInexistente", {"--codigo-produto", "999"}, 1, "Produto não encontrado para esta linha"},
+        CasoRuim{
+            "AlmoxarifadoInexistente", {"--codigo-almoxarifado", "7"}, 1, "Almoxarifado não localizado!"},
+        CasoRuim{"ClassificacaoAbateComDesossa",
+                 {"--quebra", "11"},
+                 1,
                  "A quebra por Classificação Abate só é possível"},
-        CasoRuim{"NomenclaturaSemDados", {"--quebra", "12", "--sif", "555"}, 1, "Não existe dados para Impressão"},
+        CasoRuim{
+            "NomenclaturaSemDados", {"--quebra", "12", "--sif", "555"}, 1, "Não existe dados para Impressão"},
         CasoRuim{"TodosOsTiposDesligados",
-                 {"--no-tendal", "--no-desossa", "--no-miudos", "--no-sub-produto"}, 2, "at least one of"}),
+                 {"--no-tendal", "--no-desossa", "--no-miudos", "--no-sub-produto"},
+                 2,
+                 "at least one of"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(ReportCommand, MissingDatabaseAndUnwritableTargetFailWithoutAFile) {
@@ -238,13 +251,43 @@ TEST_F(ReportCommand, PreviewWithoutADisplaySaysSo) {
 TEST_F(ReportCommand, HelpListsEveryOption) {
     const Resultado r = executar({"--help"});
     EXPECT_EQ(r.codigo, 0);
-    for (const char* o :
-         {"--db", "--pdf", "--csv", "--xlsx", "--print", "--preview", "--quebra", "--tipo-relatorio", "--ordenacao",
-          "--codigo-empresa", "--codigo-almoxarifado", "--codigo-linha", "--codigo-camara", "--contrato",
-          "--id-tipo-conservacao", "--codigo-produto", "--mix-produto", "--sif", "--especie-movimento",
-          "--lote-abate", "--no-tendal", "--desossa", "--no-miudos", "--sub-produto", "--data-base", "--producao",
-          "--embalagem", "--dias-estoque", "--somente-disponivel-venda", "--producao-bloqueada",
-          "--agrupar-enderecadas", "--endereco", "--rua", "--coluna", "--nivel", "--apto", "--language"})
+    for (const char* o : {"--db",
+                          "--pdf",
+                          "--csv",
+                          "--xlsx",
+                          "--print",
+                          "--preview",
+                          "--quebra",
+                          "--tipo-relatorio",
+                          "--ordenacao",
+                          "--codigo-empresa",
+                          "--codigo-almoxarifado",
+                          "--codigo-linha",
+                          "--codigo-camara",
+                          "--contrato",
+                          "--id-tipo-conservacao",
+                          "--codigo-produto",
+                          "--mix-produto",
+                          "--sif",
+                          "--especie-movimento",
+                          "--lote-abate",
+                          "--no-tendal",
+                          "--desossa",
+                          "--no-miudos",
+                          "--sub-produto",
+                          "--data-base",
+                          "--producao",
+                          "--embalagem",
+                          "--dias-estoque",
+                          "--somente-disponivel-venda",
+                          "--producao-bloqueada",
+                          "--agrupar-enderecadas",
+                          "--endereco",
+                          "--rua",
+                          "--coluna",
+                          "--nivel",
+                          "--apto",
+                          "--language"})
         EXPECT_TRUE(r.erros.contains(QString::fromLatin1(o))) << o;
 }
 

@@ -36,11 +36,12 @@ std::int64_t inteiroOuZero(const std::string& texto) {
 
 bool produtoValido(TFiltroEstoque& f) {
     sql::Query q;
-    q.setLines({" Select p.descricao from karvo_ven.produto p , karvo_ven.linha l ",
-                "   where l.codigo_linha  = decode(:codigo_linha,0,codigo_linha,:codigo_linha) ",
-                "     and p.id_tipo_conservacao = decode(:id_tipo_conservacao,0,id_tipo_conservacao,"
-                ":id_tipo_conservacao) ",
-                "     and p.codigo_produto  = :codigo_produto  and l.sequencial_linha = p.sequencial_linha "});
+    q.setLines(
+        {" Select p.descricao from karvo_ven.produto p , karvo_ven.linha l ",
+         "   where l.codigo_linha  = decode(:codigo_linha,0,codigo_linha,:codigo_linha) ",
+         "     and p.id_tipo_conservacao = decode(:id_tipo_conservacao,0,id_tipo_conservacao,"
+         ":id_tipo_conservacao) ",
+         "     and p.codigo_produto  = :codigo_produto  and l.sequencial_linha = p.sequencial_linha "});
     q.bindDouble("codigo_produto", realDoTexto(f.CodigoProduto));
     q.bindText("codigo_linha", f.CodigoLinha);
     q.bindDouble("id_tipo_conservacao", realDoTexto(f.IdTipoConservacao));

@@ -12,7 +12,8 @@ namespace est03::stock {
 namespace mensagens {
 inline constexpr const char* kProdutoNaoEncontrado =
     "Produto não encontrado para esta linha ou não cadastrado no sistema!";
-inline constexpr const char* kMixNaoEncontrado = "Mix de Produto não encontrado ou não cadastrado no sistema!";
+inline constexpr const char* kMixNaoEncontrado =
+    "Mix de Produto não encontrado ou não cadastrado no sistema!";
 inline constexpr const char* kAlmoxarifadoNaoLocalizado = "Almoxarifado não localizado!";
 inline constexpr const char* kEnderecoInvalido = "Endereço inválido ou não cadastrado.";
 } // namespace mensagens

@@ -55,7 +55,8 @@ const std::array<QuebraEstoque, 17>& quebrasEstoque() {
 std::vector<std::string> blocoGeracaoDataBase() {
     return {
         preenchido(" begin", 85),
-        preenchido("    karvo_pcp.pkg_lote_entrada_dtbase.gerar_estoque_data_base(:p_codigo_almoxaifado, ", 85),
+        preenchido("    karvo_pcp.pkg_lote_entrada_dtbase.gerar_estoque_data_base(:p_codigo_almoxaifado, ",
+                   85),
         preenchido(std::string(62, ' ') + ":p_data_base);", 85),
         preenchido(" end;", 85),
     };
@@ -70,13 +71,15 @@ std::vector<std::string> consultaConsistenciaDataBase() {
         "   and l.data_movimentacao_saida is null ",
         "   and l.data_producao >= sysdate-100 ",
         "   and a.codigo_almoxarifado = l.codigo_almoxarifado ",
-        "   and a.codigo_almoxarifado = decode(:codigo_almoxarifado,0,a.codigo_almoxarifado,:codigo_almoxarifado) ",
+        "   and a.codigo_almoxarifado = "
+        "decode(:codigo_almoxarifado,0,a.codigo_almoxarifado,:codigo_almoxarifado) ",
         "   order by nvl(l.expedido,0)+nvl(l.cancelado,0), l.data_movimentacao_saida ",
     };
 }
 
 FimExecucao executarRelatorioEstoque(TFiltroEstoque& filtro, TEstadoExecucao& estado,
-                                     ConsultasEstoque& consultas, UserInteraction& ui, SaidaRelatorio& saida) {
+                                     ConsultasEstoque& consultas, UserInteraction& ui,
+                                     SaidaRelatorio& saida) {
     auto encerra = [&](MessageIcon icone, const char* texto, const char* campo = nullptr) {
         ui.showMessage(icone, texto);
         if (campo)
@@ -97,8 +100,7 @@ FimExecucao executarRelatorioEstoque(TFiltroEstoque& filtro, TEstadoExecucao& es
         filtro.DiasEstoqueFim = texto;
     }
 
-    if (filtro.Quebra == 11 &&
-        !(filtro.Tendal && !filtro.Desossa && !filtro.Miudos && !filtro.SubProduto))
+    if (filtro.Quebra == 11 && !(filtro.Tendal && !filtro.Desossa && !filtro.Miudos && !filtro.SubProduto))
         return encerra(MessageIcon::Warning, mensagens::kQuebraAbateSoTendal);
 
     ResolverLinha(filtro, estado);

@@ -12,8 +12,8 @@
 #include <QTemporaryFile>
 
 #include <cstdio>
-#include <sys/stat.h>
 #include <stdexcept>
+#include <sys/stat.h>
 
 #include "forms/spreadsheet_export.h"
 #include "forms/tf_preview.h"
@@ -63,7 +63,8 @@ public:
         const mode_t mascara = ::umask(0);
         ::umask(mascara);
         ::chmod(QFile::encodeName(caminho_).constData(), 0666 & ~mascara);
-        if (std::rename(QFile::encodeName(caminho_).constData(), QFile::encodeName(destino_).constData()) != 0)
+        if (std::rename(QFile::encodeName(caminho_).constData(), QFile::encodeName(destino_).constData()) !=
+            0)
             throw report::RenderError("cannot write " + destino_.toStdString());
         caminho_.clear();
     }
@@ -131,7 +132,7 @@ void SaidaPlanilha::emitir(const RelatorioPronto& pronto) {
     QElapsedTimer t;
     t.start();
     tempos_.linhas = formato_ == FormatoPlanilha::Xlsx ? forms::exportarXlsx(pronto.mestre, arquivo_)
-                                                        : forms::exportarCsv(pronto.mestre, arquivo_);
+                                                       : forms::exportarCsv(pronto.mestre, arquivo_);
     tempos_.saidaSegundos = double(t.nsecsElapsed()) / 1e9;
 }
 

@@ -27,7 +27,8 @@ using ProgressoPaginas = std::function<void(int pagina)>;
 
 class SaidaPdf : public SaidaRelatorio {
 public:
-    explicit SaidaPdf(QString arquivo, ProgressoPaginas progresso = {}, FontesCabecalho fontes = fontesDaSessao());
+    explicit SaidaPdf(QString arquivo, ProgressoPaginas progresso = {},
+                      FontesCabecalho fontes = fontesDaSessao());
     void emitir(const RelatorioPronto& pronto) override;
     const TemposSaida& tempos() const { return tempos_; }
 
@@ -43,7 +44,8 @@ enum class FormatoPlanilha { Csv, Xlsx };
 // The master rows of the break with a header row of column names.
 class SaidaPlanilha : public SaidaRelatorio {
 public:
-    SaidaPlanilha(QString arquivo, FormatoPlanilha formato) : arquivo_(std::move(arquivo)), formato_(formato) {}
+    SaidaPlanilha(QString arquivo, FormatoPlanilha formato)
+        : arquivo_(std::move(arquivo)), formato_(formato) {}
     void emitir(const RelatorioPronto& pronto) override;
     const TemposSaida& tempos() const { return tempos_; }
 

@@ -18,11 +18,12 @@ using testing::InteracaoGravada;
 using testing::SaidaGravada;
 using testing::StockFixture;
 
-const std::set<std::string> kConjuntoA = {
-    "P_CODIGO_EMPRESA", "P_CODIGO_PRODUTO", "P_LINHA",          "P_CAMARA",          "P_CONTRATO",
-    "P_DATA_INICIAL",   "P_DATA_FINAL",     "P_DIA_ESTOQUE_INI", "P_DIA_ESTOQUE_FIM", "P_TENDAL",
-    "P_DESOSSA",        "P_MIUDO",          "P_SUBPRODUTO",     "FILTRA_SIF",        "FILTRA_DATA_BASE",
-    "FILTRA_PROD_BLOQ", "DATA_BASE",        "P_ID_TIPO_CONSERVACAO"};
+const std::set<std::string> kConjuntoA = {"P_CODIGO_EMPRESA", "P_CODIGO_PRODUTO",  "P_LINHA",
+                                          "P_CAMARA",         "P_CONTRATO",        "P_DATA_INICIAL",
+                                          "P_DATA_FINAL",     "P_DIA_ESTOQUE_INI", "P_DIA_ESTOQUE_FIM",
+                                          "P_TENDAL",         "P_DESOSSA",         "P_MIUDO",
+                                          "P_SUBPRODUTO",     "FILTRA_SIF",        "FILTRA_DATA_BASE",
+                                          "FILTRA_PROD_BLOQ", "DATA_BASE",         "P_ID_TIPO_CONSERVACAO"};
 
 std::set<std::string> conjunto(char c) {
     std::set<std::string> s = kConjuntoA;
@@ -161,7 +162,8 @@ TEST_P(EmptyResult, OnlyNomenclatureAndAddressBreaksStopOnNoRows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Quebras, EmptyResult,
-    ::testing::Values(CasoVazio{0, false, MessageIcon::Warning, ""}, CasoVazio{13, false, MessageIcon::Warning, ""},
+    ::testing::Values(CasoVazio{0, false, MessageIcon::Warning, ""},
+                      CasoVazio{13, false, MessageIcon::Warning, ""},
                       CasoVazio{12, true, MessageIcon::Warning, mensagens::kSemDadosNomenclatura},
                       CasoVazio{14, true, MessageIcon::Information, mensagens::kSemDadosCamaraEndereco}),
     [](const auto& info) { return "Quebra" + std::to_string(info.param.quebra); });

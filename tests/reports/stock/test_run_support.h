@@ -16,7 +16,9 @@ struct Mensagem {
 
 class InteracaoGravada : public UserInteraction {
 public:
-    void showMessage(MessageIcon icon, const std::string& text) override { mensagens.push_back({icon, text}); }
+    void showMessage(MessageIcon icon, const std::string& text) override {
+        mensagens.push_back({icon, text});
+    }
     void focusField(const std::string& field) override { focos.push_back(field); }
     std::vector<Mensagem> mensagens;
     std::vector<std::string> focos;
