@@ -3,12 +3,14 @@
 // program drawing the same number of text items on the same number of pages; and the peak memory.
 //
 //   report_pages_bench DATABASE [break=0] [type=0] [group=0] [pdf=FILE] [cache-mb=0] [breakdown=0]
+//   [company=1]
 //
 // DATABASE is a host database (est03 make-db FILE --boxes 1000000); type 0 is "Analítico", 1
 // "Sintético"; group=1 lists the addressed boxes apart; pdf=FILE keeps the report's PDF there (for
 // looking at the pages); cache-mb sets the host connection's page cache and memory map (as a host
 // may configure its connection), 0 keeps the engine's defaults; breakdown=1 renders the report once
-// more from the kept rows without drawing the pages, to tell the layout work from queries and drawing.
+// more from the kept rows without drawing the pages, to tell the layout work from queries and drawing;
+// company is the session's current company (whose logo the headers print).
 #include <QApplication>
 #include <QDateTime>
 #include <QFile>
@@ -110,6 +112,7 @@ int main(int argc, char** argv) {
         QString keep;
         long cacheMb = 0;
         bool breakdown = false;
+        int company = 1;
         for (int i = 2; i < argc; ++i) {
             const std::string arg = argv[i];
             const auto eq = arg.find('=');
@@ -125,6 +128,8 @@ int main(int argc, char** argv) {
                 keep = QString::fromLocal8Bit(value.c_str());
             else if (key == "breakdown")
                 breakdown = std::stoi(value) != 0;
+            else if (key == "company")
+                company = std::stoi(value);
             else if (key == "cache-mb")
                 cacheMb = std::stol(value);
             else
@@ -140,6 +145,11 @@ int main(int argc, char** argv) {
         }
         sql::Database db("Data_Base");
         db.adoptHandle(host.get());
+
+        // The host's session has its current company (the logo in the page headers is that company's).
+        sql::Query empresa(db);
+        empresa.setSql("BEGIN KARVO.PKG_KARVO.SET_EMPRESA(" + std::to_string(company) + "); END;");
+        empresa.execSQL();
 
         stock::TEstadoExecucao estado;
         PrintedMessages ui;

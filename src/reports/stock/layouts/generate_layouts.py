@@ -97,14 +97,15 @@ def left_row(prefix, caption, row, value=None):
     return out
 
 
-def right_row(prefix, caption, row, value_text="", width=68):
+def right_row(prefix, caption, row, dx, value_text="", width=68):
     top = row_top(row)
-    return [text("lbl%sCap" % prefix, caption, 98, top, 30, ROW_H, font=CAP, align="right"),
-            text("lbl%s" % prefix, value_text, 129, top, width, ROW_H, font=VAL)]
+    return [text("lbl%sCap" % prefix, caption, 98 + dx, top, 30, ROW_H, font=CAP, align="right"),
+            text("lbl%s" % prefix, value_text, 129 + dx, top, width, ROW_H, font=VAL)]
 
 
 def page_header(width, title, dias_caption, company_field=True, address_row=False):
     """Elements of the common page header; returns (elements, y of the rule)."""
+    dx = width - A4_WIDTH  # the right half keeps to the right margin on wider pages
     e = [el("image", "imgLogo", image="logo", left=0, top=0, width=46.6, height=14.6),
          text("lblTitulo", title, 50, 1, width - 50, 8, font=font(14, bold=True), align="right")]
     # Row 1: company and the moment of the stock.
@@ -113,32 +114,32 @@ def page_header(width, title, dias_caption, company_field=True, address_row=Fals
                       field("fldEmpresa", "P_EMPRESA", 25, row_top(1), 72, ROW_H, font=VAL))
     else:
         e += left_row("Empresa", "Empresa:", 1)
-    e += [text("lblEstoqueEmCap", "Estoque em:", 98, row_top(1), 30, ROW_H, font=CAP, align="right"),
-          el("system", "sysEstoqueEm", value="printDateTime", mask="dd/mm/yyyy hh:nn", left=129,
+    e += [text("lblEstoqueEmCap", "Estoque em:", 98 + dx, row_top(1), 30, ROW_H, font=CAP, align="right"),
+          el("system", "sysEstoqueEm", value="printDateTime", mask="dd/mm/yyyy hh:nn", left=129 + dx,
              top=row_top(1), width=40, height=ROW_H, font=VAL)]
     e += left_row("Linha", "Linha:", 2, text("lblLinha", "<Todas>", 25, row_top(2), 72, ROW_H, font=VAL))
-    e += right_row("Mix", "Mix de Produto:", 2)
+    e += right_row("Mix", "Mix de Produto:", 2, dx)
     e += left_row("Camara", "Câmara:", 3, text("lblCamara", "<Todas>", 25, row_top(3), 72, ROW_H, font=VAL))
-    e += right_row("DataBase", "Data Base:", 3)
+    e += right_row("DataBase", "Data Base:", 3, dx)
     e += left_row("Contrato", "Contrato:", 4,
                   text("lblContrato", "<Todos>", 25, row_top(4), 72, ROW_H, font=VAL))
-    e += right_row("Almoxarifado", "Almoxarifado:", 4, "<Todos>")
+    e += right_row("Almoxarifado", "Almoxarifado:", 4, dx, "<Todos>")
     e += left_row("Conservacao", "Tipo Conservação:", 5,
                   text("lblConservacao", "<Todos>", 25, row_top(5), 72, ROW_H, font=VAL))
     # The two memos grow with long code lists; what stands under them on the right moves down.
-    e += [text("lblSIFCap", "SIF:", 98, row_top(5), 30, ROW_H, font=CAP, align="right"),
-          el("memo", "memoSIF", text="Todos", left=129, top=row_top(5), width=width - 129, height=ROW_H,
+    e += [text("lblSIFCap", "SIF:", 98 + dx, row_top(5), 30, ROW_H, font=CAP, align="right"),
+          el("memo", "memoSIF", text="Todos", left=129 + dx, top=row_top(5), width=A4_WIDTH - 129, height=ROW_H,
              font=VAL)]
     e += left_row("Produto", "Produto:", 6,
                   text("lblProduto", "<Todos>", 25, row_top(6), 72, ROW_H, font=VAL))
-    e += [text("lblEspecieCap", "Espécie Movimento:", 98, row_top(6), 30, ROW_H, font=CAP, align="right",
+    e += [text("lblEspecieCap", "Espécie Movimento:", 98 + dx, row_top(6), 30, ROW_H, font=CAP, align="right",
                below="memoSIF"),
-          el("memo", "memoEspecie", text="Todos", left=129, top=row_top(6), width=width - 129,
+          el("memo", "memoEspecie", text="Todos", left=129 + dx, top=row_top(6), width=A4_WIDTH - 129,
              height=ROW_H, font=VAL, below="memoSIF")]
     e += left_row("Producao", "Produção:", 7)
-    e += [el("check", "chkDisponivel", left=99.5, top=row_top(7) + 0.4, width=2.6, height=2.6,
+    e += [el("check", "chkDisponivel", left=99.5 + dx, top=row_top(7) + 0.4, width=2.6, height=2.6,
              below="memoEspecie"),
-          text("lblDisponivel", "Listar Somente Caixas em Câmaras Disponíveis para Venda", 103,
+          text("lblDisponivel", "Listar Somente Caixas em Câmaras Disponíveis para Venda", 103 + dx,
                row_top(7), 76, ROW_H, font=VAL, below="memoEspecie")]
     e += left_row("Embalagem", "Embalagem:", 8)
     dias_row = 9
@@ -148,9 +149,9 @@ def page_header(width, title, dias_caption, company_field=True, address_row=Fals
         dias_row = 10
     e += left_row("Dias", dias_caption, dias_row,
                   text("lblDias", "0 à 9999", 25, row_top(dias_row), 72, ROW_H, font=VAL))
-    e += [el("check", "chkBloqueada", checked=True, left=99.5, top=row_top(dias_row) + 0.4, width=2.6,
+    e += [el("check", "chkBloqueada", checked=True, left=99.5 + dx, top=row_top(dias_row) + 0.4, width=2.6,
              height=2.6, below="memoEspecie"),
-          text("lblBloqueada", "Listar Caixas com produção \"Bloqueada\"", 103, row_top(dias_row), 70,
+          text("lblBloqueada", "Listar Caixas com produção \"Bloqueada\"", 103 + dx, row_top(dias_row), 70,
                ROW_H, font=VAL, below="memoEspecie"),
           text("lblCodigoRelatorio", "EST03", width - 16.3, row_top(dias_row - 1), 16.3, 2 * ROW_H,
                font=font(10, bold=True), fill=GREY, frame=True, align="center", below="memoEspecie")]
