@@ -12,6 +12,7 @@
 #include <limits>
 #include <memory>
 #include <regex>
+#include <unordered_map>
 
 namespace est03::oracle_sqlite::detail {
 
@@ -622,47 +623,35 @@ void fnChr(sqlite3_context* context, int, sqlite3_value** argv) {
 
 // ---- regular expressions ---------------------------------------------------------------------------
 
-struct CompiledPattern {
-    std::string pattern, flags;
-    std::regex regex;
-};
-
-void deletePattern(void* p) {
-    delete static_cast<CompiledPattern*>(p);
-}
-
-// The compiled pattern of argument `index`, kept by SQLite while the pattern is a constant.
+// Compiled patterns, kept per thread by pattern and flags. SQLite's auxiliary data would only keep them
+// until the statement is reset, and routine bodies are reset after every call: compiling the same pattern
+// for every row costs far more than the match itself.
 const std::regex* patternOf(sqlite3_context* context, sqlite3_value** argv, int index,
                             std::string_view flags) {
     const std::string_view pattern = textOf(context, argv[index]);
-    auto* cached = static_cast<CompiledPattern*>(sqlite3_get_auxdata(context, index));
-    if (cached && cached->pattern == pattern && cached->flags == flags)
-        return &cached->regex;
-    auto compiled = std::make_unique<CompiledPattern>();
-    compiled->pattern = pattern;
-    compiled->flags = flags;
+    thread_local std::unordered_map<std::string, std::unique_ptr<std::regex>> compiled;
+    std::string key;
+    key.reserve(flags.size() + 1 + pattern.size());
+    key.append(flags).push_back('\n');
+    key.append(pattern);
+    if (auto it = compiled.find(key); it != compiled.end())
+        return it->second.get();
     auto options = std::regex::ECMAScript;
     for (char f : flags)
         if (f == 'i')
             options |= std::regex::icase;
+    std::unique_ptr<std::regex> regex;
     try {
-        compiled->regex = std::regex(compiled->pattern, options);
-    } catch (const std::regex_error& e) {
-        const std::string message = "ORA-12725: invalid regular expression: " + compiled->pattern;
+        regex = std::make_unique<std::regex>(std::string(pattern), options);
+    } catch (const std::regex_error&) {
+        const std::string message = "ORA-12725: invalid regular expression: " + std::string(pattern);
         sqlite3_result_error(context, message.c_str(), -1);
         return nullptr;
     }
-    CompiledPattern* raw = compiled.release();
-    sqlite3_set_auxdata(context, index, raw, deletePattern);
-    // SQLite may have freed it at once (a pattern that is not a constant); read it back.
-    auto* kept = static_cast<CompiledPattern*>(sqlite3_get_auxdata(context, index));
-    if (kept == raw)
-        return &raw->regex;
-    thread_local CompiledPattern last;
-    last.pattern = pattern;
-    last.flags = flags;
-    last.regex = std::regex(last.pattern, options);
-    return &last.regex;
+    constexpr size_t kMaximumPatterns = 64;  // statements use a handful; bound it against generated ones
+    if (compiled.size() >= kMaximumPatterns)
+        compiled.clear();
+    return compiled.emplace(std::move(key), std::move(regex)).first->second.get();
 }
 
 void fnRegexpLike(sqlite3_context* context, int argc, sqlite3_value** argv) {
