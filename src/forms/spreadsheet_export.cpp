@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -29,6 +30,35 @@ struct Tabela {
     std::vector<std::vector<Value>> linhas;
 };
 
+// The embedded engine keeps dates as day counts, so a date computed by an expression (DECODE, MIN, a
+// bound date echoed as a column) reaches us as a plain number. The host names every date column DATA_...
+// (parameters P_DATA_...), so such a numeric column is a date.
+bool nomeDeData(std::string nome) {
+    if (!nome.empty() && nome.front() == ':')
+        nome.erase(0, 1);
+    for (char& c : nome)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (nome.rfind("P_", 0) == 0)
+        nome.erase(0, 2);
+    return nome == "DATA" || nome.rfind("DATA_", 0) == 0;
+}
+
+void datasPorNome(Tabela& t) {
+    for (size_t c = 0; c < t.nomes.size(); ++c) {
+        if (t.tipos[c] != Value::Type::Double || !nomeDeData(t.nomes[c]))
+            continue;
+        bool todosNumeros = true;
+        for (const auto& linha : t.linhas)
+            todosNumeros = todosNumeros && (linha[c].isNull() || linha[c].type() == Value::Type::Double);
+        if (!todosNumeros)
+            continue;
+        t.tipos[c] = Value::Type::DateTime;
+        for (auto& linha : t.linhas)
+            if (!linha[c].isNull())
+                linha[c] = Value::dateTime(linha[c].asDouble());
+    }
+}
+
 Tabela lerTabela(sql::Query& query) {
     Tabela t;
     if (!query.active())
@@ -50,6 +80,7 @@ Tabela lerTabela(sql::Query& query) {
         }
         t.linhas.push_back(std::move(linha));
     }
+    datasPorNome(t);
     return t;
 }
 
