@@ -2,6 +2,8 @@
 // writes (read back), and the bad command lines and failing runs that must leave no file behind.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -172,6 +174,9 @@ struct CasoRuim {
     int codigo;       // 2 usage error, 1 the run ended on a check or an error
     const char* mensagem;
 };
+// Names the case in test listings instead of a dump of its bytes.
+void PrintTo(const CasoRuim& c, std::ostream* os) { *os << c.nome; }
+
 
 class BadInput : public ReportCommand, public ::testing::WithParamInterface<CasoRuim> {};
 

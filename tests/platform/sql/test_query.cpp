@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 
 #include "platform/sql/sql.h"
@@ -240,6 +242,9 @@ struct BadStatement {
     const char* text;
     const char* messagePart;
 };
+// Names the case in test listings instead of a dump of its bytes.
+void PrintTo(const BadStatement& c, std::ostream* os) { *os << c.text; }
+
 
 class QueryErrors : public QueryTest, public ::testing::WithParamInterface<BadStatement> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/sql/query.h"
 
 using est03::sql::engineText;
@@ -12,6 +14,9 @@ struct DerivationCase {
     std::vector<std::string> names;
     const char* sentToEngine;
 };
+// Names the case in test listings instead of a dump of its bytes.
+void PrintTo(const DerivationCase& c, std::ostream* os) { *os << c.text; }
+
 
 class ParameterDerivation : public ::testing::TestWithParam<DerivationCase> {};
 

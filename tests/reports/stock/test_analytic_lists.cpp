@@ -2,6 +2,8 @@
 // master row of the break.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <map>
 #include <set>
@@ -80,6 +82,9 @@ struct Quebra {
     int quebra;
     bool envolvida; // the list is wrapped and so ordered by production date
 };
+// Names the case in test listings instead of a dump of its bytes.
+void PrintTo(const Quebra& c, std::ostream* os) { *os << "quebra " << c.quebra; }
+
 
 class EveryBreak : public BoxListFixture, public ::testing::WithParamInterface<Quebra> {};
 

@@ -2,6 +2,8 @@
 // output; what earlier steps wrote back stays.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 
 #include "data/db_routines.h"
@@ -27,6 +29,9 @@ struct CasoVerificacao {
     const char* texto;
     const char* foco; // nullptr: no focus request beyond the first one
 };
+// Names the case in test listings instead of a dump of its bytes.
+void PrintTo(const CasoVerificacao& c, std::ostream* os) { *os << c.nome; }
+
 
 class RunChecks : public ::testing::TestWithParam<CasoVerificacao> {};
 

@@ -2,6 +2,8 @@
 // parameters it binds on the master, and what an empty result does.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <set>
 
 #include "reports/stock/estoque_run.h"
@@ -50,6 +52,9 @@ struct Linha {
     const char* relatorio;
     char conjunto;
 };
+// Names the case in test listings instead of a dump of its bytes.
+void PrintTo(const Linha& c, std::ostream* os) { *os << "quebra " << c.quebra; }
+
 
 const Linha kTabela[] = {
     {0, "por Linha de Produto", "Q_Linha", "ppReport_Linha", 'A'},
@@ -131,6 +136,9 @@ struct CasoVazio {
     MessageIcon icone;
     const char* texto;
 };
+// Names the case in test listings instead of a dump of its bytes.
+void PrintTo(const CasoVazio& c, std::ostream* os) { *os << "quebra " << c.quebra; }
+
 
 class EmptyResult : public ::testing::TestWithParam<CasoVazio> {};
 

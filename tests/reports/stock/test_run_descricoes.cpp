@@ -2,6 +2,8 @@
 // texts for 0 and -1, and the unknown codes that stop the run.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 
 #include "reports/stock/descricoes_filtro.h"
@@ -55,6 +57,9 @@ struct CasoDesconhecido {
     const char* mensagem;
     const char* foco;
 };
+// Names the case in test listings instead of a dump of its bytes.
+void PrintTo(const CasoDesconhecido& c, std::ostream* os) { *os << c.nome; }
+
 
 class UnknownCode : public ::testing::TestWithParam<CasoDesconhecido> {};
 
