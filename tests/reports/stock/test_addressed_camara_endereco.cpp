@@ -111,18 +111,23 @@ TEST_F(CamaraEnderecoTest, AnalyticHasOneRowPerBoxWithItsLabels) {
             const long caixa = l.at("NUMERO_CAIXA").asInteger();
             const std::string pallet = l.at("DESCRICAO_PALLET").asText();
             const std::string endereco = l.at("DESCRICAO_ENDERECO").asText();
-            if (caixa == 1)
+            if (caixa == 1) {
                 EXPECT_EQ(pallet, "77");
-            else if (caixa != 6)
+            } else if (caixa != 6) {
                 EXPECT_EQ(pallet, "Sem Pallet") << caixa;
-            if (caixa == 3 || caixa == 5)
+            }
+            if (caixa == 3 || caixa == 5) {
                 EXPECT_EQ(endereco, "Sem Endereço") << caixa;
-            if (caixa == 1 || caixa == 2)
+            }
+            if (caixa == 1 || caixa == 2) {
                 EXPECT_EQ(endereco, "1001 R01C02N3A04");
-            if (caixa != 5)
+            }
+            if (caixa != 5) {
                 EXPECT_EQ(l.at("ORDEM_CAMARA").asInteger(), 1);
-            if (caixa == 4)
+            }
+            if (caixa == 4) {
                 EXPECT_EQ(l.at("DESCRICAO_CAMARA").asText(), "2 CAMARA DOIS");
+            }
             EXPECT_EQ(l.at("DESCRICAO_CODIGO_PRODUTO").asText(),
                       caixa == 4 ? "0000000202 FRALDINHA" : "0000000101 PICANHA");
         }

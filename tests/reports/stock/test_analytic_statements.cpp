@@ -132,8 +132,9 @@ TEST(BoxListStatements, UnknownNamesAreRefused) {
     for (const ConsultasDaQuebra& q : consultasPorQuebra()) {
         EXPECT_NE(consultaMestre(q.mestre), nullptr) << q.mestre;
         for (const std::string& lista : {q.analitica, q.enderecada})
-            if (!lista.empty())
+            if (!lista.empty()) {
                 EXPECT_EQ(listaCaixas(lista).mestre, q.mestre) << lista;
+            }
     }
 }
 

@@ -114,19 +114,22 @@ TEST(LayoutsFilesTest, LayoutsBindOnlyColumnsTheirQueriesReturn) {
 
         report::Layout layout = carregarLayout(layoutDaQuebra(a.quebra, a.tipo));
         for (const report::GroupLevel& g : layout.groups)
-            if (!g.breakColumn.isEmpty())
+            if (!g.breakColumn.isEmpty()) {
                 EXPECT_TRUE(mestre.count(upper(g.breakColumn))) << g.breakColumn.toStdString();
+            }
         for (report::Band* b : layout.bands())
             for (const report::Element& e : b->elements) {
-                if (!e.column.isEmpty())
+                if (!e.column.isEmpty()) {
                     EXPECT_TRUE(mestre.count(upper(e.column)))
                         << e.name.toStdString() << " " << e.column.toStdString();
+                }
                 if (e.boxList) {
                     const auto it = listas.find(upper(e.boxList->source));
                     ASSERT_NE(it, listas.end()) << "box list source " << e.boxList->source.toStdString();
                     for (const report::BoxListCell& cell : e.boxList->entry)
-                        if (!cell.column.isEmpty())
+                        if (!cell.column.isEmpty()) {
                             EXPECT_TRUE(it->second.count(upper(cell.column))) << cell.column.toStdString();
+                        }
                 }
             }
     }
