@@ -5,8 +5,11 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -24,6 +27,20 @@
 namespace est03::tools {
 
 namespace {
+
+// Qt wants a private runtime directory; outside a desktop session (a terminal over ssh, cron, CI) there is
+// none, and Qt would warn on every run. Give it the same private directory it would fall back to.
+void prepararDiretorioExecucao() {
+    if (qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
+        return;
+    const QByteArray dir = QByteArray("/tmp/runtime-") + QByteArray::number(::getuid());
+    if (::mkdir(dir.constData(), 0700) != 0 && errno != EEXIST)
+        return;
+    struct stat st{};
+    if (::stat(dir.constData(), &st) == 0 && st.st_uid == ::getuid() && (st.st_mode & 0077) == 0)
+        qputenv("XDG_RUNTIME_DIR", dir);
+}
+
 
 using stock::TFiltroEstoque;
 
@@ -306,6 +323,7 @@ int reportCommand(const std::vector<std::string>& args) {
     }
     if (!tela)
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    prepararDiretorioExecucao();
     static int argc = 1;
     static char nome[] = "est03";
     static char* argv[] = {nome, nullptr};
