@@ -11,7 +11,7 @@ PACKAGES=(
   libxlsxwriter-dev
   fonts-liberation2 fontconfig
   libgtest-dev libgmock-dev googletest
-  poppler-utils xvfb xauth
+  poppler-utils unzip xvfb xauth
 )
 
 missing=()
