@@ -77,9 +77,17 @@ void runRoutine(sqlite3_context* context, int argc, sqlite3_value** argv) {
         return;
     }
     try {
+        // Another function's body may be written into this one's statements: a catalogue change since
+        // they were translated may have redefined it. A call under way keeps what it runs.
+        const unsigned long long generation = currentCatalogueGeneration();
+        if (function->translated && function->translatedGeneration != generation && !function->busy) {
+            function->finalize();
+            function->translated = false;
+        }
         if (!function->translated) {
             function->statements = translateRoutineBody(*function->state, routine);
             function->translated = true;
+            function->translatedGeneration = generation;
         }
     } catch (const std::exception& e) {
         const std::string message = routine.name + ": " + e.what();
@@ -269,6 +277,10 @@ void ConnectionState::clearSession() {
 
 void bumpCatalogueGeneration() {
     ++catalogueGeneration;
+}
+
+unsigned long long currentCatalogueGeneration() {
+    return catalogueGeneration.load();
 }
 
 void syncCatalogue(ConnectionState& state, bool force) {

@@ -33,9 +33,10 @@ struct RoutineFunction {
     std::shared_ptr<ConnectionState> state; // kept alive while SQLite holds the function
     RoutineDefinition definition;
     bool translated = false;
-    std::vector<std::string> statements; // the body, translated
-    std::vector<sqlite3_stmt*> prepared; // kept between calls; finalized by uninstall()
-    bool busy = false;                   // a recursive call prepares its own statements
+    unsigned long long translatedGeneration = 0; // the body may hold other functions' bodies inline
+    std::vector<std::string> statements;         // the body, translated
+    std::vector<sqlite3_stmt*> prepared;         // kept between calls; finalized by uninstall()
+    bool busy = false;                           // a recursive call prepares its own statements
     void finalize();
     ~RoutineFunction() { finalize(); }
 };
@@ -53,6 +54,11 @@ struct ConnectionState : std::enable_shared_from_this<ConnectionState> {
     unsigned long long syncedGeneration = ~0ull;
     int depth = 0;         // routine calls under way, one inside the other
     bool resynced = false; // the catalogue was re-read for a missing name during this translation
+    // Functions being expanded into the statement under translation, outermost first; a name met again
+    // inside its own expansion is left as a call.
+    std::vector<std::string> inlining;
+    std::set<std::string, std::less<>> inlineRecursive; // met inside their own expansion
+    bool inlineSuppressed = false;                      // while a body is checked on its own
 
     ~ConnectionState();
     void clearSession();
@@ -66,6 +72,7 @@ ConnectionState& stateOf(sqlite3* db);
 // in this process (another process may have written the catalogue).
 void syncCatalogue(ConnectionState& state, bool force = false);
 void bumpCatalogueGeneration();
+unsigned long long currentCatalogueGeneration();
 
 const RoutineDefinition* findRoutine(ConnectionState& state, std::string_view upperName);
 // A package member named without schema: found when exactly one package of that name has it.

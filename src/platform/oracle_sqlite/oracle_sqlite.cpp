@@ -273,6 +273,10 @@ void createRoutine(sqlite3* db, std::string_view qualifiedName, RoutineKind kind
     syncCatalogue(state, true);
 }
 
+unsigned long long catalogueGeneration() {
+    return currentCatalogueGeneration();
+}
+
 void declarePrivateTable(sqlite3* db, std::string_view schema, std::string_view table,
                          std::string_view columnsDdl) {
     ConnectionState& state = stateOf(db);

@@ -58,10 +58,16 @@ enum class RoutineKind { Function, Procedure };
 void createRoutine(sqlite3* db, std::string_view qualifiedName, RoutineKind kind,
                    const std::vector<std::string>& parameters, std::string_view body);
 
+// Changes whenever this process changes a catalogue (routines, private tables). A translation may hold
+// a function's body written into the statement, so whoever keeps translations must drop them when
+// this number moves.
+unsigned long long catalogueGeneration();
+
 // Declares a table whose rows are private to each connection, as an Oracle global temporary table
 // whose rows are kept for the session. `columnsDdl` is the column list, e.g. "CHAVE INTEGER, NUMERO REAL".
 // Kept in the database file; every connection gets its own empty copy when the personality is installed.
-void declarePrivateTable(sqlite3* db, std::string_view schema, std::string_view table, std::string_view columnsDdl);
+void declarePrivateTable(sqlite3* db, std::string_view schema, std::string_view table,
+                         std::string_view columnsDdl);
 
 // The engine's clock, read by SYSDATE. Pinned to a day count (days since 30/12/1899, fraction = time)
 // in tests; std::nullopt returns to the local wall clock.
@@ -74,4 +80,4 @@ void setSessionUser(sqlite3* db, std::string_view user);
 // Day counts <-> calendar.
 double dayCountFromDate(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 
-}  // namespace est03::oracle_sqlite
+} // namespace est03::oracle_sqlite

@@ -1,7 +1,11 @@
 #include "platform/oracle_sqlite/translator.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <array>
+#include <map>
+#include <optional>
 
 namespace est03::oracle_sqlite::detail {
 
@@ -123,6 +127,304 @@ void rewriteTrimSyntax(Tokens& tokens) {
     }
 }
 
+std::vector<std::string> translatePlain(ConnectionState& state, Tokens tokens);
+void rewriteNames(ConnectionState& state, Tokens& tokens);
+
+// ---- simple functions written into the calling statement -----------------------------------------
+
+// A function whose body is one expression over its parameters costs a nested statement per row when
+// called; written into the calling statement it costs nothing. Anything that could change a result
+// (an aggregate, a column of DUAL, a parameter that is not declared, an argument with effects that
+// the body would repeat) keeps the call.
+
+constexpr size_t maximumInlineDepth = 8;
+
+Tokens tokenSlice(const Tokens& tokens, size_t begin, size_t end) {
+    return Tokens(tokens.begin() + static_cast<long>(begin), tokens.begin() + static_cast<long>(end));
+}
+
+// Words that may stand alone in an expression without naming a column.
+bool isExpressionWord(const Token& t) {
+    static constexpr std::array<std::string_view, 14> words = {"NULL", "CASE", "WHEN",    "THEN",  "ELSE",
+                                                               "END",  "AND",  "OR",      "NOT",   "IS",
+                                                               "IN",   "LIKE", "BETWEEN", "ESCAPE"};
+    return std::any_of(words.begin(), words.end(), [&](std::string_view w) { return t.isWord(w); });
+}
+
+bool isAggregateName(const Token& t) {
+    static constexpr std::array<std::string_view, 14> names = {
+        "MAX",      "MIN",    "SUM",   "AVG",          "COUNT",      "LISTAGG",   "STDDEV",
+        "VARIANCE", "MEDIAN", "TOTAL", "GROUP_CONCAT", "STRING_AGG", "WM_CONCAT", "COLLECT"};
+    return t.kind == TokenKind::Word &&
+           std::any_of(names.begin(), names.end(), [&](std::string_view n) { return t.isWord(n); });
+}
+
+// Built-ins that give the same value each time for the same arguments.
+bool isRepeatableFunction(const Token& t) {
+    static constexpr std::array<std::string_view, 34> names = {
+        "SUBSTR",       "INSTR",    "LENGTH",   "UPPER",    "LOWER",          "TRIM",
+        "LTRIM",        "RTRIM",    "LPAD",     "RPAD",     "REPLACE",        "NVL",
+        "NVL2",         "COALESCE", "DECODE",   "TO_CHAR",  "TO_NUMBER",      "TO_DATE",
+        "TRUNC",        "ROUND",    "ABS",      "MOD",      "SIGN",           "FLOOR",
+        "CEIL",         "CAST",     "GREATEST", "LEAST",    "REGEXP_REPLACE", "REGEXP_SUBSTR",
+        "REGEXP_INSTR", "NULLIF",   "INITCAP",  "TRANSLATE"};
+    return t.kind == TokenKind::Word &&
+           std::any_of(names.begin(), names.end(), [&](std::string_view n) { return t.isWord(n); });
+}
+
+// Index just past the dotted name that starts at `at` (KARVO.PKG.F).
+size_t dottedNameEnd(const Tokens& tokens, size_t at) {
+    size_t k = at + 1;
+    while (k + 1 < tokens.size() && tokens[k].isOp(".") && isNameToken(tokens[k + 1]))
+        k += 2;
+    return k;
+}
+
+// Whether an argument may be evaluated more than once where the body uses its parameter more than once:
+// names, literals, binds and operators, calls of built-ins that always give the same value, calls of
+// stored functions (a single SELECT each, so without effects), and subqueries.
+bool isRepeatable(ConnectionState& state, const Tokens& arg) {
+    for (size_t k = 0; k < arg.size(); ++k) {
+        if (arg[k].isOp("(") && k + 1 < arg.size() && arg[k + 1].isWord("SELECT")) {
+            k = matchingParen(arg, k);
+            continue;
+        }
+        if (!isNameToken(arg[k]) || isKeyword(arg[k]))
+            continue;
+        const size_t end = dottedNameEnd(arg, k);
+        if (end < arg.size() && arg[end].isOp("(")) {
+            const bool dotted = end > k + 1;
+            if (dotted) {
+                std::string name;
+                for (size_t j = k; j < end; j += 2)
+                    name += (name.empty() ? "" : ".") + nameText(arg[j]);
+                const RoutineDefinition* r =
+                    isSchemaName(nameText(arg[k])) ? findRoutine(state, name) : nullptr;
+                if (!r || r->kind != RoutineKind::Function)
+                    return false;
+            } else if (!isRepeatableFunction(arg[k])) {
+                return false;
+            }
+        }
+        k = end - 1;
+    }
+    return true;
+}
+
+// The arguments between the brackets at `open` and `close`, split at top-level commas; std::nullopt
+// when one is not an expression.
+std::optional<std::vector<Tokens>> splitArguments(const Tokens& tokens, size_t open, size_t close) {
+    std::vector<Tokens> args;
+    if (open + 1 == close)
+        return args;
+    static constexpr std::array<std::string_view, 16> clauses = {
+        "SELECT", "FROM",      "WHERE", "GROUP",  "ORDER", "HAVING", "UNION", "EXCEPT",
+        "MINUS",  "INTERSECT", "INTO",  "VALUES", "SET",   "WITH",   "LIMIT", "DISTINCT"};
+    int depth = 0;
+    size_t start = open + 1;
+    for (size_t k = open + 1; k <= close; ++k) {
+        const Token& t = tokens[k];
+        if (k == close || (depth == 0 && t.isOp(","))) {
+            if (k == start)
+                return std::nullopt;
+            args.push_back(tokenSlice(tokens, start, k));
+            start = k + 1;
+            continue;
+        }
+        if (t.isOp("("))
+            ++depth;
+        else if (t.isOp(")"))
+            --depth;
+        else if (t.isOp(";"))
+            return std::nullopt;
+        else if (depth == 0 && t.kind == TokenKind::Word &&
+                 std::any_of(clauses.begin(), clauses.end(), [&](std::string_view c) { return t.isWord(c); }))
+            return std::nullopt;
+    }
+    return args;
+}
+
+bool isParameter(const RoutineDefinition& routine, const Token& bind) {
+    return std::any_of(routine.parameters.begin(), routine.parameters.end(),
+                       [&](const std::string& name) { return equalsNoCase(name, bind.text.substr(1)); });
+}
+
+// The expression of a body `SELECT <expr> FROM DUAL`, keywords rewritten; std::nullopt for any other
+// body and for one that names a parameter the routine does not declare.
+std::optional<Tokens> inlineBody(const RoutineDefinition& routine) {
+    if (routine.kind != RoutineKind::Function)
+        return std::nullopt;
+    Tokens tokens = tokenize(routine.body);
+    while (!tokens.empty() && tokens.back().isOp(";"))
+        tokens.pop_back();
+    const size_t n = tokens.size();
+    if (n < 4 || !tokens[0].isWord("SELECT") || !tokens[n - 2].isWord("FROM") ||
+        !tokens[n - 1].isWord("DUAL"))
+        return std::nullopt;
+    Tokens e = tokenSlice(tokens, 1, n - 2);
+    rewriteKeywords(e);
+    rewriteTrimSyntax(e);
+    if (e.empty() || e.front().isWord("DISTINCT") || e.front().isWord("ALL"))
+        return std::nullopt;
+    int depth = 0;
+    for (size_t k = 0; k < e.size(); ++k) {
+        const Token& t = e[k];
+        if (t.kind == TokenKind::Bind) {
+            if (!isParameter(routine, t))
+                return std::nullopt;
+            continue;
+        }
+        if (t.isOp("(")) {
+            // A scalar subquery has its own FROM: its names are its own, only its binds matter here.
+            if (k + 1 < e.size() && e[k + 1].isWord("SELECT")) {
+                const size_t close = matchingParen(e, k);
+                if (close >= e.size())
+                    return std::nullopt;
+                for (size_t j = k + 1; j < close; ++j)
+                    if (e[j].kind == TokenKind::Bind && !isParameter(routine, e[j]))
+                        return std::nullopt;
+                k = close;
+                continue;
+            }
+            ++depth;
+            continue;
+        }
+        if (t.isOp(")")) {
+            if (--depth < 0)
+                return std::nullopt;
+            continue;
+        }
+        if (t.isOp(";") || (depth == 0 && t.isOp(",")))
+            return std::nullopt;
+        if (t.kind == TokenKind::Quoted)
+            return std::nullopt;
+        if (t.kind != TokenKind::Word)
+            continue;
+        // A type after AS inside CAST(... AS type).
+        if (k > 0 && e[k - 1].isWord("AS") && depth > 0)
+            continue;
+        if (t.isWord("AS") && depth > 0)
+            continue;
+        const size_t end = dottedNameEnd(e, k);
+        if (end < e.size() && e[end].isOp("(")) {
+            if (end == k + 1 && isAggregateName(t))
+                return std::nullopt;
+            k = end - 1;
+            continue;
+        }
+        if (!isExpressionWord(t))
+            return std::nullopt; // a column (of DUAL or of nothing), an alias, OVER, ...
+    }
+    if (depth != 0)
+        return std::nullopt;
+    return e;
+}
+
+// Whether the body compiles on its own as the call would run it: a name in a subquery that its own
+// tables do not have must fail as it fails today, not find a column of the calling statement.
+bool bodyCompiles(ConnectionState& state, const RoutineDefinition& routine) {
+    const bool suppressed = state.inlineSuppressed;
+    state.inlineSuppressed = true;
+    struct Restore {
+        ConnectionState& state;
+        bool value;
+        ~Restore() { state.inlineSuppressed = value; }
+    } restore{state, suppressed};
+    try {
+        for (const std::string& sql : translateText(state, routine.body)) {
+            sqlite3_stmt* stmt = nullptr;
+            const int rc = sqlite3_prepare_v2(state.db, sql.c_str(), -1, &stmt, nullptr);
+            sqlite3_finalize(stmt);
+            if (rc != SQLITE_OK)
+                return false;
+        }
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+// The call of `routine` whose argument list opens at `open`, written as its body; std::nullopt keeps
+// the call.
+std::optional<Tokens> inlineCall(ConnectionState& state, const Tokens& tokens, size_t open,
+                                 const RoutineDefinition& routine, bool space, size_t& close) {
+    if (state.inlineSuppressed || routine.kind != RoutineKind::Function ||
+        state.inlining.size() >= maximumInlineDepth)
+        return std::nullopt;
+    if (std::find(state.inlining.begin(), state.inlining.end(), routine.name) != state.inlining.end()) {
+        state.inlineRecursive.insert(routine.name);
+        return std::nullopt;
+    }
+    close = matchingParen(tokens, open);
+    if (close >= tokens.size())
+        return std::nullopt;
+    const std::optional<std::vector<Tokens>> args = splitArguments(tokens, open, close);
+    if (!args || args->size() != routine.parameters.size())
+        return std::nullopt; // the call reports the wrong number of arguments
+    std::optional<Tokens> body = inlineBody(routine);
+    if (!body || !bodyCompiles(state, routine))
+        return std::nullopt;
+
+    // The body first, on its own: functions it calls are written into it, and a call of a function
+    // under expansion (the routine itself, directly or through others) is found here, not in the
+    // arguments, which belong to the caller.
+    Tokens expression = std::move(*body);
+    {
+        state.inlining.push_back(routine.name);
+        struct Pop {
+            ConnectionState& state;
+            ~Pop() { state.inlining.pop_back(); }
+        } pop{state};
+        rewriteNames(state, expression);
+    }
+    if (state.inlineRecursive.erase(routine.name))
+        return std::nullopt;
+
+    // Counted after the expansion: a parameter passed on to a function that uses it three times is
+    // evaluated three times.
+    std::vector<int> uses(routine.parameters.size(), 0);
+    auto parameterOf = [&](const Token& t) {
+        const auto p =
+            std::find_if(routine.parameters.begin(), routine.parameters.end(),
+                         [&](const std::string& name) { return equalsNoCase(name, t.text.substr(1)); });
+        return p == routine.parameters.end() ? routine.parameters.size()
+                                             : static_cast<size_t>(p - routine.parameters.begin());
+    };
+    for (const Token& t : expression)
+        if (t.kind == TokenKind::Bind) {
+            const size_t p = parameterOf(t);
+            if (p == routine.parameters.size())
+                return std::nullopt;
+            ++uses[p];
+        }
+    std::vector<Tokens> arguments = *args;
+    for (size_t p = 0; p < arguments.size(); ++p) {
+        if (uses[p] > 1 && !isRepeatable(state, arguments[p]))
+            return std::nullopt;
+        rewriteNames(state, arguments[p]);
+    }
+
+    // Unary + keeps each value and drops the column affinity a bound value never had, so comparisons
+    // inside the body and with its result convert as they do for the call.
+    Tokens expanded{Token{TokenKind::Op, "(", space}, op("+"), op("(")};
+    for (const Token& t : expression) {
+        if (t.kind != TokenKind::Bind) {
+            expanded.push_back(t);
+            continue;
+        }
+        const Tokens& arg = arguments[parameterOf(t)];
+        expanded.push_back(Token{TokenKind::Op, "(", t.space});
+        expanded.push_back(op("+"));
+        expanded.push_back(op("("));
+        expanded.insert(expanded.end(), arg.begin(), arg.end());
+        expanded.push_back(op(")"));
+        expanded.push_back(op(")"));
+    }
+    expanded.push_back(op(")"));
+    expanded.push_back(op(")"));
+    return expanded;
+}
+
 // ---- schema-qualified names and routine calls ----------------------------------------------------
 
 // Appends the call of a routine, adding the empty argument list Oracle lets a caller leave out.
@@ -166,6 +468,14 @@ void rewriteNames(ConnectionState& state, Tokens& tokens) {
                 const std::string full = first + "." + second + "." + nameText(tokens[i + 4]);
                 const bool call = i + 5 < n && tokens[i + 5].isOp("(");
                 if (const RoutineDefinition* r = findRoutine(state, full)) {
+                    size_t close = 0;
+                    if (call) {
+                        if (auto inlined = inlineCall(state, tokens, i + 5, *r, t.space, close)) {
+                            out.insert(out.end(), inlined->begin(), inlined->end());
+                            i = close;
+                            continue;
+                        }
+                    }
                     emitCall(out, *r, t.space, call);
                     i += 4;
                     continue;
@@ -176,6 +486,14 @@ void rewriteNames(ConnectionState& state, Tokens& tokens) {
             const std::string full = first + "." + second;
             const bool call = i + 3 < n && tokens[i + 3].isOp("(");
             if (const RoutineDefinition* r = findRoutine(state, full)) {
+                size_t close = 0;
+                if (call) {
+                    if (auto inlined = inlineCall(state, tokens, i + 3, *r, t.space, close)) {
+                        out.insert(out.end(), inlined->begin(), inlined->end());
+                        i = close;
+                        continue;
+                    }
+                }
                 emitCall(out, *r, t.space, call);
                 i += 2;
                 continue;
@@ -190,6 +508,14 @@ void rewriteNames(ConnectionState& state, Tokens& tokens) {
         if (tokens[i + 2].kind == TokenKind::Word && isKnownPackage(state, first)) {
             const bool call = i + 3 < n && tokens[i + 3].isOp("(");
             if (const RoutineDefinition* r = findPackageMember(state, first, second)) {
+                size_t close = 0;
+                if (call) {
+                    if (auto inlined = inlineCall(state, tokens, i + 3, *r, t.space, close)) {
+                        out.insert(out.end(), inlined->begin(), inlined->end());
+                        i = close;
+                        continue;
+                    }
+                }
                 emitCall(out, *r, t.space, call);
                 i += 2;
                 continue;
@@ -487,8 +813,6 @@ Tokens slice(const Tokens& tokens, size_t begin, size_t end) {
     return Tokens(tokens.begin() + static_cast<long>(begin), tokens.begin() + static_cast<long>(end));
 }
 
-std::vector<std::string> translatePlain(ConnectionState& state, Tokens tokens);
-
 void translateBlockStatement(ConnectionState& state, Tokens statement, std::vector<std::string>& out) {
     if (statement.empty())
         return;
@@ -603,7 +927,17 @@ std::vector<std::string> translatePlain(ConnectionState& state, Tokens tokens) {
     refuseOldOuterJoin(tokens);
     rewriteKeywords(tokens);
     rewriteTrimSyntax(tokens);
-    rewriteNames(state, tokens);
+    {
+        // A view or trigger is kept in the file and outlives the routine's definition: it calls it.
+        const bool suppressed = state.inlineSuppressed;
+        state.inlineSuppressed = suppressed || startsWithAny(tokens, 0, {"CREATE", "ALTER"});
+        struct Restore {
+            ConnectionState& state;
+            bool value;
+            ~Restore() { state.inlineSuppressed = value; }
+        } restore{state, suppressed};
+        rewriteNames(state, tokens);
+    }
     rewriteConcatenation(tokens);
     rewriteDivision(tokens);
     rewriteNullOrdering(tokens);

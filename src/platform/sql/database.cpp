@@ -47,6 +47,7 @@ struct Database::Cache {
     };
     std::list<Idle> idle; // most recently returned first
     std::unordered_map<std::string, std::shared_ptr<const std::vector<std::string>>> translations;
+    unsigned long long translationsGeneration = 0; // catalogue the translations were made against
     std::size_t prepared = 0;
     std::size_t reused = 0;
 
@@ -274,6 +275,12 @@ void Database::checkIn(const std::string& engineSql, sqlite3_stmt* statement) {
 
 std::shared_ptr<const std::vector<std::string>> Database::translated(const std::string& text) {
     sqlite3* db = handle();
+    // A translation may hold a stored function's body: a redefined routine must not keep the old one.
+    if (const auto generation = oracle_sqlite::catalogueGeneration();
+        generation != cache_->translationsGeneration) {
+        cache_->translations.clear();
+        cache_->translationsGeneration = generation;
+    }
     if (auto it = cache_->translations.find(text); it != cache_->translations.end())
         return it->second;
     std::shared_ptr<const std::vector<std::string>> statements;
