@@ -34,11 +34,11 @@ void fill(sqlite3* db) {
     sqlite3_stmt* insert = nullptr;
     check(sqlite3_prepare_v2(db, "INSERT INTO ESTOQUE VALUES (?1, ?2, ?3)", -1, &insert, nullptr), db,
           "prepare");
-    unsigned seed = 12345;
+    unsigned lcg = 12345; // a fixed pseudo-random sequence, the same on every run
     for (int i = 0; i < kRows; ++i) {
-        seed = seed * 1103515245u + 12345u;
-        sqlite3_bind_int(insert, 1, static_cast<int>(seed >> 8) % kGroups);
-        sqlite3_bind_double(insert, 2, static_cast<double>((seed >> 4) % 40000) / 1000.0);
+        lcg = lcg * 1103515245u + 12345u;
+        sqlite3_bind_int(insert, 1, static_cast<int>(lcg >> 8) % kGroups);
+        sqlite3_bind_double(insert, 2, static_cast<double>((lcg >> 4) % 40000) / 1000.0);
         const std::string label = "E" + std::to_string(i);
         sqlite3_bind_text(insert, 3, label.c_str(), -1, SQLITE_TRANSIENT);
         check(sqlite3_step(insert), db, "insert");

@@ -463,41 +463,36 @@ void rewriteNames(ConnectionState& state, Tokens& tokens) {
         const bool third = i + 4 < n && tokens[i + 3].isOp(".") && isNameToken(tokens[i + 4]);
         const std::string first = quotedSchema ? nameText(t) : upper(t.text);
         const std::string second = nameText(tokens[i + 2]);
+        // The routine `r` whose name ends at token `last`: expanded inline when it is a simple function
+        // called with arguments, else written as a call.
+        auto emitRoutine = [&](const RoutineDefinition* r, size_t last) {
+            if (!r)
+                return false;
+            const bool call = last + 1 < n && tokens[last + 1].isOp("(");
+            size_t close = 0;
+            if (call) {
+                if (auto inlined = inlineCall(state, tokens, last + 1, *r, t.space, close)) {
+                    out.insert(out.end(), inlined->begin(), inlined->end());
+                    i = close;
+                    return true;
+                }
+            }
+            emitCall(out, *r, t.space, call);
+            i = last;
+            return true;
+        };
         if (isSchemaName(first)) {
             if (third) {
                 const std::string full = first + "." + second + "." + nameText(tokens[i + 4]);
-                const bool call = i + 5 < n && tokens[i + 5].isOp("(");
-                if (const RoutineDefinition* r = findRoutine(state, full)) {
-                    size_t close = 0;
-                    if (call) {
-                        if (auto inlined = inlineCall(state, tokens, i + 5, *r, t.space, close)) {
-                            out.insert(out.end(), inlined->begin(), inlined->end());
-                            i = close;
-                            continue;
-                        }
-                    }
-                    emitCall(out, *r, t.space, call);
-                    i += 4;
+                if (emitRoutine(findRoutine(state, full), i + 4))
                     continue;
-                }
-                if (call)
+                if (i + 5 < n && tokens[i + 5].isOp("("))
                     undeclared(full);
             }
             const std::string full = first + "." + second;
-            const bool call = i + 3 < n && tokens[i + 3].isOp("(");
-            if (const RoutineDefinition* r = findRoutine(state, full)) {
-                size_t close = 0;
-                if (call) {
-                    if (auto inlined = inlineCall(state, tokens, i + 3, *r, t.space, close)) {
-                        out.insert(out.end(), inlined->begin(), inlined->end());
-                        i = close;
-                        continue;
-                    }
-                }
-                emitCall(out, *r, t.space, call);
-                i += 2;
+            if (emitRoutine(findRoutine(state, full), i + 2))
                 continue;
-            }
+            const bool call = i + 3 < n && tokens[i + 3].isOp("(");
             if (call && !tableContext(out))
                 undeclared(full);
             out.push_back(Token{TokenKind::Quoted, "\"" + full + "\"", t.space});
@@ -506,21 +501,9 @@ void rewriteNames(ConnectionState& state, Tokens& tokens) {
         }
         // PACKAGE.MEMBER without schema, resolved when one package of that name has the member.
         if (tokens[i + 2].kind == TokenKind::Word && isKnownPackage(state, first)) {
-            const bool call = i + 3 < n && tokens[i + 3].isOp("(");
-            if (const RoutineDefinition* r = findPackageMember(state, first, second)) {
-                size_t close = 0;
-                if (call) {
-                    if (auto inlined = inlineCall(state, tokens, i + 3, *r, t.space, close)) {
-                        out.insert(out.end(), inlined->begin(), inlined->end());
-                        i = close;
-                        continue;
-                    }
-                }
-                emitCall(out, *r, t.space, call);
-                i += 2;
+            if (emitRoutine(findPackageMember(state, first, second), i + 2))
                 continue;
-            }
-            if (call)
+            if (i + 3 < n && tokens[i + 3].isOp("("))
                 undeclared(first + "." + second);
         }
         out.push_back(std::move(t));

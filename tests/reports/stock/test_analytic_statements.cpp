@@ -1,4 +1,4 @@
-// Every box list and every special-break master, built and executed under the filter states that switch
+// Every box list and every extra-break master, built and executed under the filter states that switch
 // each of their blocks: a block whose text or parameter does not fit its builder fails here, whatever
 // the data.
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 #include "reports/stock/modelo_parametros.h"
 #include "reports/stock/queries/analytic_builders.h"
 #include "reports/stock/queries/query_registry.h"
-#include "reports/stock/queries/special_break_queries.h"
+#include "reports/stock/queries/extra_break_queries.h"
 #include "reports/stock/queries/stock_query_builder.h"
 #include "stock_fixture.h"
 
@@ -101,10 +101,10 @@ TEST(BoxListStatements, EveryListRunsInEveryFilterState) {
     }
 }
 
-TEST(BoxListStatements, EverySpecialMasterRunsInEveryFilterState) {
+TEST(BoxListStatements, EveryExtraMasterRunsInEveryFilterState) {
     StockFixture fx;
     for (const Estado& e : kEstados) {
-        for (const SummaryQuery& consulta : specialSummaryQueries()) {
+        for (const SummaryQuery& consulta : extraSummaryQueries()) {
             SCOPED_TRACE(std::string(e.nome) + ": " + consulta.nome);
             TFiltroEstoque filtro;
             e.ajuste(filtro);

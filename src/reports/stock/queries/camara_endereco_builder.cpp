@@ -10,31 +10,14 @@ namespace est03::stock {
 
 namespace {
 
+// The summary's blocks and the address search's.
 const std::vector<std::string>& blocosCamaraEndereco() {
-    static const std::vector<std::string> names = {"P_LINHA",
-                                                   "P_CONTRATO",
-                                                   "SEM_CONTRATO",
-                                                   "P_CAMARA",
-                                                   "P_SEM_CAMARA",
-                                                   "P_DATA",
-                                                   "P_CODIGO_EMPRESA",
-                                                   "P_ALMOXARIFADO",
-                                                   "P_LOTE_ABATE",
-                                                   "P_ESPECIE_MOVIMENTO",
-                                                   "P_MIX_PRODUTO",
-                                                   "P_DATA_BASE",
-                                                   "P_ID_TIPO_CONSERVACAO",
-                                                   "P_DISPONIVEL_VENDA",
-                                                   "P_ORDER_CODIGO",
-                                                   "P_ORDER_DESCRICAO",
-                                                   "P_ENDERECO_ALMOXARIFADO",
-                                                   "P_PESQUISA_CAMARA_RUA",
-                                                   "P_PESQUISA_CAMARA_COLUNA",
-                                                   "P_PESQUISA_CAMARA_NIVEL",
-                                                   "P_PESQUISA_CAMARA_APTO",
-                                                   "P_DATA_EMBALAGEM",
-                                                   "P_CANCELADO",
-                                                   "P_EXPEDIDO"};
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> v = blocosPadraoResumo();
+        v.insert(v.end(), {"P_ENDERECO_ALMOXARIFADO", "P_PESQUISA_CAMARA_RUA", "P_PESQUISA_CAMARA_COLUNA",
+                           "P_PESQUISA_CAMARA_NIVEL", "P_PESQUISA_CAMARA_APTO"});
+        return v;
+    }();
     return names;
 }
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "reports/stock/queries/analytic_builders.h"
-#include "reports/stock/queries/special_break_queries.h"
+#include "reports/stock/queries/extra_break_queries.h"
 #include "reports/stock/queries/stock_query_builder.h"
 
 namespace est03::stock {
@@ -36,7 +36,7 @@ const ConsultasDaQuebra& consultasDaQuebra(int quebra) {
 }
 
 const SummaryQuery* consultaMestre(const std::string& nome) {
-    for (const auto* lista : {&summaryQueries(), &specialSummaryQueries()})
+    for (const auto* lista : {&summaryQueries(), &extraSummaryQueries()})
         for (const SummaryQuery& q : *lista)
             if (nome == q.nome)
                 return &q;

@@ -27,7 +27,7 @@ const std::vector<ConsultasDaQuebra>& consultasPorQuebra();
 // Throws std::out_of_range for a break outside 0..16.
 const ConsultasDaQuebra& consultasDaQuebra(int quebra);
 
-// The master query of that name (summary or special break), or nullptr.
+// The master query of that name (summary or extra break), or nullptr.
 const SummaryQuery* consultaMestre(const std::string& nome);
 
 // The report form's stock queries, each created on first use with its template loaded and its builder

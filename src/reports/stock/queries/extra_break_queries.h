@@ -20,6 +20,6 @@ void Q_DataFornecedorBeforeOpen(sql::Query& query, const TFiltroEstoque& filtro,
                                 const TEstadoExecucao& estado);
 
 // qryLinhaAbate, Q_Nomenclatura, Q_LoteSeparacao, Q_DataFornecedor and Q_CamaraEndereco, in break order.
-const std::vector<SummaryQuery>& specialSummaryQueries();
+const std::vector<SummaryQuery>& extraSummaryQueries();
 
 } // namespace est03::stock

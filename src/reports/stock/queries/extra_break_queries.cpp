@@ -1,4 +1,4 @@
-#include "reports/stock/queries/special_break_queries.h"
+#include "reports/stock/queries/extra_break_queries.h"
 
 #include "reports/stock/queries/camara_endereco_builder.h"
 #include "reports/stock/queries/stock_query_builder.h"
@@ -36,7 +36,7 @@ void Q_DataFornecedorBeforeOpen(sql::Query& query, const TFiltroEstoque& filtro,
     resumo(b).ordenacao().apply();
 }
 
-const std::vector<SummaryQuery>& specialSummaryQueries() {
+const std::vector<SummaryQuery>& extraSummaryQueries() {
     static const std::vector<SummaryQuery> queries = {
         {"qryLinhaAbate", "qry_linha_abate.sql", &qryLinhaAbateBeforeOpen},
         {"Q_Nomenclatura", "q_nomenclatura.sql", &Q_NomenclaturaBeforeOpen},
