@@ -1,0 +1,200 @@
+#include "platform/files/atomic_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/files/file_error.h"
+#include "platform/files/output_target.h"
+#include "platform/files/signal_cleanup.h"
+
+namespace est03::files {
+
+namespace {
+
+std::string folderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A short hidden name in `folder`: short, so that it fits wherever the target's own name fits.
+std::string hiddenName(const std::string& folder) {
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    unsigned char random[6] = {};
+    if (::getrandom(random, sizeof random, 0) != sizeof random) {
+        // Uniqueness comes from O_EXCL / EEXIST and a retry, not from the randomness.
+        for (auto& r : random)
+            r = static_cast<unsigned char>(std::rand());
+    }
+    std::string name = folder + "/.est03-";
+    for (unsigned char r : random)
+        name += kLetters[r % (sizeof kLetters - 1)];
+    return name;
+}
+
+// The usual mode of a new file: 0666 less the process umask, read without changing the umask (changing
+// it would race with every other thread creating files).
+unsigned modeOfNewFile(int fd) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 ? st.st_mode & 07777 : 0644;
+}
+
+// The folder's entry for the new name is made durable too; the data already is, so a folder that
+// cannot be synced (some file systems refuse) costs nothing but that guarantee.
+void syncFolder(const std::string& folder) {
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+} // namespace
+
+AtomicFile::AtomicFile(const std::string& target, Replace replace, Temporary temporary)
+    : shown_(target), replace_(replace) {
+    target_ = checkOutputTarget(target);
+    folder_ = folderOf(target_);
+    struct stat st {};
+    targetExisted_ = ::stat(target_.c_str(), &st) == 0;
+    if (targetExisted_ && replace_ == Replace::Never)
+        throw TargetExists(shown_ + " already exists");
+    targetMode_ = targetExisted_ ? st.st_mode & 07777 : 0;
+    // A file replacing an existing one stays private until it takes that file's mode; a new file gets
+    // the usual mode at once (the kernel applies the umask).
+    const mode_t creationMode = targetExisted_ ? 0600 : 0666;
+
+    if (temporary == Temporary::Unnamed) {
+        fd_ = ::open(folder_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, creationMode);
+        if (fd_ >= 0) {
+            unnamed_ = true;
+            path_ = "/proc/self/fd/" + std::to_string(fd_);
+        } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+            fail(errno);
+        }
+    }
+    if (!unnamed_) {
+        for (int attempt = 0; fd_ < 0; ++attempt) {
+            path_ = hiddenName(folder_);
+            fd_ = ::open(path_.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, creationMode);
+            if (fd_ < 0 && (errno != EEXIST || attempt == 100))
+                fail(errno);
+        }
+        signalSlot_ = registerTemporary(path_.c_str());
+    }
+    if (!targetExisted_)
+        targetMode_ = modeOfNewFile(fd_);
+}
+
+AtomicFile::~AtomicFile() {
+    discard();
+}
+
+void AtomicFile::discard() {
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    if (!unnamed_ && !path_.empty())
+        ::unlink(path_.c_str());
+    unregisterTemporary(signalSlot_);
+    signalSlot_ = -1;
+    path_.clear();
+}
+
+void AtomicFile::fail(int err) const {
+    throwCannotWrite(shown_, err);
+}
+
+void AtomicFile::write(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(errno);
+        }
+        bytes.remove_prefix(std::size_t(n));
+    }
+}
+
+void AtomicFile::commit() {
+    if (fd_ < 0)
+        throw FileError("cannot write " + shown_ + ": the file was already finished");
+    if (::fsync(fd_) != 0)
+        fail(errno);
+    if (::fchmod(fd_, targetMode_) != 0)
+        fail(errno);
+    if (unnamed_)
+        linkUnnamedInPlace();
+    else
+        renameNamedInPlace();
+    syncFolder(folder_);
+}
+
+void AtomicFile::linkUnnamedInPlace() {
+    auto link = [&](const std::string& name) {
+        return ::linkat(AT_FDCWD, path_.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    };
+    if (!link(target_)) {
+        if (errno != EEXIST)
+            fail(errno);
+        if (replace_ == Replace::Never)
+            throw TargetExists(shown_ + " already exists");
+        // link(2) never replaces: the file gets a hidden name first, which rename(2) then puts in
+        // place of the target in one step. The hidden name lives for two system calls.
+        std::string hidden;
+        for (int attempt = 0;; ++attempt) {
+            hidden = hiddenName(folder_);
+            if (link(hidden))
+                break;
+            if (errno != EEXIST || attempt == 100)
+                fail(errno);
+        }
+        const int slot = registerTemporary(hidden.c_str());
+        if (::rename(hidden.c_str(), target_.c_str()) != 0) {
+            const int err = errno;
+            ::unlink(hidden.c_str());
+            unregisterTemporary(slot);
+            fail(err);
+        }
+        unregisterTemporary(slot);
+    }
+    // The data is on disk (fsync above); closing an unnamed file's last descriptor before it has a name
+    // would drop it, so the close comes last and has nothing left to report.
+    ::close(fd_);
+    fd_ = -1;
+    path_.clear();
+}
+
+void AtomicFile::renameNamedInPlace() {
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0)
+        fail(errno);
+    if (replace_ == Replace::Existing) {
+        if (::rename(path_.c_str(), target_.c_str()) != 0)
+            fail(errno);
+    } else if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE) != 0) {
+        if (errno == EEXIST)
+            throw TargetExists(shown_ + " already exists");
+        if (errno != EINVAL && errno != ENOSYS)
+            fail(errno);
+        // File systems without RENAME_NOREPLACE: link(2) never replaces either.
+        if (::link(path_.c_str(), target_.c_str()) != 0) {
+            if (errno == EEXIST)
+                throw TargetExists(shown_ + " already exists");
+            fail(errno);
+        }
+        ::unlink(path_.c_str());
+    }
+    unregisterTemporary(signalSlot_);
+    signalSlot_ = -1;
+    path_.clear();
+}
+
+} // namespace est03::files
