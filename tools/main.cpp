@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/signal_cleanup.h"
 #include "tools/commands.h"
 #include "tools/report_command.h"
 
@@ -29,6 +30,8 @@ void usage() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A run stopped by Ctrl+C, a kill or a file-size limit leaves no temporary file behind.
+    est03::files::removeTemporariesOnSignals();
     if (argc < 2 || std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h") {
         usage();
         return argc < 2 ? 2 : 0;

@@ -60,6 +60,9 @@ int makeDbCommand(const std::vector<std::string>& args) {
                 const QDate d = QDate::fromString(QString::fromStdString(text), Qt::ISODate);
                 if (!d.isValid())
                     throw std::invalid_argument("--today expects YYYY-MM-DD, got '" + text + "'");
+                // Day counts start on 1899-12-30, and the count 0 would mean "today" to the generator.
+                if (d <= QDate(1899, 12, 30))
+                    throw std::invalid_argument("--today must be after 1899-12-30, got '" + text + "'");
                 options.today = oracle_sqlite::dayCountFromDate(d.year(), d.month(), d.day());
             } else if (a == "--force") {
                 force = true;

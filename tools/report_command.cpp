@@ -16,6 +16,7 @@
 
 #include "forms/message_box.h"
 #include "host/host_database.h"
+#include "platform/files/output_target.h"
 #include "platform/sql/database.h"
 #include "platform/sql/day_count.h"
 #include "platform/sql/query.h"
@@ -340,6 +341,10 @@ int reportCommand(const std::vector<std::string>& args) {
     QElapsedTimer relogio;
     relogio.start();
     try {
+        // Before the run, not after it: a target that may not be written (the database itself, a
+        // directory, a device) is refused at once. The writer checks again when it opens the file.
+        if (o.saida == SaidaComando::Pdf || o.saida == SaidaComando::Csv || o.saida == SaidaComando::Xlsx)
+            files::checkOutputTarget(o.arquivo, {o.banco});
         karvo::host::HostDatabase host = karvo::host::openHostDatabase(o.banco);
         sql::Database db("Data_Base");
         db.adoptHandle(host.get());

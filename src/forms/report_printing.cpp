@@ -3,9 +3,13 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <algorithm>
 #include <stdexcept>
+
+#include "platform/files/atomic_file_device.h"
+#include "platform/files/file_error.h"
 
 namespace est03::forms {
 namespace {
@@ -19,6 +23,32 @@ QPageLayout layoutFor(const report::Page& page) {
                        QPageLayout::Millimeter);
 }
 
+// Pages first..last on `device`; `writeError` says why its file cannot be written, if it cannot.
+template <typename Device, typename WriteError>
+void drawPages(Device& device, const report::RenderedReport& report, int first, int last,
+               const WriteError& writeError) {
+    auto fail = [&](const char* otherwise) {
+        const QString error = writeError();
+        throw std::runtime_error(error.isEmpty() ? std::string(otherwise) : error.toStdString());
+    };
+    QPainter painter;
+    for (int pageNo = first; pageNo <= last; ++pageNo) {
+        const report::Page& page = report.pages[size_t(pageNo - 1)];
+        device.setPageLayout(layoutFor(page));
+        if (pageNo == first) {
+            if (!painter.begin(&device))
+                fail("Não foi possível iniciar a impressão.");
+        } else if (!device.newPage()) {
+            fail("Não foi possível continuar a impressão.");
+        }
+        report::drawPage(painter, page, device.resolution() / 25.4);
+        if (!writeError().isEmpty())
+            fail("");
+    }
+    if (!painter.end())
+        fail("Não foi possível concluir a impressão.");
+}
+
 } // namespace
 
 void printReport(QPrinter& printer, const report::RenderedReport& report, int fromPage, int toPage) {
@@ -27,21 +57,32 @@ void printReport(QPrinter& printer, const report::RenderedReport& report, int fr
     const int last = std::clamp(toPage <= 0 ? count : toPage, 0, count);
     if (count == 0 || first > last)
         return;
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        // Printing to a file: the PDF is written here, so that it takes the file's name only when
+        // complete (the printer's own PDF output writes straight into the target).
+        try {
+            const QString name = printer.outputFileName();
+            files::AtomicFileDevice file(name);
+            auto writeError = [&] {
+                const QString reason = file.writeError();
+                return reason.isEmpty() ? reason : QStringLiteral("cannot write %1: %2").arg(name, reason);
+            };
+            {
+                QPdfWriter pdf(&file.device());
+                pdf.setResolution(printer.resolution());
+                pdf.setCreator(QStringLiteral("EST03"));
+                pdf.setTitle(printer.docName());
+                drawPages(pdf, report, first, last, writeError);
+            }
+            file.commit();
+        } catch (const files::FileError& e) {
+            throw std::runtime_error(e.what());
+        }
+        return;
+    }
     // The pages carry their own margins; the sheet's origin is its corner.
     printer.setFullPage(true);
-    QPainter painter;
-    for (int pageNo = first; pageNo <= last; ++pageNo) {
-        const report::Page& page = report.pages[size_t(pageNo - 1)];
-        printer.setPageLayout(layoutFor(page));
-        if (pageNo == first) {
-            if (!painter.begin(&printer))
-                throw std::runtime_error("Não foi possível iniciar a impressão.");
-        } else if (!printer.newPage()) {
-            throw std::runtime_error("Não foi possível continuar a impressão.");
-        }
-        report::drawPage(painter, page, printer.resolution() / 25.4);
-    }
-    painter.end();
+    drawPages(printer, report, first, last, [] { return QString(); });
 }
 
 } // namespace est03::forms

@@ -1,20 +1,18 @@
 #include "forms/spreadsheet_export.h"
 
-#include <QByteArray>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <cctype>
-#include <cmath>
-#include <cstdio>
+#include <cerrno>
+#include <charconv>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 #include <xlsxwriter.h>
 
+#include "platform/files/atomic_file.h"
+#include "platform/files/c_locale_scope.h"
+#include "platform/files/file_error.h"
 #include "platform/sql/day_count.h"
 #include "platform/sql/query.h"
 
@@ -88,52 +86,9 @@ bool numerico(Value::Type t) {
     return t == Value::Type::Integer || t == Value::Type::Double;
 }
 
-// A name beside the target, reserved so that no other writer picks it; removed unless committed.
-class ArquivoTemporario {
-public:
-    explicit ArquivoTemporario(const QString& destino) : destino_(destino) {
-        const QFileInfo info(destino);
-        QTemporaryFile reserva(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-                               QStringLiteral(".XXXXXX"));
-        reserva.setAutoRemove(false);
-        if (!reserva.open())
-            throw ErroExportacao("cannot write " + destino.toStdString() + ": " +
-                                 reserva.errorString().toStdString());
-        caminho_ = reserva.fileName();
-    }
-    ~ArquivoTemporario() {
-        if (!caminho_.isEmpty())
-            QFile::remove(caminho_);
-    }
-    ArquivoTemporario(const ArquivoTemporario&) = delete;
-    ArquivoTemporario& operator=(const ArquivoTemporario&) = delete;
-
-    const QString& caminho() const { return caminho_; }
-    std::string local() const { return QFile::encodeName(caminho_).toStdString(); }
-
-    void confirmar() {
-        // The reserved name was created private to its owner; the finished file gets the usual mode.
-        const mode_t mascara = ::umask(0);
-        ::umask(mascara);
-        ::chmod(QFile::encodeName(caminho_).constData(), 0666 & ~mascara);
-        const QByteArray de = QFile::encodeName(caminho_);
-        const QByteArray para = QFile::encodeName(destino_);
-        // rename(2) replaces an existing target in one step; a reader never sees half a file.
-        if (std::rename(de.constData(), para.constData()) != 0)
-            throw ErroExportacao("cannot write " + destino_.toStdString());
-        caminho_.clear();
-    }
-
-private:
-    QString destino_;
-    QString caminho_;
-};
-
-struct FechaWorkbook {
-    void operator()(lxw_workbook* wb) const {
-        if (wb)
-            workbook_close(wb);
-    }
+// A workbook abandoned on an error is freed without being written (workbook_close would write it).
+struct LiberaWorkbook {
+    void operator()(lxw_workbook* wb) const { lxw_workbook_free(wb); }
 };
 
 std::string textoCsv(const Value& v) {
@@ -144,9 +99,10 @@ std::string textoCsv(const Value& v) {
     case Value::Type::Integer:
         return std::to_string(v.asInteger());
     case Value::Type::Double: {
+        // to_chars never looks at the locale: a full stop whatever the user's settings.
         char buf[40];
-        std::snprintf(buf, sizeof buf, "%.15g", v.asDouble());
-        return buf;
+        const auto fim = std::to_chars(buf, buf + sizeof buf, v.asDouble(), std::chars_format::general, 15);
+        return std::string(buf, fim.ptr);
     }
     case Value::Type::DateTime:
         return sql::formatDateTime(v.asDateTime());
@@ -172,21 +128,25 @@ std::string campoCsv(const std::string& s) {
 
 int exportarXlsx(sql::Query& query, const QString& caminho) {
     const Tabela t = lerTabela(query);
-    ArquivoTemporario tmp(caminho);
-    {
-        std::unique_ptr<lxw_workbook, FechaWorkbook> wb(workbook_new(tmp.local().c_str()));
+    const std::string nome = caminho.toStdString();
+    try {
+        files::AtomicFile arquivo(QFile::encodeName(caminho).toStdString());
+        // The library prints each number cell with the C library's printf, which follows the process
+        // locale (set from the environment by Qt): under pt_BR "18.066" would become "18,066".
+        files::CLocaleScope pontoDecimal;
+        std::unique_ptr<lxw_workbook, LiberaWorkbook> wb(workbook_new(arquivo.path().c_str()));
         if (!wb)
-            throw ErroExportacao("cannot write " + caminho.toStdString());
+            throw ErroExportacao("cannot write " + nome + ": out of memory");
+        auto verifica = [&](lxw_error erro) {
+            if (erro != LXW_NO_ERROR)
+                throw ErroExportacao("cannot write " + nome + ": " + lxw_strerror(erro));
+        };
         lxw_worksheet* planilha = workbook_add_worksheet(wb.get(), "Relatório");
         if (!planilha || !workbook_add_worksheet(wb.get(), nullptr))
-            throw ErroExportacao("cannot write " + caminho.toStdString());
+            verifica(LXW_ERROR_MEMORY_MALLOC_FAILED);
         lxw_format* formatoData = workbook_add_format(wb.get());
         format_set_num_format(formatoData, "dd/mm/yyyy hh:mm:ss");
 
-        auto verifica = [&](lxw_error erro) {
-            if (erro != LXW_NO_ERROR)
-                throw ErroExportacao("cannot write " + caminho.toStdString() + ": " + lxw_strerror(erro));
-        };
         for (std::size_t c = 0; c < t.nomes.size(); ++c)
             verifica(worksheet_write_string(planilha, 0, lxw_col_t(c), t.nomes[c].c_str(), nullptr));
         lxw_row_t r = 1;
@@ -207,44 +167,49 @@ int exportarXlsx(sql::Query& query, const QString& caminho) {
             }
             ++r;
         }
-        lxw_error erro = workbook_close(wb.release());
-        verifica(erro);
+        // The whole file is written here.
+        errno = 0;
+        const lxw_error erro = workbook_close(wb.release());
+        if (erro != LXW_NO_ERROR) {
+            // The library says that a file operation failed but not why; the system's reason is still
+            // in errno when the disk was full or a limit was reached.
+            if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG || errno == EIO)
+                arquivo.fail(errno);
+            verifica(erro);
+        }
+        arquivo.commit();
+    } catch (const files::FileError& e) {
+        throw ErroExportacao(e.what());
     }
-    tmp.confirmar();
     return int(t.linhas.size());
 }
 
 int exportarCsv(sql::Query& query, const QString& caminho) {
     const Tabela t = lerTabela(query);
-    ArquivoTemporario tmp(caminho);
-    {
-        QFile arquivo(tmp.caminho());
-        if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw ErroExportacao("cannot write " + caminho.toStdString() + ": " +
-                                 arquivo.errorString().toStdString());
-        std::string texto;
-        auto linha = [&](const std::vector<std::string>& campos) {
-            for (std::size_t c = 0; c < campos.size(); ++c) {
-                if (c)
-                    texto += ',';
-                texto += campoCsv(campos[c]);
-            }
-            texto += "\r\n";
-        };
-        linha(t.nomes);
-        for (const auto& l : t.linhas) {
-            std::vector<std::string> campos;
-            campos.reserve(l.size());
-            for (const Value& v : l)
-                campos.push_back(textoCsv(v));
-            linha(campos);
+    std::string texto;
+    auto linha = [&](const std::vector<std::string>& campos) {
+        for (std::size_t c = 0; c < campos.size(); ++c) {
+            if (c)
+                texto += ',';
+            texto += campoCsv(campos[c]);
         }
-        if (arquivo.write(texto.data(), qint64(texto.size())) != qint64(texto.size()) || !arquivo.flush())
-            throw ErroExportacao("cannot write " + caminho.toStdString() + ": " +
-                                 arquivo.errorString().toStdString());
-        arquivo.close();
+        texto += "\r\n";
+    };
+    linha(t.nomes);
+    for (const auto& l : t.linhas) {
+        std::vector<std::string> campos;
+        campos.reserve(l.size());
+        for (const Value& v : l)
+            campos.push_back(textoCsv(v));
+        linha(campos);
     }
-    tmp.confirmar();
+    try {
+        files::AtomicFile arquivo(QFile::encodeName(caminho).toStdString());
+        arquivo.write(texto);
+        arquivo.commit();
+    } catch (const files::FileError& e) {
+        throw ErroExportacao(e.what());
+    }
     return int(t.linhas.size());
 }
 

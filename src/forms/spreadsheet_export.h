@@ -1,6 +1,6 @@
 // The rows of an open query as a spreadsheet: an XLSX workbook (data sheet "Relatório" followed by one
-// empty sheet) or a CSV file, each with a header row of the field names. The file is written beside the
-// target under a temporary name and renamed at the end, so a failure never leaves a partial file.
+// empty sheet) or a CSV file, each with a header row of the field names. The file appears whole or not
+// at all, and its numbers never follow the user's locale (platform/files).
 #pragma once
 
 #include <QString>
@@ -19,7 +19,9 @@ public:
 
 // Cells by the kind of the field's values: numbers as numbers, date-times as date-time cells (a null
 // date-time or number gives 0), every other kind as its display text. The query is read from its first
-// row. Throws ErroExportacao when the file cannot be written. Returns the number of data rows.
+// row. Throws ErroExportacao, with the reason, when the file cannot be written or the target is not a
+// file to replace (files::checkOutputTarget); the earlier file is then untouched. Returns the number of
+// data rows.
 int exportarXlsx(sql::Query& query, const QString& caminho);
 
 // Comma-separated, UTF-8, quoted where a value needs it; numbers with a full stop as decimal separator,

@@ -2,6 +2,7 @@
 #include "forms/report_search.h"
 #include "gui_test_support.h"
 #include "sample_report.h"
+#include "tests/platform/files/files_test_support.h"
 
 #include <QFile>
 #include <QPrinter>
@@ -10,6 +11,10 @@
 #include <gtest/gtest.h>
 
 using namespace est03::forms;
+using est03::files::testing::modeOf;
+using est03::files::testing::readText;
+using est03::files::testing::ScratchFolder;
+using est03::files::testing::writeText;
 using est03::forms::testing::guiApp;
 using est03::forms::testing::sampleReport;
 using est03::forms::testing::textAt;
@@ -59,6 +64,35 @@ TEST(ReportPrinting, PrintsTheAskedRangeOneSheetPerPageInThePagesOrientation) {
         EXPECT_EQ(facts.pages, c.pages) << c.from << ".." << c.to;
         EXPECT_EQ(facts.landscapeSheets, c.landscape) << c.from << ".." << c.to;
     }
+}
+
+// The preview prints to a file through the same file rules as every other output.
+TEST(ReportPrinting, PrintingToAFileKeepsTheModeAndOnAFullDiskTheEarlierFile) {
+    guiApp();
+    const est03::report::RenderedReport report = sampleReport(40);
+    ScratchFolder folder;
+    auto print = [&] {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(folder / "report.pdf"));
+        printReport(printer, report, 0, 0);
+    };
+    writeText(folder / "report.pdf", "earlier", 0600);
+    print();
+    EXPECT_EQ(readText(folder / "report.pdf").substr(0, 5), "%PDF-");
+    EXPECT_EQ(modeOf(folder / "report.pdf"), mode_t(0600));
+
+    if (!folder.makeSmall(8))
+        GTEST_SKIP() << "mounting a small file system needs root";
+    writeText(folder / "report.pdf", "earlier");
+    try {
+        print();
+        ADD_FAILURE() << "40 pages fitted in 8 KiB";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("No space left on device"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(readText(folder / "report.pdf"), "earlier");
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"report.pdf"});
 }
 
 TEST(ReportSearch, FindsInReadingOrderAndWrapsRound) {

@@ -10,6 +10,11 @@
 #include <QPrinterInfo>
 #include <QStandardPaths>
 
+#include <functional>
+
+#include "platform/files/atomic_file_device.h"
+#include "platform/files/file_error.h"
+
 namespace est03::report {
 
 namespace {
@@ -24,10 +29,14 @@ QPageLayout pageLayoutOf(QSizeF sizeMm) {
                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
+// The reason a device's file cannot be written, or an empty text.
+using WriteError = std::function<QString()>;
+
 // Draws pages on `device` one by one through one painter; nothing is kept once a page is drawn.
 template <typename Device> class PageStream {
 public:
-    PageStream(Device& device, QString what) : device_(device), what_(std::move(what)) {}
+    PageStream(Device& device, QString what, WriteError writeError = {})
+        : device_(device), what_(std::move(what)), writeError_(std::move(writeError)) {}
     ~PageStream() {
         if (painter_.isActive())
             painter_.end();
@@ -39,32 +48,47 @@ public:
         if (!painter_.isActive()) {
             device_.setPageLayout(pageLayoutOf(page.sizeMm));
             if (!painter_.begin(&device_))
-                throw RenderError(QStringLiteral("cannot write %1").arg(what_).toStdString());
+                fail(QStringLiteral("cannot write %1"));
         } else if (!device_.newPage()) {
-            throw RenderError(QStringLiteral("cannot start a page of %1").arg(what_).toStdString());
+            fail(QStringLiteral("cannot start a page of %1"));
         }
         drawPage(painter_, page, device_.resolution() / 25.4);
+        // A full disk stops the run at the page that met it, not after the rest was drawn for nothing.
+        if (writeError_ && !writeError_().isEmpty())
+            fail({});
     }
     void finish() {
         if (painter_.isActive() && !painter_.end())
-            throw RenderError(QStringLiteral("cannot finish %1").arg(what_).toStdString());
+            fail(QStringLiteral("cannot finish %1"));
     }
 
 private:
+    // The file's own reason when there is one ("No space left on device"), else `otherwise`.
+    [[noreturn]] void fail(const QString& otherwise) {
+        const QString reason = writeError_ ? writeError_() : QString();
+        if (!reason.isEmpty())
+            throw RenderError(QStringLiteral("cannot write %1: %2").arg(what_, reason).toStdString());
+        throw RenderError(otherwise.arg(what_).toStdString());
+    }
+
     Device& device_;
     QString what_;
+    WriteError writeError_;
     QPainter painter_;
 };
 
-template <typename Device> RenderSummary streamTo(ReportEngine& engine, Device& device, const QString& what) {
-    PageStream<Device> stream(device, what);
+template <typename Device>
+RenderSummary streamTo(ReportEngine& engine, Device& device, const QString& what,
+                       WriteError writeError = {}) {
+    PageStream<Device> stream(device, what, std::move(writeError));
     RenderSummary summary = engine.render([&](Page&& page, int, int) { stream.add(page); });
     stream.finish();
     return summary;
 }
 
-template <typename Device> void streamTo(const RenderedReport& report, Device& device, const QString& what) {
-    PageStream<Device> stream(device, what);
+template <typename Device>
+void streamTo(const RenderedReport& report, Device& device, const QString& what, WriteError writeError = {}) {
+    PageStream<Device> stream(device, what, std::move(writeError));
     for (const Page& page : report.pages)
         stream.add(page);
     stream.finish();
@@ -74,6 +98,29 @@ void setUpPdf(QPdfWriter& writer, const QString& title) {
     writer.setResolution(1200);
     writer.setCreator(QStringLiteral("EST03"));
     writer.setTitle(title);
+}
+
+// A PDF file that takes its name only when complete and on disk; `draw` streams the pages into the
+// writer it is given and its result is returned.
+template <typename Draw> auto toPdfFile(const QString& fileName, const QString& title, Draw draw) {
+    try {
+        files::AtomicFileDevice file(fileName);
+        auto result = [&] {
+            QPdfWriter writer(&file.device());
+            setUpPdf(writer, title);
+            return draw(writer, [&file] { return file.writeError(); });
+        }();
+        file.commit();
+        return result;
+    } catch (const files::FileError& e) {
+        throw RenderError(e.what());
+    }
+}
+
+// Printing to a file (chosen in the print dialog) writes the PDF itself, with the same file rules as
+// every other file: the printer's own PDF output would write straight into the target.
+bool printsToFile(const QPrinter& printer) {
+    return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
 }
 
 void setUpPrinter(QPrinter& printer) {
@@ -99,23 +146,29 @@ bool askPrinter(QPrinter& printer, QSizeF sizeMm, QWidget* parent) {
 } // namespace
 
 RenderSummary writePdf(ReportEngine& engine, const QString& fileName, const QString& title) {
-    QPdfWriter writer(fileName);
-    setUpPdf(writer, title.isEmpty() ? engine.layout().name : title);
-    return streamTo(engine, writer, fileName);
+    return toPdfFile(fileName, title.isEmpty() ? engine.layout().name : title,
+                     [&](QPdfWriter& writer, WriteError writeError) {
+                         return streamTo(engine, writer, fileName, std::move(writeError));
+                     });
 }
 
 void writePdf(const RenderedReport& report, const QString& fileName, const QString& title) {
-    QPdfWriter writer(fileName);
-    setUpPdf(writer, title);
-    streamTo(report, writer, fileName);
+    toPdfFile(fileName, title, [&](QPdfWriter& writer, WriteError writeError) {
+        streamTo(report, writer, fileName, std::move(writeError));
+        return true;
+    });
 }
 
 RenderSummary printReport(ReportEngine& engine, QPrinter& printer) {
+    if (printsToFile(printer))
+        return writePdf(engine, printer.outputFileName(), printer.docName());
     setUpPrinter(printer);
     return streamTo(engine, printer, deviceName(printer));
 }
 
 void printReport(const RenderedReport& report, QPrinter& printer) {
+    if (printsToFile(printer))
+        return writePdf(report, printer.outputFileName(), printer.docName());
     setUpPrinter(printer);
     streamTo(report, printer, deviceName(printer));
 }

@@ -1,22 +1,20 @@
 #include "reports/stock/estoque_saidas.h"
 
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QTemporaryFile>
 
-#include <cstdio>
+#include <functional>
 #include <stdexcept>
-#include <sys/stat.h>
 
 #include "forms/spreadsheet_export.h"
 #include "forms/tf_preview.h"
+#include "platform/files/atomic_file_device.h"
+#include "platform/files/file_error.h"
 #include "platform/report/output_devices.h"
 #include "reports/stock/layouts/relatorio_estoque.h"
 #include "reports/stock/queries/query_registry.h"
@@ -38,46 +36,19 @@ QPageLayout layoutDaPagina(QSizeF mm) {
                        QPageLayout::Millimeter);
 }
 
-// A name beside the target that the finished file is renamed from; removed when not committed.
-class ArquivoProvisorio {
-public:
-    explicit ArquivoProvisorio(const QString& destino) : destino_(destino) {
-        const QFileInfo info(destino);
-        QTemporaryFile reserva(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-                               QStringLiteral(".XXXXXX"));
-        reserva.setAutoRemove(false);
-        if (!reserva.open())
-            throw report::RenderError("cannot write " + destino.toStdString() + ": " +
-                                      reserva.errorString().toStdString());
-        caminho_ = reserva.fileName();
-    }
-    ~ArquivoProvisorio() {
-        if (!caminho_.isEmpty())
-            QFile::remove(caminho_);
-    }
-    ArquivoProvisorio(const ArquivoProvisorio&) = delete;
-    ArquivoProvisorio& operator=(const ArquivoProvisorio&) = delete;
-    const QString& caminho() const { return caminho_; }
-    void confirmar() {
-        // The reserved name was created private to its owner; the finished file gets the usual mode.
-        const mode_t mascara = ::umask(0);
-        ::umask(mascara);
-        ::chmod(QFile::encodeName(caminho_).constData(), 0666 & ~mascara);
-        if (std::rename(QFile::encodeName(caminho_).constData(), QFile::encodeName(destino_).constData()) !=
-            0)
-            throw report::RenderError("cannot write " + destino_.toStdString());
-        caminho_.clear();
-    }
-
-private:
-    QString destino_;
-    QString caminho_;
-};
-
 // Draws each page as soon as the engine finishes it, timing the drawing apart from the paging.
+// `erroDeEscrita` gives the reason the device's file cannot be written, if it cannot: a full disk stops
+// the run at the page that met it.
 template <typename Device>
 report::RenderSummary desenhar(report::ReportEngine& engine, Device& device, const QString& nome,
-                               const ProgressoPaginas& progresso, TemposSaida& tempos) {
+                               const ProgressoPaginas& progresso, TemposSaida& tempos,
+                               const std::function<QString()>& erroDeEscrita = {}) {
+    auto falha = [&](const char* senao) {
+        const QString motivo = erroDeEscrita ? erroDeEscrita() : QString();
+        if (!motivo.isEmpty())
+            throw report::RenderError("cannot write " + nome.toStdString() + ": " + motivo.toStdString());
+        throw report::RenderError(senao + nome.toStdString());
+    };
     QPainter painter;
     QElapsedTimer total;
     total.start();
@@ -89,11 +60,13 @@ report::RenderSummary desenhar(report::ReportEngine& engine, Device& device, con
         if (!painter.isActive()) {
             device.setPageLayout(layoutDaPagina(page.sizeMm));
             if (!painter.begin(&device))
-                throw report::RenderError("cannot write " + nome.toStdString());
+                falha("cannot write ");
         } else if (!device.newPage()) {
-            throw report::RenderError("cannot start a page of " + nome.toStdString());
+            falha("cannot start a page of ");
         }
         report::drawPage(painter, page, device.resolution() / 25.4);
+        if (erroDeEscrita && !erroDeEscrita().isEmpty())
+            falha("");
         desenhoNs += t.nsecsElapsed();
         ++paginas;
         if (progresso)
@@ -102,7 +75,7 @@ report::RenderSummary desenhar(report::ReportEngine& engine, Device& device, con
     QElapsedTimer t;
     t.start();
     if (painter.isActive() && !painter.end())
-        throw report::RenderError("cannot finish " + nome.toStdString());
+        falha("cannot finish ");
     desenhoNs += t.nsecsElapsed();
     tempos.paginas = resumo.pageCount;
     tempos.saidaSegundos = double(desenhoNs) / 1e9;
@@ -117,15 +90,20 @@ SaidaPdf::SaidaPdf(QString arquivo, ProgressoPaginas progresso, FontesCabecalho 
 
 void SaidaPdf::emitir(const RelatorioPronto& pronto) {
     RelatorioEstoque relatorio = relatorioDe(pronto, fontes_);
-    ArquivoProvisorio provisorio(arquivo_);
-    {
-        QPdfWriter pdf(provisorio.caminho());
-        pdf.setResolution(1200);
-        pdf.setCreator(QStringLiteral("EST03"));
-        pdf.setTitle(relatorio.layout().nome);
-        desenhar(relatorio.engine(), pdf, arquivo_, progresso_, tempos_);
+    try {
+        files::AtomicFileDevice arquivo(arquivo_);
+        {
+            QPdfWriter pdf(&arquivo.device());
+            pdf.setResolution(1200);
+            pdf.setCreator(QStringLiteral("EST03"));
+            pdf.setTitle(relatorio.layout().nome);
+            desenhar(relatorio.engine(), pdf, arquivo_, progresso_, tempos_,
+                     [&] { return arquivo.writeError(); });
+        }
+        arquivo.commit();
+    } catch (const files::FileError& e) {
+        throw report::RenderError(e.what());
     }
-    provisorio.confirmar();
 }
 
 void SaidaPlanilha::emitir(const RelatorioPronto& pronto) {

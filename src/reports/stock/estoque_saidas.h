@@ -1,6 +1,6 @@
 // The outputs of the stock report run: preview window, printer, PDF file, and the master rows of the
-// break as a spreadsheet (CSV or XLSX). Files are written beside the target under a temporary name and
-// renamed when complete, so a failed run leaves no file behind.
+// break as a spreadsheet (CSV or XLSX). A file appears whole or not at all: a failed run leaves the
+// earlier file as it was (platform/files).
 #pragma once
 
 #include <QString>

@@ -1,0 +1,92 @@
+// Every way the engine writes a PDF file follows the file rules: a full disk says so and keeps the
+// earlier file, the target keeps its mode, nothing is left beside it.
+#include <gtest/gtest.h>
+
+#include <QPrinter>
+
+#include <functional>
+#include <ostream>
+
+#include "platform/report/layout_reader.h"
+#include "platform/report/output_devices.h"
+#include "report_test_support.h"
+#include "tests/platform/files/files_test_support.h"
+
+using namespace est03::report;
+using est03::files::testing::modeOf;
+using est03::files::testing::readText;
+using est03::files::testing::ScratchFolder;
+using est03::files::testing::writeText;
+using Entries = std::vector<std::string>;
+
+namespace {
+
+const char* kLayout = R"({
+  "name": "arquivo",
+  "page": {"paper": "A4", "orientation": "portrait", "margin": 10},
+  "detail": {"name": "detalhe", "height": 5, "elements": [
+    {"kind": "field", "name": "fldDescricao", "width": 150, "height": 5, "column": "DESCRICAO"}]}
+})";
+
+struct Writer {
+    const char* name;
+    std::function<void(ReportEngine&, const QString&)> write;
+};
+
+void PrintTo(const Writer& w, std::ostream* os) {
+    *os << w.name;
+}
+
+const Writer kWriters[] = {
+    {"Streamed", [](ReportEngine& e, const QString& f) { writePdf(e, f); }},
+    {"KeptPages", [](ReportEngine& e, const QString& f) { writePdf(e.renderAll(), f); }},
+    {"PrinterToFile",
+     [](ReportEngine& e, const QString& f) {
+         QPrinter printer(QPrinter::HighResolution);
+         printer.setOutputFormat(QPrinter::PdfFormat);
+         printer.setOutputFileName(f);
+         printReport(e, printer);
+     }},
+};
+
+class PdfFile : public ::testing::TestWithParam<Writer> {
+protected:
+    void SetUp() override {
+        test_support::ensureApplication();
+        for (int i = 0; i < 400; ++i)
+            data_.addRow({QStringLiteral("Produto %1 com um nome comprido para encher a página").arg(i)});
+        engine_.setMasterSource(&data_);
+    }
+    void write(const std::string& file) { GetParam().write(engine_, QString::fromStdString(file)); }
+
+    MemoryDataSource data_{{QStringLiteral("DESCRICAO")}, {}};
+    ReportEngine engine_{parseLayout(QByteArray(kLayout), QStringLiteral("arquivo.json"))};
+    ScratchFolder folder_;
+};
+
+TEST_P(PdfFile, AFullDiskSaysSoAndKeepsTheEarlierFile) {
+    if (!folder_.makeSmall(16))
+        GTEST_SKIP() << "mounting a small file system needs root";
+    writeText(folder_ / "report.pdf", "earlier");
+    try {
+        write(folder_ / "report.pdf");
+        ADD_FAILURE() << "the PDF fitted in 16 KiB";
+    } catch (const RenderError& e) {
+        EXPECT_NE(std::string(e.what()).find("No space left on device"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(readText(folder_ / "report.pdf"), "earlier");
+    EXPECT_EQ(folder_.entries(), Entries{"report.pdf"});
+}
+
+TEST_P(PdfFile, ThePrivateTargetStaysPrivate) {
+    writeText(folder_ / "report.pdf", "earlier", 0600);
+    write(folder_ / "report.pdf");
+    EXPECT_EQ(readText(folder_ / "report.pdf").substr(0, 5), "%PDF-");
+    EXPECT_EQ(modeOf(folder_ / "report.pdf"), mode_t(0600));
+    EXPECT_EQ(folder_.entries(), Entries{"report.pdf"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, PdfFile, ::testing::ValuesIn(kWriters),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
