@@ -81,8 +81,8 @@ TEST_F(OutputFiles, TargetsThatAreNotFilesToReplaceAreRefusedAndLeftAlone) {
         std::string out;
         const char* reason;
     } cases[] = {
-        {folder_ / "dir", "it is a directory"},      {folder_ / "pipe", "not a regular file"},
-        {folder_ / "keep.csv", "the file is read-only"},         {db_, "it is the database"},
+        {folder_ / "dir", "it is a directory"},          {folder_ / "pipe", "not a regular file"},
+        {folder_ / "keep.csv", "the file is read-only"}, {db_, "it is the database"},
         {folder_ / "link.db", "it is the database"},
     };
     for (const auto& c : cases) {
@@ -175,6 +175,20 @@ TEST_F(OutputFiles, ASignalLeavesNoTemporary) {
             EXPECT_TRUE(pdf == "earlier" || pdf.find("%%EOF") != std::string::npos) << sig << " " << afterMs;
             EXPECT_EQ(folder_.entries(), (Entries{"host.db", "x.pdf"})) << sig << " " << afterMs;
         }
+    }
+}
+
+TEST(MakeDb, ASignalLeavesNothingBehind) {
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        ScratchFolder folder;
+        QProcess p;
+        p.start(EST03_CLI_PATH, {"make-db", QString::fromStdString(folder / "plant.db"), "--boxes", "30000"});
+        ASSERT_TRUE(p.waitForStarted());
+        ::usleep(300 * 1000);
+        ::kill(pid_t(p.processId()), sig);
+        p.waitForFinished(120000);
+        EXPECT_EQ(p.exitStatus(), QProcess::CrashExit) << sig << " came after the end";
+        EXPECT_TRUE(folder.entries().empty()) << sig << ": " << folder.entries().front();
     }
 }
 
