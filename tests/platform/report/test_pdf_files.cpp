@@ -4,6 +4,7 @@
 
 #include <QPrinter>
 
+#include <clocale>
 #include <functional>
 #include <ostream>
 
@@ -84,6 +85,17 @@ TEST_P(PdfFile, ThePrivateTargetStaysPrivate) {
     EXPECT_EQ(readText(folder_ / "report.pdf").substr(0, 5), "%PDF-");
     EXPECT_EQ(modeOf(folder_ / "report.pdf"), mode_t(0600));
     EXPECT_EQ(folder_.entries(), Entries{"report.pdf"});
+}
+
+TEST_P(PdfFile, TheFilesNumbersKeepADecimalPointUnderTheUsersLocale) {
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    ASSERT_TRUE(std::setlocale(LC_ALL, "pt_BR.UTF-8"))
+        << "pt_BR.UTF-8 is not installed (scripts/install-deps.sh)";
+    write(folder_ / "report.pdf");
+    std::setlocale(LC_ALL, before.c_str());
+    const std::string pdf = readText(folder_ / "report.pdf");
+    EXPECT_NE(pdf.find("/MediaBox [0 0 595.000000 842.000000]"), std::string::npos);
+    EXPECT_EQ(pdf.find("595,0"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, PdfFile, ::testing::ValuesIn(kWriters),
