@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, running and testing EST03 needs.
-# Idempotent: packages already present are left alone and apt is skipped entirely.
+# Idempotent: packages already present are left alone (apt is skipped when nothing is missing), and
+# the locales the tests run under are made only where they are missing.
 set -euo pipefail
 
 PACKAGES=(
@@ -12,6 +13,7 @@ PACKAGES=(
   fonts-liberation2 fontconfig
   libgtest-dev libgmock-dev googletest
   poppler-utils unzip xvfb xauth
+  locales
 )
 
 missing=()
@@ -21,14 +23,24 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  echo "install-deps: all packages present"
-  exit 0
-fi
-
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-echo "install-deps: installing ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -q
-$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "install-deps: all packages present"
+else
+  echo "install-deps: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -q
+  $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# The users run under their own locale (decimal comma); the tests check that no file format and no SQL
+# text follows it, so these locales must exist. `locale -a` spells them pt_BR.utf8.
+LOCALES=(pt_BR de_DE)
+for l in "${LOCALES[@]}"; do
+  if ! locale -a 2>/dev/null | grep -qx "$l.utf8"; then
+    echo "install-deps: making locale $l.UTF-8"
+    $SUDO localedef -i "$l" -f UTF-8 "$l.UTF-8"
+  fi
+done

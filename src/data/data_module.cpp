@@ -1,5 +1,6 @@
 #include "data/data_module.h"
 
+#include <charconv>
 #include <cstdlib>
 
 #include "data/db_routines.h"
@@ -42,9 +43,12 @@ double numberOr(const std::string& text, double fallback) {
     for (char& c : t)
         if (c == ',')
             c = '.';
-    char* end = nullptr;
-    const double v = std::strtod(t.c_str(), &end);
-    return *end == '\0' ? v : fallback;
+    // from_chars, not strtod: the process locale (the host's user's) must not decide what a point is.
+    const char* first = t.data() + (t[0] == '+' ? 1 : 0);
+    const char* last = t.data() + t.size();
+    double v = 0;
+    const auto [end, error] = std::from_chars(first, last, v);
+    return error == std::errc{} && end == last ? v : fallback;
 }
 
 } // namespace

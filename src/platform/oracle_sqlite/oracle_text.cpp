@@ -4,6 +4,7 @@
 #include "platform/oracle_sqlite/oracle_sqlite.h"
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -49,7 +50,11 @@ int formatPlainNumber(double value, char* buffer, char decimalChar) {
         return std::snprintf(buffer, 32, value > 0 ? "~" : "-~");
     if (value == std::trunc(value) && std::fabs(value) < 1e15)
         return std::snprintf(buffer, 32, "%lld", static_cast<long long>(value));
-    int length = std::snprintf(buffer, 32, "%.15g", value);
+    // Not printf's %g: that takes the decimal separator from the process locale, which a host
+    // application sets from its user's environment.
+    int length = static_cast<int>(
+        std::to_chars(buffer, buffer + 31, value, std::chars_format::general, 15).ptr - buffer);
+    buffer[length] = '\0';
     for (int i = 0; i < length; ++i)
         if (buffer[i] == 'e')
             buffer[i] = 'E';
@@ -109,8 +114,19 @@ std::optional<double> parseNumber(std::string_view text, char decimalChar) {
     }
     if (i != n)
         return std::nullopt;
-    buffer[out] = '\0';
-    return std::strtod(buffer, nullptr);
+    // from_chars reads the decimal point whatever the process locale says (strtod would not).
+    const char* first = buffer[0] == '+' ? buffer + 1 : buffer;
+    double value = 0;
+    const auto [end, error] = std::from_chars(first, buffer + out, value);
+    if (error == std::errc::result_out_of_range) {
+        // Only an exponent takes the buffer's digits out of range: a negative one to zero, a positive
+        // one to infinity, as strtod gives.
+        const bool tiny = std::strstr(buffer, "e-") != nullptr;
+        return (buffer[0] == '-' ? -1.0 : 1.0) * (tiny ? 0.0 : HUGE_VAL);
+    }
+    if (error != std::errc{} || end != buffer + out)
+        return std::nullopt;
+    return value;
 }
 
 double roundDecimal(double value, int digits) {
@@ -196,9 +212,13 @@ std::string formatNumber(double value, std::string_view format, char decimalChar
     const int fracDigits = static_cast<int>(fracPattern.size());
     const double rounded = roundDecimal(value, fracDigits);
     const bool negative = rounded < 0;
+    const size_t width = intPattern.size() + (inFraction ? 1 + fracPattern.size() : 0) + (dollar ? 1 : 0) + 1;
     char digits[400];
-    std::snprintf(digits, sizeof digits, "%.*f", fracDigits, std::fabs(rounded));
-    std::string_view all(digits);
+    const auto fixed = std::to_chars(digits, digits + sizeof digits, std::fabs(rounded),
+                                     std::chars_format::fixed, fracDigits);
+    if (fixed.ec != std::errc{})
+        return std::string(width, '#'); // more digits than any format shows
+    std::string_view all(digits, static_cast<size_t>(fixed.ptr - digits));
     const size_t point = all.find('.');
     std::string intDigits(all.substr(0, point));
     const std::string_view fracDigitsText =
@@ -208,7 +228,6 @@ std::string formatNumber(double value, std::string_view format, char decimalChar
         intDigits.clear();
     if (static_cast<int>(intDigits.size()) < forcedIntDigits)
         intDigits.insert(0, static_cast<size_t>(forcedIntDigits) - intDigits.size(), '0');
-    const size_t width = intPattern.size() + (inFraction ? 1 + fracPattern.size() : 0) + (dollar ? 1 : 0) + 1;
     if (static_cast<int>(intDigits.size()) > intDigitPositions)
         return std::string(width, '#');
 

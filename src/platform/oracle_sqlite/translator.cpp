@@ -6,6 +6,7 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <set>
 
 namespace est03::oracle_sqlite::detail {
 
@@ -511,6 +512,80 @@ void rewriteNames(ConnectionState& state, Tokens& tokens) {
     tokens = std::move(out);
 }
 
+// ---- a column qualified by the bare name of a schema table ---------------------------------------
+
+// Whether the token before `at` puts a table reference there: FROM, JOIN, or a comma of a FROM list.
+bool startsTableReference(const Tokens& tokens, size_t at) {
+    if (at == 0)
+        return false;
+    const Token& prev = tokens[at - 1];
+    if (prev.isWord("FROM") || prev.isWord("JOIN"))
+        return true;
+    if (!prev.isOp(","))
+        return false;
+    int depth = 0;
+    for (size_t k = at - 1; k-- > 0;) {
+        const Token& t = tokens[k];
+        if (t.isOp(")"))
+            ++depth;
+        else if (t.isOp("(") && depth-- == 0)
+            return false;
+        else if (depth == 0 && t.isWord("FROM"))
+            return true;
+        else if (depth == 0 &&
+                 (t.isWord("SELECT") || t.isWord("WHERE") || t.isWord("BY") || t.isWord("SET") ||
+                  t.isWord("VALUES") || t.isWord("ON") || t.isWord("HAVING")))
+            return false;
+    }
+    return false;
+}
+
+// Words that may follow a table reference without being its alias.
+bool endsTableReference(const Token& t) {
+    static constexpr std::array<std::string_view, 17> words = {
+        "WHERE", "JOIN",  "INNER", "LEFT",      "RIGHT",  "FULL",  "CROSS",   "NATURAL", "ON",
+        "GROUP", "ORDER", "UNION", "INTERSECT", "EXCEPT", "MINUS", "CONNECT", "START"};
+    return t.kind == TokenKind::Op || isKeyword(t) ||
+           std::any_of(words.begin(), words.end(), [&](std::string_view w) { return t.isWord(w); });
+}
+
+// Oracle lets a column be qualified by the bare table name when the FROM names the table with its
+// schema and no alias (from karvo_fis.empresa where empresa.codigo_empresa = 1). The engine knows that
+// table only by its full name, so such a qualifier is written as the full name. A word that stands on
+// its own anywhere in the statement (an alias, a column) is left alone: it may be what the
+// qualifier means.
+void qualifyBareTableNames(Tokens& tokens) {
+    const size_t n = tokens.size();
+    std::map<std::string, std::string> tables; // EMPRESA -> KARVO_FIS.EMPRESA
+    std::set<std::string> standalone;
+    for (size_t i = 0; i < n; ++i) {
+        const Token& t = tokens[i];
+        const bool afterDot = i > 0 && tokens[i - 1].isOp(".");
+        const bool beforeDot = i + 1 < n && tokens[i + 1].isOp(".");
+        if (t.kind == TokenKind::Word && !afterDot && !beforeDot)
+            standalone.insert(upper(t.text));
+        const bool schemaTable = !afterDot && isNameToken(t) && isSchemaName(nameText(t)) && i + 2 < n &&
+                                 tokens[i + 1].isOp(".") && isNameToken(tokens[i + 2]) &&
+                                 !(i + 3 < n && (tokens[i + 3].isOp(".") || tokens[i + 3].isOp("(")));
+        if (schemaTable && startsTableReference(tokens, i) &&
+            (i + 3 == n || endsTableReference(tokens[i + 3])))
+            tables.emplace(nameText(tokens[i + 2]), storageName(nameText(t), nameText(tokens[i + 2])));
+    }
+    if (tables.empty())
+        return;
+    for (size_t i = 0; i + 2 < n; ++i) {
+        Token& t = tokens[i];
+        if (t.kind != TokenKind::Word || (i > 0 && tokens[i - 1].isOp(".")) || !tokens[i + 1].isOp(".") ||
+            !isNameToken(tokens[i + 2]) ||
+            (i + 3 < n && (tokens[i + 3].isOp(".") || tokens[i + 3].isOp("("))))
+            continue;
+        const std::string qualifier = upper(t.text);
+        const auto table = tables.find(qualifier);
+        if (table != tables.end() && !isSchemaName(qualifier) && !standalone.count(qualifier))
+            t = Token{TokenKind::Quoted, "\"" + table->second + "\"", t.space};
+    }
+}
+
 // ---- a || b || c -> ORA_CONCAT(a, b, c) ----------------------------------------------------------
 
 size_t matchingParenBackward(const Tokens& tokens, size_t close) {
@@ -910,6 +985,7 @@ std::vector<std::string> translatePlain(ConnectionState& state, Tokens tokens) {
     refuseOldOuterJoin(tokens);
     rewriteKeywords(tokens);
     rewriteTrimSyntax(tokens);
+    qualifyBareTableNames(tokens);
     {
         // A view or trigger is kept in the file and outlives the routine's definition: it calls it.
         const bool suppressed = state.inlineSuppressed;

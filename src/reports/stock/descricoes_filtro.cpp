@@ -1,10 +1,12 @@
 #include "reports/stock/descricoes_filtro.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "data/db_routines.h"
 #include "platform/sql/query.h"
+#include "reports/stock/lookup_statements.h"
 
 namespace est03::stock {
 
@@ -53,12 +55,7 @@ bool produtoValido(TFiltroEstoque& f) {
 }
 
 bool almoxarifadoValido(TFiltroEstoque& f) {
-    // The company goes into the text as a whole number, so no outside text reaches the statement.
-    const std::string empresa = std::to_string(inteiroDoTexto(f.CodigoEmpresa));
-    const std::string instrucao =
-        " SELECT a.codigo_almoxarifado \"Código\"        ,a.nome \"Descrição\"        ,a.ativo     FROM "
-        "karvo_mat.almoxarifado a   WHERE a.codigo_empresa = decode('" +
-        empresa + "',0,a.codigo_empresa,'" + empresa + "') " + "  ORDER BY a.codigo_almoxarifado ";
+    const std::string instrucao = instrucaoAlmoxarifado(inteiroDoTexto(f.CodigoEmpresa));
     sql::Query q;
     q.setLines({" SELECT T.* FROM ( ", instrucao, " ) T", " WHERE \"Código\" = :codigo_almoxarifado "});
     q.bindText("codigo_almoxarifado", aparado(f.CodigoAlmoxarifado));
@@ -126,6 +123,20 @@ bool camaraComEnderecoEstruturado(std::int64_t codigoCamara) {
     q.bindDouble("codigo_camara", double(codigoCamara));
     q.open();
     return !q.eof();
+}
+
+std::string almoxarifadoPadrao(const std::string& codigoEmpresa) {
+    sql::Query q;
+    q.setLines({" SELECT p.almoxarifado_padrao ", "   FROM karvo_ven.parametros p ",
+                "  WHERE p.codigo_empresa = :codigo_empresa "});
+    if (aparado(codigoEmpresa) == "0")
+        q.bindDouble("codigo_empresa", double(data::EmpresaAtual()));
+    else
+        q.bindText("codigo_empresa", codigoEmpresa);
+    q.open();
+    if (q.eof() || q.field(0).isNull())
+        return "0";
+    return std::to_string(std::llround(q.field(0).asDouble()));
 }
 
 bool preencherDescricoes(TFiltroEstoque& f, TEstadoExecucao& estado, UserInteraction& ui) {

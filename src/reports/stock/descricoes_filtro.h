@@ -3,6 +3,8 @@
 // mix, warehouse, address) are reported here too, and the filter set is then not fit for a run.
 #pragma once
 
+#include <string>
+
 #include "reports/stock/estado_execucao.h"
 #include "reports/stock/filtro_estoque.h"
 #include "reports/stock/user_interaction.h"
@@ -23,6 +25,10 @@ inline constexpr const char* kEnderecoInvalido = "Endereço inválido ou não ca
 // estado.V_Id_EnderecoAlmoxarifado. Returns false after reporting an unknown product, mix, warehouse or
 // address through `ui`. A code that is not a number throws sql::ConversionError.
 bool preencherDescricoes(TFiltroEstoque& filtro, TEstadoExecucao& estado, UserInteraction& ui);
+
+// The filter screen's default warehouse for a company text: the company's parameter (the session's
+// current company for "0") as a whole number in decimal text, or "0" when it has none.
+std::string almoxarifadoPadrao(const std::string& codigoEmpresa);
 
 // Whether the chamber (by its code) has a structured address (street, column, level, apartment).
 bool camaraComEnderecoEstruturado(std::int64_t codigoCamara);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -53,9 +54,12 @@ inline std::string ask(sqlite3* db, const std::string& oracleSql) {
                     result = std::to_string(sqlite3_column_int64(stmt, 0));
                     break;
                 case SQLITE_FLOAT: {
+                    // Like %.15g, but with a point whatever the process locale.
                     char buffer[64];
-                    std::snprintf(buffer, sizeof buffer, "%.15g", sqlite3_column_double(stmt, 0));
-                    result = buffer;
+                    const auto end =
+                        std::to_chars(buffer, buffer + sizeof buffer, sqlite3_column_double(stmt, 0),
+                                      std::chars_format::general, 15);
+                    result.assign(buffer, end.ptr);
                     break;
                 }
                 default:

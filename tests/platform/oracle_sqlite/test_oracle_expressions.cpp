@@ -1,6 +1,9 @@
 // What Oracle answers for single expressions, and what the embedded engine must answer the same.
 #include "oracle_fixture.h"
 
+#include <clocale>
+#include <string>
+
 namespace est03::oracle_sqlite::testing {
 namespace {
 
@@ -218,6 +221,31 @@ TEST_F(OracleExpressions, SessionNumericCharacters) {
     EXPECT_EQ(ask(other, "SELECT TO_CHAR(1.5) FROM DUAL"), "'1.5'");
     ask(db(), "SELECT ORA_SESSION_SET('NLS_DATE_FORMAT', 'yyyy-mm-dd') FROM DUAL");
     EXPECT_EQ(ask(db(), "SELECT TO_CHAR(TO_DATE('2024-02-29'), 'dd/mm/yyyy') FROM DUAL"), "'29/02/2024'");
+}
+
+// A host application sets the process locale from its user's environment (Qt does on start-up); the
+// text of numbers in SQL follows the session's numeric characters only, never that locale.
+TEST_F(OracleExpressions, NumbersAsTextIgnoreTheProcessLocale) {
+    struct ProcessLocale {
+        std::string saved = std::setlocale(LC_ALL, nullptr);
+        ~ProcessLocale() { std::setlocale(LC_ALL, saved.c_str()); }
+    } restore;
+    for (const char* name : {"pt_BR.UTF-8", "de_DE.UTF-8"}) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(std::setlocale(LC_ALL, name), nullptr)
+            << name << " is missing: scripts/install-deps.sh makes it";
+        check({
+            {"SELECT TO_CHAR(1.5) FROM DUAL", "'1.5'"},
+            {"SELECT TO_CHAR(-0.25) FROM DUAL", "'-.25'"},
+            {"SELECT 'x' || 18.066 FROM DUAL", "'x18.066'"},
+            {"SELECT TO_CHAR(1234.5, '9G999D99') FROM DUAL", "' 1,234.50'"},
+            {"SELECT TO_CHAR(0.5, 'FM90.000') FROM DUAL", "'0.500'"},
+            {"SELECT TO_NUMBER('12.5') * 2 FROM DUAL", "25"},
+            {"SELECT TO_NUMBER('1,234.5', '9G999D9') FROM DUAL", "1234.5"},
+            {"SELECT '2.25' + 1 FROM DUAL", "3.25"},
+            {"SELECT TO_NUMBER('1e-400') FROM DUAL", "0"},
+        });
+    }
 }
 
 TEST_F(OracleExpressions, UserIsPerConnection) {

@@ -34,6 +34,36 @@ TEST_F(OracleStatements, SchemaNamesResolveInAnyCase) {
     EXPECT_EQ(ask(db(), "SELECT COUNT(*) FROM sqlite_schema WHERE name = 'KARVO_VEN.LINHA'"), "1");
 }
 
+// Oracle resolves a qualifier by the bare table name when the FROM names the table with its schema and
+// no alias; an alias of that name in the statement is what the qualifier means instead.
+TEST_F(OracleStatements, ColumnQualifiedByTheBareTableName) {
+    const struct {
+        const char* sql;
+        const char* oracle;
+    } cases[] = {
+        {"select linha.descricao from karvo_ven.linha where linha.codigo_linha = 10", "'Bovinos'"},
+        {"SELECT Linha.DESCRICAO FROM \"KARVO_VEN\".\"LINHA\" WHERE LINHA.CODIGO_LINHA = 30",
+         "'Aves; resfriadas'"},
+        {"SELECT caixa.peso FROM karvo_ven.linha, karvo_mat.caixa WHERE linha.codigo_linha = 10 AND caixa.id "
+         "= 2",
+         "5.5"},
+        {"SELECT COUNT(*) FROM karvo_ven.linha JOIN karvo_mat.caixa ON caixa.id = linha.sequencial_linha",
+         "3"},
+        {"SELECT (SELECT linha.descricao FROM karvo_ven.linha WHERE linha.sequencial_linha = c.id) "
+         "FROM karvo_mat.caixa c WHERE c.id = 1",
+         "'Bovinos'"},
+        {"SELECT linha.descricao FROM karvo_ven.linha l, (SELECT 'outra' descricao FROM dual) linha "
+         "WHERE l.codigo_linha = 10",
+         "'outra'"},
+        {"SELECT KARVO_VEN.LINHA.DESCRICAO FROM KARVO_VEN.LINHA WHERE LINHA.CODIGO_LINHA = 10", "'Bovinos'"},
+        {"SELECT linha.descricao FROM karvo_ven.linha l WHERE l.codigo_linha = 10", "ERROR: no such column"},
+    };
+    for (const auto& c : cases) {
+        const std::string actual = ask(db(), c.sql);
+        EXPECT_EQ(actual.substr(0, std::string(c.oracle).size()), c.oracle) << c.sql;
+    }
+}
+
 TEST_F(OracleStatements, NullsSortAsTheLargestValue) {
     EXPECT_EQ(column(db(), "SELECT DESCRICAO FROM KARVO_VEN.LINHA ORDER BY DESCRICAO"),
               "Aves; resfriadas|Bovinos|NULL");
