@@ -175,7 +175,8 @@ private:
                                           entry.value(QLatin1String("with")), "include");
         if (included.keys() != QStringList{QStringLiteral("elements")} ||
             !included.value(QLatin1String("elements")).isArray())
-            fail(QStringLiteral("an included file holds only {\"elements\": [...]}"));
+            fail(QStringLiteral("'%1' is included, so it holds only {\"elements\": [...]}")
+                     .arg(entry.value(QLatin1String("include")).toString()));
         QJsonArray out;
         for (const QJsonValue& e : included.value(QLatin1String("elements")).toArray()) {
             if (!e.isObject())
@@ -253,7 +254,11 @@ private:
                         base.insert(insertAt++, o);
                     continue;
                 }
-                base.replace(at, merge(base.at(at).toObject(), o));
+                // The name only finds the entry: the part's spelling stays.
+                const QJsonObject mine = base.at(at).toObject();
+                QJsonObject merged = merge(mine, o);
+                merged.insert(QLatin1String("name"), mine.value(QLatin1String("name")));
+                base.replace(at, merged);
             }
             for (const QJsonValue& p : pending)
                 base.insert(at++, p);
