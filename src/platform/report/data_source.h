@@ -21,6 +21,10 @@ public:
     // Column names are matched without regard to case. An unknown column reads as null.
     virtual QVariant value(const QString& column) const = 0;
     virtual bool hasColumn(const QString& column) const = 0;
+    // The columns in their order (value() reads the first of a repeated name); valueAt reads the
+    // current row by that position without looking a name up, as a replay keeps its rows.
+    virtual QStringList columns() const = 0;
+    virtual QVariant valueAt(int column) const = 0;
 };
 
 // Rows held in memory; for tests, benchmarks and small fixed listings.
@@ -40,6 +44,8 @@ public:
     bool eof() const override;
     QVariant value(const QString& column) const override;
     bool hasColumn(const QString& column) const override;
+    QStringList columns() const override { return columns_; }
+    QVariant valueAt(int column) const override;
 
 private:
     int indexOf(const QString& column) const;

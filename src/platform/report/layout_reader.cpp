@@ -1,5 +1,7 @@
 #include "platform/report/layout_reader.h"
 
+#include "platform/report/layout_composition.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -447,7 +449,7 @@ Layout parseLayout(const QByteArray& json, const QString& fileName) {
     if (!doc.isObject())
         throw LayoutError(
             QStringLiteral("%1: a layout file holds one JSON object").arg(fileName).toStdString());
-    return Reader(fileName).read(doc.object());
+    return Reader(fileName).read(composeLayout(doc.object(), fileName));
 }
 
 Layout loadLayout(const QString& path) {

@@ -32,10 +32,13 @@ int MemoryDataSource::indexOf(const QString& column) const {
 }
 
 QVariant MemoryDataSource::value(const QString& column) const {
-    const int i = indexOf(column);
-    if (i < 0 || eof())
+    return valueAt(indexOf(column));
+}
+
+QVariant MemoryDataSource::valueAt(int column) const {
+    if (column < 0 || eof())
         return {};
-    return rows_[current_].value(i);
+    return rows_[current_].value(column);
 }
 
 bool MemoryDataSource::hasColumn(const QString& column) const {

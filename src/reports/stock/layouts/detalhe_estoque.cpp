@@ -15,11 +15,11 @@ void reabrir(sql::Query* query, const char* lista) {
 
 report::BeforePrint detalheEstoque(const LayoutEstoque& layout, const TFiltroEstoque& filtro,
                                    sql::Query* analitica, sql::Query* enderecada,
-                                   const GravacaoPassagens* gravacao) {
+                                   const report::PassRecording* gravacao) {
     return [&layout, &filtro, analitica, enderecada, gravacao](report::PrintContext& ctx) {
         const bool analitico = filtro.TipoRelatorio == 0;
         // A replayed pass reads the lists kept from the first one; the master is not positioned then.
-        const bool consultar = !(gravacao && gravacao->reproduzindo());
+        const bool consultar = !(gravacao && gravacao->replaying());
         report::Element& primeira = ctx.element(QStringLiteral("lstAna"));
         primeira.setVisible(analitico);
         if (analitico && consultar)

@@ -2,10 +2,10 @@
 // which lists print and re-opens their queries, which read the product from the master's current row.
 #pragma once
 
+#include "platform/report/pass_replay.h"
 #include "platform/report/print_context.h"
 #include "platform/sql/query.h"
 #include "reports/stock/filtro_estoque.h"
-#include "reports/stock/layouts/gravacao_passagens.h"
 #include "reports/stock/layouts/layouts_estoque.h"
 
 namespace est03::stock {
@@ -15,7 +15,7 @@ namespace est03::stock {
 // replays an earlier pass.
 report::BeforePrint detalheEstoque(const LayoutEstoque& layout, const TFiltroEstoque& filtro,
                                    sql::Query* analitica, sql::Query* enderecada,
-                                   const GravacaoPassagens* gravacao = nullptr);
+                                   const report::PassRecording* gravacao = nullptr);
 
 // The contract layout's group header: the reference number of the sales order wraps in a memo.
 report::BeforePrint cabecalhoGrupoContrato();

@@ -23,24 +23,25 @@ RelatorioEstoque::RelatorioEstoque(const TFiltroEstoque& filtro, const TEstadoEx
     if (!consultas.mestre)
         throw std::invalid_argument("the stock report needs its master query");
     engine_ = std::make_unique<report::ReportEngine>(carregarLayout(layout_));
-    mestre_ = std::make_unique<QueryDataSource>(*consultas.mestre, gravacao_, QueryDataSource::Papel::Mestre);
-    engine_->setMasterSource(mestre_.get());
+    mestre_ = std::make_unique<FonteGravada>(*consultas.mestre, gravacao_,
+                                             report::ReplayingDataSource::Role::Master);
+    engine_->setMasterSource(&mestre_->gravada);
 
     engine_->setBeforePrint(QStringLiteral("cabecalho"),
                             cabecalhoEstoque(layout_, filtro, estado, std::move(fontes)));
     if (layout_.temListas) {
         const ConsultasDaQuebra& nomes = consultasDaQuebra(filtro.Quebra);
         if (consultas.analitica) {
-            analitica_ = std::make_unique<QueryDataSource>(*consultas.analitica, gravacao_,
-                                                           QueryDataSource::Papel::Lista,
-                                                           colunasDaLista(QStringLiteral("lstAna")));
-            engine_->setDataSource(QString::fromStdString(nomes.analitica), analitica_.get());
+            analitica_ = std::make_unique<FonteGravada>(*consultas.analitica, gravacao_,
+                                                        report::ReplayingDataSource::Role::List,
+                                                        colunasDaLista(QStringLiteral("lstAna")));
+            engine_->setDataSource(QString::fromStdString(nomes.analitica), &analitica_->gravada);
         }
         if (consultas.enderecada && layout_.temSegundaLista) {
-            enderecada_ = std::make_unique<QueryDataSource>(*consultas.enderecada, gravacao_,
-                                                            QueryDataSource::Papel::Lista,
-                                                            colunasDaLista(QStringLiteral("lstEnd")));
-            engine_->setDataSource(QString::fromStdString(nomes.enderecada), enderecada_.get());
+            enderecada_ = std::make_unique<FonteGravada>(*consultas.enderecada, gravacao_,
+                                                         report::ReplayingDataSource::Role::List,
+                                                         colunasDaLista(QStringLiteral("lstEnd")));
+            engine_->setDataSource(QString::fromStdString(nomes.enderecada), &enderecada_->gravada);
         }
         engine_->setBeforePrint(QStringLiteral("detalhe"),
                                 detalheEstoque(layout_, filtro, consultas.analitica,

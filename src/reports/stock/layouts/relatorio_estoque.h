@@ -17,12 +17,12 @@
 #include <QString>
 #include <memory>
 
+#include "platform/report/pass_replay.h"
 #include "platform/report/report_engine.h"
 #include "platform/sql/query.h"
 #include "reports/stock/estado_execucao.h"
 #include "reports/stock/filtro_estoque.h"
 #include "reports/stock/layouts/cabecalho_estoque.h"
-#include "reports/stock/layouts/gravacao_passagens.h"
 #include "reports/stock/layouts/layouts_estoque.h"
 #include "reports/stock/layouts/query_data_source.h"
 
@@ -68,14 +68,23 @@ public:
     bool imprimirComDialogo(QWidget* pai = nullptr);
 
 private:
+    // A statement as the engine reads it: through the replay of the first pass.
+    struct FonteGravada {
+        FonteGravada(sql::Query& query, report::PassRecording& gravacao,
+                     report::ReplayingDataSource::Role papel, QStringList colunas = {})
+            : consulta(query), gravada(consulta, gravacao, papel, std::move(colunas)) {}
+        QueryDataSource consulta;
+        report::ReplayingDataSource gravada;
+    };
+
     QStringList colunasDaLista(const QString& elemento);
 
     const LayoutEstoque& layout_;
     std::unique_ptr<report::ReportEngine> engine_;
-    GravacaoPassagens gravacao_;
-    std::unique_ptr<QueryDataSource> mestre_;
-    std::unique_ptr<QueryDataSource> analitica_;
-    std::unique_ptr<QueryDataSource> enderecada_;
+    report::PassRecording gravacao_;
+    std::unique_ptr<FonteGravada> mestre_;
+    std::unique_ptr<FonteGravada> analitica_;
+    std::unique_ptr<FonteGravada> enderecada_;
 };
 
 } // namespace est03::stock
