@@ -102,7 +102,7 @@ QByteArray layoutJson() {
         "pageFooter": {"height": 5, "elements": [
           {"kind": "line", "width": 197},
           {"kind": "text", "name": "marca", "top": 0.5, "width": 40, "height": 4, "text": "TORVELIA Software"},
-          {"kind": "system", "name": "pagina", "left": 150, "top": 0.5, "width": 47, "height": 4, "value": "pageNofM", "align": "right"}]}
+          {"kind": "system", "name": "pagina", "left": 150, "top": 0.5, "width": 47, "height": 4, "value": "pageNofM", "text": "Página %1 de %2", "align": "right"}]}
     })json";
 }
 

@@ -40,8 +40,27 @@ constexpr QSize kPageButton(26, 26);
 constexpr int kOutlinePageRole = Qt::UserRole;
 constexpr int kOutlineYRole = Qt::UserRole + 1;
 
-const char* const kZoomItems[] = {
-    "Largura da Página", "Página Inteira", "Tamanho Normal", "10%", "25%", "50%", "75%", "100%", "150%"};
+// What each item of the zoom list does is in its data, so the captions can change language freely.
+enum class ZoomKind { PageWidth, WholePage, Percent };
+constexpr int kZoomKindRole = Qt::UserRole;
+constexpr int kZoomPercentRole = Qt::UserRole + 1;
+
+struct ZoomItem {
+    const char* caption;
+    ZoomKind kind;
+    int percent;
+};
+const ZoomItem kZoomItems[] = {
+    {"Largura da Página", ZoomKind::PageWidth, 0},
+    {"Página Inteira", ZoomKind::WholePage, 0},
+    {"Tamanho Normal", ZoomKind::Percent, 100},
+    {"10%", ZoomKind::Percent, 10},
+    {"25%", ZoomKind::Percent, 25},
+    {"50%", ZoomKind::Percent, 50},
+    {"75%", ZoomKind::Percent, 75},
+    {"100%", ZoomKind::Percent, 100},
+    {"150%", ZoomKind::Percent, 150},
+};
 
 // Generation and printing keep the window busy; the cursor says so until they end, errors included.
 class BusyCursor {
@@ -95,71 +114,71 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent) {
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     splitter->setObjectName(QStringLiteral("sptVisualizacao"));
-    tabNavegacao = new QTabWidget(splitter);
-    tabNavegacao->setObjectName(QStringLiteral("tabNavegacao"));
-    tabNavegacao->setFocusPolicy(Qt::NoFocus);
-    tvIndice = new QTreeWidget(tabNavegacao);
-    tvIndice->setObjectName(QStringLiteral("tvIndice"));
-    tvIndice->setHeaderHidden(true);
-    tvIndice->setFocusPolicy(Qt::NoFocus);
-    tabNavegacao->addTab(tvIndice, QStringLiteral("Índice"));
-    lvMiniaturas = new QListView(tabNavegacao);
-    lvMiniaturas->setObjectName(QStringLiteral("lvMiniaturas"));
-    lvMiniaturas->setFocusPolicy(Qt::NoFocus);
-    lvMiniaturas->setViewMode(QListView::IconMode);
-    lvMiniaturas->setFlow(QListView::TopToBottom);
-    lvMiniaturas->setWrapping(false);
-    lvMiniaturas->setMovement(QListView::Static);
-    lvMiniaturas->setUniformItemSizes(true);
-    lvMiniaturas->setSpacing(6);
+    m_navigation = new QTabWidget(splitter);
+    m_navigation->setObjectName(QStringLiteral("tabNavegacao"));
+    m_navigation->setFocusPolicy(Qt::NoFocus);
+    m_outline = new QTreeWidget(m_navigation);
+    m_outline->setObjectName(QStringLiteral("tvIndice"));
+    m_outline->setHeaderHidden(true);
+    m_outline->setFocusPolicy(Qt::NoFocus);
+    m_navigation->addTab(m_outline, QStringLiteral("Índice"));
+    m_thumbnailList = new QListView(m_navigation);
+    m_thumbnailList->setObjectName(QStringLiteral("lvMiniaturas"));
+    m_thumbnailList->setFocusPolicy(Qt::NoFocus);
+    m_thumbnailList->setViewMode(QListView::IconMode);
+    m_thumbnailList->setFlow(QListView::TopToBottom);
+    m_thumbnailList->setWrapping(false);
+    m_thumbnailList->setMovement(QListView::Static);
+    m_thumbnailList->setUniformItemSizes(true);
+    m_thumbnailList->setSpacing(6);
     m_thumbnails = new PageThumbnailModel(this);
-    lvMiniaturas->setIconSize(
+    m_thumbnailList->setIconSize(
         QSize(m_thumbnails->thumbnailWidth(), m_thumbnails->thumbnailWidth() * 297 / 210));
-    lvMiniaturas->setModel(m_thumbnails);
-    tabNavegacao->addTab(lvMiniaturas, QStringLiteral("Miniaturas"));
+    m_thumbnailList->setModel(m_thumbnails);
+    m_navigation->addTab(m_thumbnailList, QStringLiteral("Miniaturas"));
 
-    ppViewer1 = new ReportViewer(splitter);
-    ppViewer1->setObjectName(QStringLiteral("ppViewer1"));
-    ppViewer1->setDeadSpace(30);
-    splitter->addWidget(tabNavegacao);
-    splitter->addWidget(ppViewer1);
+    m_viewer = new ReportViewer(splitter);
+    m_viewer->setObjectName(QStringLiteral("ppViewer1"));
+    m_viewer->setDeadSpace(30);
+    splitter->addWidget(m_navigation);
+    splitter->addWidget(m_viewer);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({170, 830});
     layout->addWidget(splitter, 1);
 
-    L_Status = new QLabel(QStringLiteral("..."), this);
-    L_Status->setObjectName(QStringLiteral("L_Status"));
-    QFont bold = L_Status->font();
+    m_status = new QLabel(QStringLiteral("..."), this);
+    m_status->setObjectName(QStringLiteral("L_Status"));
+    QFont bold = m_status->font();
     bold.setBold(true);
-    L_Status->setFont(bold);
-    L_Status->setContentsMargins(6, 2, 6, 2);
-    layout->addWidget(L_Status);
+    m_status->setFont(bold);
+    m_status->setContentsMargins(6, 2, 6, 2);
+    layout->addWidget(m_status);
 
     buildMenu();
 
-    connect(B_Sair, &QToolButton::clicked, this, guard(&TF_Preview::B_SairClick));
-    connect(B_Imprime, &QToolButton::clicked, this, guard(&TF_Preview::B_ImprimeClick));
-    connect(SpeedButton3, &QToolButton::clicked, this, guard(&TF_Preview::SpeedButton3Click));
-    connect(SpeedButton4, &QToolButton::clicked, this, guard(&TF_Preview::SpeedButton4Click));
-    connect(SpeedButton5, &QToolButton::clicked, this, guard(&TF_Preview::SpeedButton5Click));
-    connect(SpeedButton6, &QToolButton::clicked, this, guard(&TF_Preview::SpeedButton6Click));
-    connect(NumEdit1, &TNumEdit::entered, this, guard(&TF_Preview::NumEdit1Enter));
-    connect(NumEdit1, &TNumEdit::exited, this, guard(&TF_Preview::NumEdit1Exit));
-    NumEdit1->setOnKeyDown([this](QKeyEvent* key) {
+    connect(m_exitButton, &QToolButton::clicked, this, guard(&TF_Preview::closeWindow));
+    connect(m_printButton, &QToolButton::clicked, this, guard(&TF_Preview::printWithDialog));
+    connect(m_firstPageButton, &QToolButton::clicked, this, guard(&TF_Preview::showFirstPage));
+    connect(m_priorPageButton, &QToolButton::clicked, this, guard(&TF_Preview::showPriorPage));
+    connect(m_nextPageButton, &QToolButton::clicked, this, guard(&TF_Preview::showNextPage));
+    connect(m_lastPageButton, &QToolButton::clicked, this, guard(&TF_Preview::showLastPage));
+    connect(m_pageField, &TNumEdit::entered, this, guard(&TF_Preview::generateOnFirstFocus));
+    connect(m_pageField, &TNumEdit::exited, this, guard(&TF_Preview::goToFieldPage));
+    m_pageField->setOnKeyDown([this](QKeyEvent* key) {
         bool consumed = true; // a failing page key must not reach the field as a character
-        errors::guarded([&] { consumed = NumEdit1KeyDown(key); });
+        errors::guarded([&] { consumed = handlePageFieldKey(key); });
         return consumed;
     });
-    connect(AdrockComboBox1, &QComboBox::activated, this, guard(&TF_Preview::AdrockComboBox1Change));
-    connect(ppViewer1, &ReportViewer::pageChanged, this, guard(&TF_Preview::ppViewer1PageChange));
-    connect(ppViewer1, &ReportViewer::statusChanged, this, guard(&TF_Preview::ppViewer1StatusChange));
-    connect(edPesquisa, &QLineEdit::returnPressed, this, guard(&TF_Preview::PesquisarProximoClick));
-    connect(B_PesquisaProxima, &QToolButton::clicked, this, guard(&TF_Preview::PesquisarProximoClick));
-    connect(tvIndice, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem* item) { errors::guarded([&] { OutlineClick(item); }); });
-    connect(lvMiniaturas, &QListView::clicked, this,
-            [this](const QModelIndex& index) { errors::guarded([&] { ThumbnailClick(index); }); });
+    connect(m_zoomList, &QComboBox::activated, this, guard(&TF_Preview::applyChosenZoom));
+    connect(m_viewer, &ReportViewer::pageChanged, this, guard(&TF_Preview::showCurrentPageNumber));
+    connect(m_viewer, &ReportViewer::statusChanged, this, guard(&TF_Preview::showViewerStatus));
+    connect(m_searchField, &QLineEdit::returnPressed, this, guard(&TF_Preview::findNext));
+    connect(m_findNextButton, &QToolButton::clicked, this, guard(&TF_Preview::findNext));
+    connect(m_outline, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { errors::guarded([&] { goToOutlineEntry(item); }); });
+    connect(m_thumbnailList, &QListView::clicked, this,
+            [this](const QModelIndex& index) { errors::guarded([&] { goToThumbnail(index); }); });
 }
 
 TF_Preview::~TF_Preview() = default;
@@ -174,16 +193,16 @@ void TF_Preview::buildToolBar(QWidget* bar) {
     row->setSpacing(4);
     const QColor ink = palette().color(QPalette::ButtonText);
 
-    B_Sair = makeButton(bar, "B_Sair", QStringLiteral("Fechar a janela"), previewIcon(PreviewIcon::Exit, ink),
-                        kBigButton);
-    B_Sair->setText(QStringLiteral("&Sair"));
-    B_Sair->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    B_Imprime = makeButton(bar, "B_Imprime", QStringLiteral("Imprimir o relatório"),
-                           previewIcon(PreviewIcon::Print, ink), kBigButton);
-    B_Imprime->setText(QStringLiteral("&Imprime"));
-    B_Imprime->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    row->addWidget(B_Sair);
-    row->addWidget(B_Imprime);
+    m_exitButton = makeButton(bar, "B_Sair", QStringLiteral("Fechar a janela"),
+                              previewIcon(PreviewIcon::Exit, ink), kBigButton);
+    m_exitButton->setText(QStringLiteral("&Sair"));
+    m_exitButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_printButton = makeButton(bar, "B_Imprime", QStringLiteral("Imprimir o relatório"),
+                               previewIcon(PreviewIcon::Print, ink), kBigButton);
+    m_printButton->setText(QStringLiteral("&Imprime"));
+    m_printButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    row->addWidget(m_exitButton);
+    row->addWidget(m_printButton);
 
     auto* divider = new QFrame(bar);
     divider->setObjectName(QStringLiteral("Divisor1"));
@@ -192,65 +211,68 @@ void TF_Preview::buildToolBar(QWidget* bar) {
     row->addWidget(divider);
 
     QGroupBox* paging = makeGroup(bar, "gbPaginacao", QStringLiteral("Paginação"));
-    SpeedButton3 = makeButton(paging, "SpeedButton3", QStringLiteral("Primeira página"),
-                              previewIcon(PreviewIcon::FirstPage, ink), kPageButton);
-    SpeedButton4 = makeButton(paging, "SpeedButton4", QStringLiteral("Página anterior"),
-                              previewIcon(PreviewIcon::PriorPage, ink), kPageButton);
-    NumEdit1 = new TNumEdit(paging);
-    NumEdit1->setObjectName(QStringLiteral("NumEdit1"));
-    NumEdit1->setToolTip(QStringLiteral("Ir para a página ..."));
-    NumEdit1->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    NumEdit1->setDecimals(0);
-    NumEdit1->setShowSeparator(true);
-    QFont pageFont = NumEdit1->font();
+    m_firstPageButton = makeButton(paging, "SpeedButton3", QStringLiteral("Primeira página"),
+                                   previewIcon(PreviewIcon::FirstPage, ink), kPageButton);
+    m_priorPageButton = makeButton(paging, "SpeedButton4", QStringLiteral("Página anterior"),
+                                   previewIcon(PreviewIcon::PriorPage, ink), kPageButton);
+    m_pageField = new TNumEdit(paging);
+    m_pageField->setObjectName(QStringLiteral("NumEdit1"));
+    m_pageField->setToolTip(QStringLiteral("Ir para a página ..."));
+    m_pageField->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    m_pageField->setDecimals(0);
+    m_pageField->setShowSeparator(true);
+    QFont pageFont = m_pageField->font();
     pageFont.setBold(true);
     pageFont.setPixelSize(13);
-    NumEdit1->setFont(pageFont);
-    NumEdit1->setFixedWidth(64);
-    NumEdit1->setValue(1);
-    SpeedButton5 = makeButton(paging, "SpeedButton5", QStringLiteral("Próxima página"),
-                              previewIcon(PreviewIcon::NextPage, ink), kPageButton);
-    SpeedButton6 = makeButton(paging, "SpeedButton6", QStringLiteral("Última página"),
-                              previewIcon(PreviewIcon::LastPage, ink), kPageButton);
-    for (QWidget* w : {static_cast<QWidget*>(SpeedButton3), static_cast<QWidget*>(SpeedButton4),
-                       static_cast<QWidget*>(NumEdit1), static_cast<QWidget*>(SpeedButton5),
-                       static_cast<QWidget*>(SpeedButton6)})
+    m_pageField->setFont(pageFont);
+    m_pageField->setFixedWidth(64);
+    m_pageField->setValue(1);
+    m_nextPageButton = makeButton(paging, "SpeedButton5", QStringLiteral("Próxima página"),
+                                  previewIcon(PreviewIcon::NextPage, ink), kPageButton);
+    m_lastPageButton = makeButton(paging, "SpeedButton6", QStringLiteral("Última página"),
+                                  previewIcon(PreviewIcon::LastPage, ink), kPageButton);
+    for (QWidget* w : {static_cast<QWidget*>(m_firstPageButton), static_cast<QWidget*>(m_priorPageButton),
+                       static_cast<QWidget*>(m_pageField), static_cast<QWidget*>(m_nextPageButton),
+                       static_cast<QWidget*>(m_lastPageButton)})
         paging->layout()->addWidget(w);
     row->addWidget(paging);
 
     QGroupBox* zoom = makeGroup(bar, "gbZoom", QStringLiteral("Zoom"));
-    AdrockComboBox1 = new QComboBox(zoom);
-    AdrockComboBox1->setObjectName(QStringLiteral("AdrockComboBox1"));
-    AdrockComboBox1->setToolTip(QStringLiteral("Zoom"));
-    AdrockComboBox1->setEditable(false);
-    for (const char* item : kZoomItems)
-        AdrockComboBox1->addItem(QString::fromUtf8(item));
-    AdrockComboBox1->setMinimumContentsLength(16);
-    zoom->layout()->addWidget(AdrockComboBox1);
+    m_zoomList = new QComboBox(zoom);
+    m_zoomList->setObjectName(QStringLiteral("AdrockComboBox1"));
+    m_zoomList->setToolTip(QStringLiteral("Zoom"));
+    m_zoomList->setEditable(false);
+    for (const ZoomItem& item : kZoomItems) {
+        m_zoomList->addItem(QString::fromUtf8(item.caption), int(item.kind));
+        m_zoomList->setItemData(m_zoomList->count() - 1, item.percent, kZoomPercentRole);
+    }
+    m_zoomList->setMinimumContentsLength(16);
+    zoom->layout()->addWidget(m_zoomList);
     row->addWidget(zoom);
 
     QGroupBox* search = makeGroup(bar, "gbPesquisa", QStringLiteral("Pesquisa"));
-    edPesquisa = new QLineEdit(search);
-    edPesquisa->setObjectName(QStringLiteral("edPesquisa"));
-    edPesquisa->setPlaceholderText(QStringLiteral("Texto a pesquisar (Ctrl+F)"));
-    edPesquisa->setToolTip(QStringLiteral("Pesquisar um texto em todas as páginas (Enter ou F3: próximo)"));
-    edPesquisa->setClearButtonEnabled(true);
-    edPesquisa->setMinimumWidth(180);
-    B_PesquisaProxima = makeButton(search, "B_PesquisaProxima", QStringLiteral("Localizar o próximo (F3)"),
-                                   previewIcon(PreviewIcon::Find, ink), kPageButton);
-    search->layout()->addWidget(edPesquisa);
-    search->layout()->addWidget(B_PesquisaProxima);
+    m_searchField = new QLineEdit(search);
+    m_searchField->setObjectName(QStringLiteral("edPesquisa"));
+    m_searchField->setPlaceholderText(QStringLiteral("Texto a pesquisar (Ctrl+F)"));
+    m_searchField->setToolTip(
+        QStringLiteral("Pesquisar um texto em todas as páginas (Enter ou F3: próximo)"));
+    m_searchField->setClearButtonEnabled(true);
+    m_searchField->setMinimumWidth(180);
+    m_findNextButton = makeButton(search, "B_PesquisaProxima", QStringLiteral("Localizar o próximo (F3)"),
+                                  previewIcon(PreviewIcon::Find, ink), kPageButton);
+    search->layout()->addWidget(m_searchField);
+    search->layout()->addWidget(m_findNextButton);
     row->addWidget(search);
     row->addStretch(1);
 
     // The page field is the first control to take the focus.
-    setTabOrder(NumEdit1, AdrockComboBox1);
-    setTabOrder(AdrockComboBox1, edPesquisa);
+    setTabOrder(m_pageField, m_zoomList);
+    setTabOrder(m_zoomList, m_searchField);
 }
 
 void TF_Preview::buildMenu() {
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    m_popupMenu = new QMenu(this);
+    m_popupMenu->setObjectName(QStringLiteral("PopupMenu1"));
     auto makeAction = [this](const char* name, const QString& caption, const QKeySequence& shortcut,
                              void (TF_Preview::*handler)()) {
         auto* action = new QAction(caption, this);
@@ -261,25 +283,25 @@ void TF_Preview::buildMenu() {
         addAction(action); // the shortcuts work without the menu being open
         return action;
     };
-    Imprime1 = makeAction("Imprime1", QStringLiteral("Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P),
-                          &TF_Preview::Imprime1Click);
-    Irparapgina1 = makeAction("Irparapgina1", QStringLiteral("Ir para página ..."),
-                              QKeySequence(Qt::CTRL | Qt::Key_G), &TF_Preview::Irparapgina1Click);
-    Zoom1 = makeAction("Zoom1", QStringLiteral("Zoom"), QKeySequence(Qt::CTRL | Qt::Key_Z),
-                       &TF_Preview::Zoom1Click);
-    Sair1 =
-        makeAction("Sair1", QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape), &TF_Preview::Sair1Click);
-    PopupMenu1->addAction(Imprime1);
-    PopupMenu1->addSeparator();
-    PopupMenu1->addAction(Irparapgina1);
-    PopupMenu1->addAction(Zoom1);
-    PopupMenu1->addSeparator();
-    PopupMenu1->addAction(Sair1);
+    m_printAction = makeAction("Imprime1", QStringLiteral("Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P),
+                               &TF_Preview::printWithDialog);
+    m_goToPageAction = makeAction("Irparapgina1", QStringLiteral("Ir para página ..."),
+                                  QKeySequence(Qt::CTRL | Qt::Key_G), &TF_Preview::focusPageField);
+    m_zoomAction = makeAction("Zoom1", QStringLiteral("Zoom"), QKeySequence(Qt::CTRL | Qt::Key_Z),
+                              &TF_Preview::focusZoomList);
+    m_exitAction =
+        makeAction("Sair1", QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape), &TF_Preview::closeWindow);
+    m_popupMenu->addAction(m_printAction);
+    m_popupMenu->addSeparator();
+    m_popupMenu->addAction(m_goToPageAction);
+    m_popupMenu->addAction(m_zoomAction);
+    m_popupMenu->addSeparator();
+    m_popupMenu->addAction(m_exitAction);
 
-    Pesquisar1 = makeAction("Pesquisar1", QStringLiteral("Pesquisar ..."), QKeySequence(Qt::CTRL | Qt::Key_F),
-                            &TF_Preview::PesquisarClick);
-    PesquisarProximo1 = makeAction("PesquisarProximo1", QStringLiteral("Localizar o próximo"),
-                                   QKeySequence(Qt::Key_F3), &TF_Preview::PesquisarProximoClick);
+    m_searchAction = makeAction("Pesquisar1", QStringLiteral("Pesquisar ..."),
+                                QKeySequence(Qt::CTRL | Qt::Key_F), &TF_Preview::focusSearchField);
+    m_findNextAction = makeAction("PesquisarProximo1", QStringLiteral("Localizar o próximo"),
+                                  QKeySequence(Qt::Key_F3), &TF_Preview::findNext);
 }
 
 int TF_Preview::Execute(ReportGenerator report) {
@@ -295,54 +317,54 @@ void TF_Preview::attachReport(ReportGenerator report) {
 void TF_Preview::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        errors::guarded([this] { FormShow(); });
+        errors::guarded([this] { prepareDisplay(); });
 }
 
 void TF_Preview::contextMenuEvent(QContextMenuEvent* event) {
-    PopupMenu1->exec(event->globalPos());
+    m_popupMenu->exec(event->globalPos());
 }
 
-void TF_Preview::FormShow() {
+void TF_Preview::prepareDisplay() {
     m_executed = false;
     {
         // The viewer already starts at page width: select the item without applying it.
-        const QSignalBlocker quiet(AdrockComboBox1);
-        AdrockComboBox1->setCurrentIndex(0);
+        const QSignalBlocker quiet(m_zoomList);
+        m_zoomList->setCurrentIndex(0);
     }
-    NumEdit1->setFocus(Qt::OtherFocusReason);
+    m_pageField->setFocus(Qt::OtherFocusReason);
 }
 
-void TF_Preview::NumEdit1Enter() {
+void TF_Preview::generateOnFirstFocus() {
     if (!m_executed)
         generate();
 }
 
 void TF_Preview::generate() {
     BusyCursor busy;
-    ppViewer1->setStatus(QStringLiteral("Gerando as páginas ..."));
+    m_viewer->setStatus(QStringLiteral("Gerando as páginas ..."));
     std::shared_ptr<const report::RenderedReport> rendered;
     try {
         rendered = std::make_shared<const report::RenderedReport>(m_generator ? m_generator()
                                                                               : report::RenderedReport{});
     } catch (...) {
-        ppViewer1->setStatus(QStringLiteral("...")); // nothing is being generated any more
+        m_viewer->setStatus(QStringLiteral("...")); // nothing is being generated any more
         throw;
     }
     m_report = rendered;
     m_lastMatch.reset();
     m_thumbnails->setReport(rendered);
     fillOutline();
-    ppViewer1->setReport(rendered);
+    m_viewer->setReport(rendered);
     m_executed = true;
 }
 
 void TF_Preview::fillOutline() {
-    tvIndice->clear();
+    m_outline->clear();
     if (!m_report)
         return;
     if (m_report->outline.empty()) {
         for (size_t i = 0; i < m_report->pages.size(); ++i) {
-            auto* item = new QTreeWidgetItem(tvIndice, {QStringLiteral("Página %1").arg(i + 1)});
+            auto* item = new QTreeWidgetItem(m_outline, {QStringLiteral("Página %1").arg(i + 1)});
             item->setData(0, kOutlinePageRole, int(i));
             item->setData(0, kOutlineYRole, 0.0);
         }
@@ -352,33 +374,29 @@ void TF_Preview::fillOutline() {
     for (const report::OutlineEntry& entry : m_report->outline) {
         const size_t level = size_t(std::clamp(entry.level, 0, int(open.size())));
         open.resize(level);
-        QTreeWidgetItem* item = open.empty() ? new QTreeWidgetItem(tvIndice, {entry.text})
+        QTreeWidgetItem* item = open.empty() ? new QTreeWidgetItem(m_outline, {entry.text})
                                              : new QTreeWidgetItem(open.back(), {entry.text});
         item->setData(0, kOutlinePageRole, entry.pageIndex);
         item->setData(0, kOutlineYRole, entry.yMm);
         open.push_back(item);
     }
-    tvIndice->expandToDepth(0);
-}
-
-void TF_Preview::NumEdit1Exit() {
-    goToFieldPage();
+    m_outline->expandToDepth(0);
 }
 
 void TF_Preview::goToFieldPage() {
-    const QString text = NumEdit1->text();
+    const QString text = m_pageField->text();
     bool ok = false;
     const int page = text.toInt(&ok);
     if (!ok)
         throw sql::ConversionError(
             QStringLiteral("'%1' is not a valid integer value").arg(text).toStdString());
-    ppViewer1->gotoPage(page);
-    ppViewer1PageChange(); // also when the page stays: the field shows where the viewer really is
+    m_viewer->gotoPage(page);
+    showCurrentPageNumber(); // also when the page stays: the field shows where the viewer really is
 }
 
-bool TF_Preview::NumEdit1KeyDown(QKeyEvent* key) {
-    QScrollBar* vertical = ppViewer1->verticalScrollBar();
-    QScrollBar* horizontal = ppViewer1->horizontalScrollBar();
+bool TF_Preview::handlePageFieldKey(QKeyEvent* key) {
+    QScrollBar* vertical = m_viewer->verticalScrollBar();
+    QScrollBar* horizontal = m_viewer->horizontalScrollBar();
     const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
     const bool onlyCtrl = modifiers == Qt::ControlModifier;
     switch (key->key()) {
@@ -390,7 +408,7 @@ bool TF_Preview::NumEdit1KeyDown(QKeyEvent* key) {
         if (vertical->value() > vertical->minimum()) {
             vertical->setValue(vertical->value() - 10 * vertical->singleStep());
         } else {
-            ppViewer1->priorPage();
+            m_viewer->priorPage();
             vertical->setValue(vertical->maximum());
         }
         return true;
@@ -398,19 +416,19 @@ bool TF_Preview::NumEdit1KeyDown(QKeyEvent* key) {
         if (vertical->value() < vertical->maximum()) {
             vertical->setValue(vertical->value() + 10 * vertical->singleStep());
         } else {
-            ppViewer1->nextPage();
+            m_viewer->nextPage();
             vertical->setValue(vertical->minimum());
         }
         return true;
     case Qt::Key_End:
         if (onlyCtrl)
-            ppViewer1->lastPage();
+            m_viewer->lastPage();
         else
             vertical->setValue(vertical->maximum());
         return true;
     case Qt::Key_Home:
         if (onlyCtrl)
-            ppViewer1->firstPage();
+            m_viewer->firstPage();
         else
             vertical->setValue(vertical->minimum());
         return true;
@@ -431,46 +449,50 @@ bool TF_Preview::NumEdit1KeyDown(QKeyEvent* key) {
     }
 }
 
-void TF_Preview::ppViewer1PageChange() {
-    const int page = ppViewer1->absolutePageNo();
+void TF_Preview::showCurrentPageNumber() {
+    const int page = m_viewer->absolutePageNo();
     if (page > 0)
-        NumEdit1->setValue(page);
-    if (page > 0 && lvMiniaturas->model()->rowCount() >= page)
-        lvMiniaturas->setCurrentIndex(m_thumbnails->index(page - 1));
+        m_pageField->setValue(page);
+    if (page > 0 && m_thumbnailList->model()->rowCount() >= page)
+        m_thumbnailList->setCurrentIndex(m_thumbnails->index(page - 1));
 }
 
-void TF_Preview::ppViewer1StatusChange() {
-    L_Status->setText(ppViewer1->status());
+void TF_Preview::showViewerStatus() {
+    m_status->setText(m_viewer->status());
 }
 
-void TF_Preview::AdrockComboBox1Change() {
-    const QString item = AdrockComboBox1->currentText();
-    if (item == QStringLiteral("Largura da Página")) {
-        ppViewer1->setZoomPageWidth();
-    } else if (item == QStringLiteral("Página Inteira")) {
-        ppViewer1->setZoomWholePage();
-    } else if (item == QStringLiteral("Tamanho Normal")) {
-        ppViewer1->setZoomPercent(100);
-    } else if (item.endsWith(QLatin1Char('%'))) {
-        ppViewer1->setZoomPercent(item.chopped(1).toInt());
+void TF_Preview::applyChosenZoom() {
+    const int item = m_zoomList->currentIndex();
+    if (item >= 0) {
+        switch (ZoomKind(m_zoomList->itemData(item, kZoomKindRole).toInt())) {
+        case ZoomKind::PageWidth:
+            m_viewer->setZoomPageWidth();
+            break;
+        case ZoomKind::WholePage:
+            m_viewer->setZoomWholePage();
+            break;
+        case ZoomKind::Percent:
+            m_viewer->setZoomPercent(m_zoomList->itemData(item, kZoomPercentRole).toInt());
+            break;
+        }
     }
-    NumEdit1->setFocus(Qt::OtherFocusReason);
+    m_pageField->setFocus(Qt::OtherFocusReason);
 }
 
-void TF_Preview::SpeedButton3Click() {
-    ppViewer1->firstPage();
+void TF_Preview::showFirstPage() {
+    m_viewer->firstPage();
 }
-void TF_Preview::SpeedButton4Click() {
-    ppViewer1->priorPage();
+void TF_Preview::showPriorPage() {
+    m_viewer->priorPage();
 }
-void TF_Preview::SpeedButton5Click() {
-    ppViewer1->nextPage();
+void TF_Preview::showNextPage() {
+    m_viewer->nextPage();
 }
-void TF_Preview::SpeedButton6Click() {
-    ppViewer1->lastPage();
+void TF_Preview::showLastPage() {
+    m_viewer->lastPage();
 }
 
-void TF_Preview::B_ImprimeClick() {
+void TF_Preview::printWithDialog() {
     if (!m_executed)
         generate();
     if (!m_report || m_report->pages.empty())
@@ -490,41 +512,33 @@ void TF_Preview::B_ImprimeClick() {
         from = printer.fromPage();
         to = printer.toPage();
     } else if (printer.printRange() == QPrinter::CurrentPage) {
-        from = to = ppViewer1->absolutePageNo();
+        from = to = m_viewer->absolutePageNo();
     }
     BusyCursor busy;
     printReport(printer, *m_report, from, to);
 }
 
-void TF_Preview::B_SairClick() {
+void TF_Preview::closeWindow() {
     close();
 }
 
-void TF_Preview::Imprime1Click() {
-    B_ImprimeClick();
+void TF_Preview::focusPageField() {
+    m_pageField->setFocus(Qt::ShortcutFocusReason);
 }
 
-void TF_Preview::Irparapgina1Click() {
-    NumEdit1->setFocus(Qt::ShortcutFocusReason);
+void TF_Preview::focusZoomList() {
+    m_zoomList->setFocus(Qt::ShortcutFocusReason);
 }
 
-void TF_Preview::Zoom1Click() {
-    AdrockComboBox1->setFocus(Qt::ShortcutFocusReason);
+void TF_Preview::focusSearchField() {
+    m_searchField->setFocus(Qt::ShortcutFocusReason);
+    m_searchField->selectAll();
 }
 
-void TF_Preview::Sair1Click() {
-    B_SairClick();
-}
-
-void TF_Preview::PesquisarClick() {
-    edPesquisa->setFocus(Qt::ShortcutFocusReason);
-    edPesquisa->selectAll();
-}
-
-void TF_Preview::PesquisarProximoClick() {
-    const QString needle = edPesquisa->text().trimmed();
+void TF_Preview::findNext() {
+    const QString needle = m_searchField->text().trimmed();
     if (needle.isEmpty()) {
-        PesquisarClick();
+        focusSearchField();
         return;
     }
     if (!m_report)
@@ -533,13 +547,13 @@ void TF_Preview::PesquisarProximoClick() {
         m_lastMatch.reset();
     m_lastNeedle = needle;
     // After paging elsewhere the search goes on from the page on screen.
-    if (m_lastMatch && m_lastMatch->pageIndex != ppViewer1->absolutePageNo() - 1)
+    if (m_lastMatch && m_lastMatch->pageIndex != m_viewer->absolutePageNo() - 1)
         m_lastMatch.reset();
     const std::optional<TextMatch> match =
-        findNextText(*m_report, needle, m_lastMatch, std::max(0, ppViewer1->absolutePageNo() - 1));
+        findNextText(*m_report, needle, m_lastMatch, std::max(0, m_viewer->absolutePageNo() - 1));
     if (!match) {
-        ppViewer1->clearHighlight();
-        ppViewer1->setStatus(QStringLiteral("Texto não encontrado: \"%1\"").arg(needle));
+        m_viewer->clearHighlight();
+        m_viewer->setStatus(QStringLiteral("Texto não encontrado: \"%1\"").arg(needle));
         QApplication::beep();
         return;
     }
@@ -548,30 +562,30 @@ void TF_Preview::PesquisarProximoClick() {
 }
 
 void TF_Preview::showMatch(const TextMatch& match) {
-    ppViewer1->setHighlight(match.pageIndex, match.areaMm);
-    ppViewer1->gotoPage(match.pageIndex + 1);
-    ppViewer1PageChange();
-    ppViewer1->setStatus(QStringLiteral("Página %1 de %2 - \"%3\" encontrado")
-                             .arg(match.pageIndex + 1)
-                             .arg(ppViewer1->pageCount())
-                             .arg(m_lastNeedle));
+    m_viewer->setHighlight(match.pageIndex, match.areaMm);
+    m_viewer->gotoPage(match.pageIndex + 1);
+    showCurrentPageNumber();
+    m_viewer->setStatus(QStringLiteral("Página %1 de %2 - \"%3\" encontrado")
+                            .arg(match.pageIndex + 1)
+                            .arg(m_viewer->pageCount())
+                            .arg(m_lastNeedle));
 }
 
-void TF_Preview::OutlineClick(QTreeWidgetItem* item) {
+void TF_Preview::goToOutlineEntry(QTreeWidgetItem* item) {
     if (item == nullptr)
         return;
-    ppViewer1->gotoPage(item->data(0, kOutlinePageRole).toInt() + 1);
-    ppViewer1->scrollToMm(item->data(0, kOutlineYRole).toDouble());
-    ppViewer1PageChange();
-    NumEdit1->setFocus(Qt::OtherFocusReason);
+    m_viewer->gotoPage(item->data(0, kOutlinePageRole).toInt() + 1);
+    m_viewer->scrollToMm(item->data(0, kOutlineYRole).toDouble());
+    showCurrentPageNumber();
+    m_pageField->setFocus(Qt::OtherFocusReason);
 }
 
-void TF_Preview::ThumbnailClick(const QModelIndex& index) {
+void TF_Preview::goToThumbnail(const QModelIndex& index) {
     if (!index.isValid())
         return;
-    ppViewer1->gotoPage(index.row() + 1);
-    ppViewer1PageChange();
-    NumEdit1->setFocus(Qt::OtherFocusReason);
+    m_viewer->gotoPage(index.row() + 1);
+    showCurrentPageNumber();
+    m_pageField->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace est03::forms

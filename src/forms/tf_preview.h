@@ -51,30 +51,32 @@ public:
     bool executed() const { return m_executed; }
     const report::RenderedReport* renderedReport() const { return m_report.get(); }
 
-    // Event handlers, each run through the error guard by the connections.
-    void FormShow();
-    void NumEdit1Enter();
-    void NumEdit1Exit();
-    // True when the key was the preview's (it then does not reach the field).
-    bool NumEdit1KeyDown(QKeyEvent* key);
-    void ppViewer1PageChange();
-    void ppViewer1StatusChange();
-    void AdrockComboBox1Change();
-    void SpeedButton3Click();
-    void SpeedButton4Click();
-    void SpeedButton5Click();
-    void SpeedButton6Click();
-    void B_ImprimeClick();
-    void B_SairClick();
-    void Imprime1Click();
-    void Irparapgina1Click();
-    void Zoom1Click();
-    void Sair1Click();
+    // What the controls do; each runs through the error guard from its connection.
+    // On showing: the zoom list shows page width and the page field takes the focus.
+    void prepareDisplay();
+    // The page field's first focus generates the report into the viewer.
+    void generateOnFirstFocus();
+    // Goes to the page in the page field (leaving it, or Enter in it).
+    void goToFieldPage();
+    // Page and scroll keys in the page field; true when the key was the preview's (it then does not
+    // reach the field).
+    bool handlePageFieldKey(QKeyEvent* key);
+    void showCurrentPageNumber();
+    void showViewerStatus();
+    void applyChosenZoom();
+    void showFirstPage();
+    void showPriorPage();
+    void showNextPage();
+    void showLastPage();
+    void printWithDialog();
+    void closeWindow();
+    void focusPageField();
+    void focusZoomList();
     // Search across all pages.
-    void PesquisarClick();
-    void PesquisarProximoClick();
-    void OutlineClick(QTreeWidgetItem* item);
-    void ThumbnailClick(const QModelIndex& index);
+    void focusSearchField();
+    void findNext();
+    void goToOutlineEntry(QTreeWidgetItem* item);
+    void goToThumbnail(const QModelIndex& index);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -84,7 +86,6 @@ private:
     void buildToolBar(QWidget* bar);
     void buildMenu();
     void generate();
-    void goToFieldPage();
     void fillOutline();
     void showMatch(const TextMatch& match);
     // The handler wrapped in the error guard, ready to be connected to a signal.
@@ -97,29 +98,29 @@ private:
     std::optional<TextMatch> m_lastMatch;
     QString m_lastNeedle;
 
-    QToolButton* B_Sair = nullptr;
-    QToolButton* B_Imprime = nullptr;
-    QToolButton* SpeedButton3 = nullptr;
-    QToolButton* SpeedButton4 = nullptr;
-    QToolButton* SpeedButton5 = nullptr;
-    QToolButton* SpeedButton6 = nullptr;
-    TNumEdit* NumEdit1 = nullptr;
-    QComboBox* AdrockComboBox1 = nullptr;
-    QLineEdit* edPesquisa = nullptr;
-    QToolButton* B_PesquisaProxima = nullptr;
-    ReportViewer* ppViewer1 = nullptr;
-    QLabel* L_Status = nullptr;
-    QTabWidget* tabNavegacao = nullptr;
-    QTreeWidget* tvIndice = nullptr;
-    QListView* lvMiniaturas = nullptr;
+    QToolButton* m_exitButton = nullptr;
+    QToolButton* m_printButton = nullptr;
+    QToolButton* m_firstPageButton = nullptr;
+    QToolButton* m_priorPageButton = nullptr;
+    QToolButton* m_nextPageButton = nullptr;
+    QToolButton* m_lastPageButton = nullptr;
+    TNumEdit* m_pageField = nullptr;
+    QComboBox* m_zoomList = nullptr;
+    QLineEdit* m_searchField = nullptr;
+    QToolButton* m_findNextButton = nullptr;
+    ReportViewer* m_viewer = nullptr;
+    QLabel* m_status = nullptr;
+    QTabWidget* m_navigation = nullptr;
+    QTreeWidget* m_outline = nullptr;
+    QListView* m_thumbnailList = nullptr;
     PageThumbnailModel* m_thumbnails = nullptr;
-    QMenu* PopupMenu1 = nullptr;
-    QAction* Imprime1 = nullptr;
-    QAction* Irparapgina1 = nullptr;
-    QAction* Zoom1 = nullptr;
-    QAction* Sair1 = nullptr;
-    QAction* Pesquisar1 = nullptr;
-    QAction* PesquisarProximo1 = nullptr;
+    QMenu* m_popupMenu = nullptr;
+    QAction* m_printAction = nullptr;
+    QAction* m_goToPageAction = nullptr;
+    QAction* m_zoomAction = nullptr;
+    QAction* m_exitAction = nullptr;
+    QAction* m_searchAction = nullptr;
+    QAction* m_findNextAction = nullptr;
 };
 
 } // namespace est03::forms

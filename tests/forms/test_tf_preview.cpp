@@ -210,6 +210,24 @@ TEST_F(PreviewTest, TamanhoNormalIsOneHundredPercent) {
     EXPECT_EQ(vbar()->maximum(), 0);
 }
 
+// Translated captions keep each item's meaning: the list's items carry what they do.
+TEST_F(PreviewTest, ZoomItemsKeepTheirMeaningUnderOtherCaptions) {
+    const double pageWidth = viewer->pixelsPerMm(); // the window opens at page width
+    const char* captions[] = {"Page width", "Whole page", "Actual size", "10 %", "25 %",
+                              "50 %",       "75 %",       "100 %",       "150 %"};
+    ASSERT_EQ(zoom->count(), int(std::size(captions)));
+    for (int i = 0; i < zoom->count(); ++i)
+        zoom->setItemText(i, QString::fromLatin1(captions[i]));
+    chooseZoom("Actual size");
+    EXPECT_DOUBLE_EQ(viewer->pixelsPerMm(), viewer->screenPixelsPerMm());
+    chooseZoom("50 %");
+    EXPECT_NEAR(viewer->pixelsPerMm(), viewer->screenPixelsPerMm() / 2, 1e-9);
+    chooseZoom("Whole page");
+    EXPECT_EQ(vbar()->maximum(), 0);
+    chooseZoom("Page width");
+    EXPECT_DOUBLE_EQ(viewer->pixelsPerMm(), pageWidth);
+}
+
 TEST_F(PreviewTest, ZoomAndGoToPageDoNotGenerateAgain) {
     chooseZoom("75%");
     key(Qt::Key_G, Qt::ControlModifier);

@@ -121,7 +121,8 @@ QString BandRenderer::printedText(const Element& e) const {
         case SystemValueKind::PageCount:
             return QString::number(std::max(state_.pageCount, state_.pageNumber));
         case SystemValueKind::PageNofM:
-            return QStringLiteral("Página %1 de %2")
+            // The words belong to the layout (and its language); the engine only counts.
+            return (e.text.isEmpty() ? QStringLiteral("%1 / %2") : e.text)
                 .arg(state_.pageNumber)
                 .arg(std::max(state_.pageCount, state_.pageNumber));
         }

@@ -118,6 +118,7 @@ struct Layout {
     QString name;
     QString fileName;
     PageSetup page;
+    QString pageOutline = QStringLiteral("%1"); // each page's entry in the outline; %1 = page number
     std::optional<Band> title;
     std::optional<Band> pageHeader;
     std::vector<GroupLevel> groups; // outermost first

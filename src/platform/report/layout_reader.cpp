@@ -350,12 +350,14 @@ Band Reader::band(const QJsonValue& v, BandKind kind, const QString& defaultName
 
 Layout Reader::read(const QJsonObject& root) {
     checkKeys(root,
-              {"name", "page", "font", "title", "pageHeader", "groups", "detail", "summary", "pageFooter"},
+              {"name", "page", "pageOutline", "font", "title", "pageHeader", "groups", "detail", "summary",
+               "pageFooter"},
               "layout");
     Layout layout;
     layout.fileName = file_;
     layout.name = string(root, "name");
     layout.page = page(object(root, "page"));
+    layout.pageOutline = string(root, "pageOutline", layout.pageOutline);
     QFont base(printFontFamily(QStringLiteral("Arial")));
     base.setPointSizeF(8);
     defaultFont_ = font(root.value(QLatin1String("font")), base);

@@ -238,7 +238,7 @@ void Paginator::startPage() {
     contentStart_ = y_;
     const bool footer = layout_.pageFooter && layout_.pageFooter->visible;
     bodyBottom_ = page_.sizeMm.height() - layout_.page.bottomMm - (footer ? layout_.pageFooter->height : 0);
-    outline_.push_back({QStringLiteral("Página %1").arg(pageIndex_ + 1), 0, pageIndex_, layout_.page.topMm});
+    outline_.push_back({layout_.pageOutline.arg(pageIndex_ + 1), 0, pageIndex_, layout_.page.topMm});
 
     auto putFixed = [this](Band& band) {
         runHandler(band);

@@ -23,8 +23,8 @@ namespace est03::report {
 
 struct RenderSummary {
     int pageCount = 0;
-    // Document order. One entry per page (level 0, "Página N") and, under the page where it starts,
-    // one per group value (level 1 + the group's depth, outermost = 1).
+    // Document order. One entry per page (level 0, the layout's `pageOutline` text) and, under the page where
+    // it starts, one per group value (level 1 + the group's depth, outermost = 1).
     std::vector<OutlineEntry> outline;
 };
 

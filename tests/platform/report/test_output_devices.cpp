@@ -24,7 +24,7 @@ const char* kLayout = R"({
      "mask": "#,0.000;-#,0.000", "align": "right"}]},
   "pageFooter": {"height": 5, "elements": [
     {"kind": "system", "name": "sysPagina", "left": 200, "width": 60, "height": 5, "value": "pageNofM",
-     "align": "right"}]}
+     "text": "Página %1 de %2", "align": "right"}]}
 })";
 
 QString run(const QString& program, const QStringList& args) {

@@ -15,9 +15,11 @@ namespace {
 const char* kGroupedLayout = R"({
   "name": "grouped",
   "page": {"paper": "A4", "margin": 10},
+  "pageOutline": "Página %1",
   "pageHeader": {"name": "cabecalho", "height": 10, "elements": [
     {"kind": "text", "name": "lblTitulo", "width": 100, "height": 5, "text": "Estoque"},
-    {"kind": "system", "name": "sysPagina", "left": 150, "width": 40, "height": 5, "value": "pageNofM"}]},
+    {"kind": "system", "name": "sysPagina", "left": 150, "width": 40, "height": 5, "value": "pageNofM",
+     "text": "Página %1 de %2"}]},
   "groups": [
     {"name": "grpLinha", "breakColumn": "LINHA",
      "header": {"name": "cabLinha", "height": 6, "elements": [
@@ -37,7 +39,8 @@ const char* kGroupedLayout = R"({
     {"kind": "total", "name": "cntGeral", "left": 140, "width": 20, "height": 5, "column": "PRODUTO",
      "function": "count"}]},
   "pageFooter": {"name": "rodape", "height": 5, "elements": [
-    {"kind": "system", "name": "sysRodape", "left": 150, "width": 40, "height": 5, "value": "pageNofM"}]}
+    {"kind": "system", "name": "sysRodape", "left": 150, "width": 40, "height": 5, "value": "pageNofM",
+     "text": "Página %1 de %2"}]}
 })";
 
 class ReportEngineTest : public ::testing::Test {
@@ -109,6 +112,25 @@ TEST_F(ReportEngineTest, PageNofMIsRightOnEveryPageAndHeadersRepeatOnContinuedPa
     // Page 1 holds 51 rows under the group header (20 + 6 + 51 * 5 = 281).
     EXPECT_DOUBLE_EQ(yOf(second, QStringLiteral("P51")), 26.0);
     EXPECT_NE(findText(second, QStringLiteral("60,000")), nullptr);
+}
+
+// The words around the page numbers are the layout's (so a translated layout translates them); the
+// engine only counts, and without words prints the numbers alone.
+TEST_F(ReportEngineTest, PageWordsComeFromTheLayout) {
+    Layout layout = layoutFrom(kGroupedLayout);
+    layout.pageOutline = QStringLiteral("Page %1");
+    layout.findElement(QStringLiteral("sysRodape"))->setText(QStringLiteral("Page %1 of %2"));
+    layout.findElement(QStringLiteral("sysPagina"))->setText(QString());
+    MemoryDataSource data = rows({});
+    for (int i = 0; i < 60; ++i)
+        data.addRow({QStringLiteral("A"), QStringLiteral("P%1").arg(i), 1.0});
+    ReportEngine engine(std::move(layout));
+    engine.setMasterSource(&data);
+    const RenderedReport report = engine.renderAll();
+    ASSERT_EQ(report.pages.size(), 2u);
+    EXPECT_NE(findText(report.pages[1], QStringLiteral("Page 2 of 2")), nullptr);
+    EXPECT_NE(findText(report.pages[1], QStringLiteral("2 / 2")), nullptr);
+    EXPECT_EQ(report.outline.front().text, QStringLiteral("Page 1"));
 }
 
 TEST_F(ReportEngineTest, AGroupCanDeclineToRepeatItsHeader) {
