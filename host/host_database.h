@@ -60,8 +60,10 @@ struct SampleSummary {
 // Fills a freshly created schema (createSchema without indexes is the fast path) with the sample.
 SampleSummary generateSamplePlant(sqlite3* db, const SampleOptions& options);
 
-// Writes a complete sample database to `path`: refuses an existing file unless `overwrite`, builds it
-// in a temporary file beside the target and renames it at the end, so a failure leaves no file.
+// Writes a complete sample database to `path`. It appears whole or not at all (platform/files): a
+// failure or a signal leaves no file, and without `overwrite` it never replaces a file, not even one
+// that appears while it is built. Throws HostDatabaseError with the reason (a size the disk surely
+// cannot hold is refused before the work starts).
 SampleSummary makeSampleDatabaseFile(const std::string& path, const SampleOptions& options, bool overwrite);
 
 } // namespace karvo::host

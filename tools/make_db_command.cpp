@@ -36,7 +36,8 @@ void makeDbUsage() {
                  "  make-db FILE [--boxes N] [--seed S] [--today YYYY-MM-DD] [--force]\n"
                  "      write a sample host database: N labelled boxes (default 20000) over the ~400 days\n"
                  "      before --today (default: today); the same seed and day give the same database;\n"
-                 "      an existing FILE is only replaced with --force\n");
+                 "      an existing FILE (or one that appears meanwhile) is only replaced with --force;\n"
+                 "      about 600 bytes a box: a count the disk cannot hold is refused at the start\n");
 }
 
 int makeDbCommand(const std::vector<std::string>& args) {
