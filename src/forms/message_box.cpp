@@ -7,6 +7,7 @@ namespace est03::forms {
 namespace {
 
 int g_language = 1;
+MessagePresenter g_presenter;
 
 int validLanguage(int language) {
     return language >= 1 && language <= 3 ? language : 1;
@@ -82,7 +83,7 @@ QString buttonCaption(QMessageBox::StandardButton button, int language) {
 }
 
 std::unique_ptr<QMessageBox> buildMessageBox(QWidget* parent, MessageKind kind, const QString& text,
-                                             QMessageBox::StandardButtons buttons) {
+                                             QMessageBox::StandardButtons buttons, const QString& title) {
     QMessageBox::Icon icon = QMessageBox::Information;
     switch (kind) {
     case MessageKind::Warning:
@@ -98,7 +99,8 @@ std::unique_ptr<QMessageBox> buildMessageBox(QWidget* parent, MessageKind kind, 
         break;
     }
     const int language = activeLanguage();
-    auto box = std::make_unique<QMessageBox>(icon, messageTitle(kind, language), text, buttons, parent);
+    auto box = std::make_unique<QMessageBox>(icon, title.isEmpty() ? messageTitle(kind, language) : title,
+                                             text, buttons, parent);
     for (QAbstractButton* b : box->buttons()) {
         const QString caption = buttonCaption(box->standardButton(b), language);
         if (!caption.isEmpty())
@@ -107,9 +109,17 @@ std::unique_ptr<QMessageBox> buildMessageBox(QWidget* parent, MessageKind kind, 
     return box;
 }
 
+void setMessagePresenter(MessagePresenter presenter) {
+    g_presenter = std::move(presenter);
+}
+
 QMessageBox::StandardButton showMessage(QWidget* parent, MessageKind kind, const QString& text,
-                                        QMessageBox::StandardButtons buttons) {
-    auto box = buildMessageBox(parent, kind, text, buttons);
+                                        QMessageBox::StandardButtons buttons, const QString& title) {
+    auto box = buildMessageBox(parent, kind, text, buttons, title);
+    if (g_presenter) {
+        const MessagePresenter presenter = g_presenter; // the presenter may replace itself
+        return presenter(*box);
+    }
     return static_cast<QMessageBox::StandardButton>(box->exec());
 }
 
