@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "data/db_routines.h"
+#include "data/translators.h"
 #include "platform/oracle_sqlite/oracle_sqlite.h"
 #include "platform/sql/database.h"
 #include "platform/sql/query.h"
@@ -138,6 +139,7 @@ void TDataModule_Library::SetEmpresa(double codigo_empresa) {
 
 void TDataModule_Library::setLanguage(int language) {
     language_ = language;
+    instalarTradutores(language_);
     const auto listeners = listeners_; // a listener may remove itself
     for (const auto& [id, listener] : listeners)
         listener(language_);

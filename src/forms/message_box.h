@@ -13,13 +13,17 @@ namespace est03::forms {
 
 enum class MessageKind { Information, Warning, Error, Confirmation };
 
-// The session's language: 1 Portuguese (also the fallback), 2 Spanish, 3 English.
+// The session's language: 1 Portuguese (also the fallback), 2 Spanish, 3 English. The data module holds
+// it; setting it here sets the data module's (or, where there is none, as on the command line, installs
+// the language's translations directly).
 void setActiveLanguage(int language);
 int activeLanguage();
 
-QString messageTitle(MessageKind kind, int language);
-// Caption of a standard button in `language`; an empty text for a button the system never shows.
-QString buttonCaption(QMessageBox::StandardButton button, int language);
+// The kind's title in the installed language.
+QString messageTitle(MessageKind kind);
+// Caption of a standard button in the installed language; an empty text for a button the system never
+// shows.
+QString buttonCaption(QMessageBox::StandardButton button);
 
 // Builds the box without showing it (tests look at it; showMessage runs it). An empty title gives the
 // kind's own title in the active language; a window's own title (".:: Advertência ::.") is kept as given.
