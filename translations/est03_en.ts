@@ -107,6 +107,101 @@
     </message>
   </context>
   <context>
+    <name>est03::forms::TF_Preview</name>
+    <message>
+      <source>Visualização</source>
+      <translation>Preview</translation>
+    </message>
+    <message>
+      <source>&amp;Sair</source>
+      <translation>E&amp;xit</translation>
+    </message>
+    <message>
+      <source>Fechar a janela</source>
+      <translation>Close the window</translation>
+    </message>
+    <message>
+      <source>&amp;Imprime</source>
+      <translation>&amp;Print</translation>
+    </message>
+    <message>
+      <source>Imprimir o relatório</source>
+      <translation>Print the report</translation>
+    </message>
+    <message>
+      <source>Paginação</source>
+      <translation>Paging</translation>
+    </message>
+    <message>
+      <source>Primeira página</source>
+      <translation>First page</translation>
+    </message>
+    <message>
+      <source>Página anterior</source>
+      <translation>Previous page</translation>
+    </message>
+    <message>
+      <source>Próxima página</source>
+      <translation>Next page</translation>
+    </message>
+    <message>
+      <source>Última página</source>
+      <translation>Last page</translation>
+    </message>
+    <message>
+      <source>Ir para a página ...</source>
+      <translation>Go to page ...</translation>
+    </message>
+    <message>
+      <source>Zoom</source>
+      <translation>Zoom</translation>
+    </message>
+    <message>
+      <source>Pesquisa</source>
+      <translation>Search</translation>
+    </message>
+    <message>
+      <source>Texto a pesquisar (Ctrl+F)</source>
+      <translation>Text to search for (Ctrl+F)</translation>
+    </message>
+    <message>
+      <source>Pesquisar um texto em todas as páginas (Enter ou F3: próximo)</source>
+      <translation>Search all pages for a text (Enter or F3: next)</translation>
+    </message>
+    <message>
+      <source>Localizar o próximo (F3)</source>
+      <translation>Find next (F3)</translation>
+    </message>
+    <message>
+      <source>Índice</source>
+      <translation>Contents</translation>
+    </message>
+    <message>
+      <source>Miniaturas</source>
+      <translation>Thumbnails</translation>
+    </message>
+    <message>
+      <source>Imprime</source>
+      <translation>Print</translation>
+    </message>
+    <message>
+      <source>Ir para página ...</source>
+      <translation>Go to page ...</translation>
+    </message>
+    <message>
+      <source>Sair</source>
+      <translation>Exit</translation>
+    </message>
+    <message>
+      <source>Pesquisar ...</source>
+      <translation>Search ...</translation>
+    </message>
+    <message>
+      <source>Localizar o próximo</source>
+      <translation>Find next</translation>
+    </message>
+  </context>
+  <context>
     <name>est03::forms::TF_Print_Form5</name>
     <message>
       <source>Relatorio</source>

@@ -107,6 +107,101 @@
     </message>
   </context>
   <context>
+    <name>est03::forms::TF_Preview</name>
+    <message>
+      <source>Visualização</source>
+      <translation>Vista previa</translation>
+    </message>
+    <message>
+      <source>&amp;Sair</source>
+      <translation>&amp;Salir</translation>
+    </message>
+    <message>
+      <source>Fechar a janela</source>
+      <translation>Cierre la ventana</translation>
+    </message>
+    <message>
+      <source>&amp;Imprime</source>
+      <translation>&amp;Imprime</translation>
+    </message>
+    <message>
+      <source>Imprimir o relatório</source>
+      <translation>Imprimir el informe</translation>
+    </message>
+    <message>
+      <source>Paginação</source>
+      <translation>Paginación</translation>
+    </message>
+    <message>
+      <source>Primeira página</source>
+      <translation>Primera página</translation>
+    </message>
+    <message>
+      <source>Página anterior</source>
+      <translation>Página anterior</translation>
+    </message>
+    <message>
+      <source>Próxima página</source>
+      <translation>Página siguiente</translation>
+    </message>
+    <message>
+      <source>Última página</source>
+      <translation>Última página</translation>
+    </message>
+    <message>
+      <source>Ir para a página ...</source>
+      <translation>Ir a la página ...</translation>
+    </message>
+    <message>
+      <source>Zoom</source>
+      <translation>Zoom</translation>
+    </message>
+    <message>
+      <source>Pesquisa</source>
+      <translation>Búsqueda</translation>
+    </message>
+    <message>
+      <source>Texto a pesquisar (Ctrl+F)</source>
+      <translation>Texto a buscar (Ctrl+F)</translation>
+    </message>
+    <message>
+      <source>Pesquisar um texto em todas as páginas (Enter ou F3: próximo)</source>
+      <translation>Buscar un texto en todas las páginas (Enter o F3: siguiente)</translation>
+    </message>
+    <message>
+      <source>Localizar o próximo (F3)</source>
+      <translation>Buscar el siguiente (F3)</translation>
+    </message>
+    <message>
+      <source>Índice</source>
+      <translation>Índice</translation>
+    </message>
+    <message>
+      <source>Miniaturas</source>
+      <translation>Miniaturas</translation>
+    </message>
+    <message>
+      <source>Imprime</source>
+      <translation>Imprime</translation>
+    </message>
+    <message>
+      <source>Ir para página ...</source>
+      <translation>Ir a la página ...</translation>
+    </message>
+    <message>
+      <source>Sair</source>
+      <translation>Salir</translation>
+    </message>
+    <message>
+      <source>Pesquisar ...</source>
+      <translation>Buscar ...</translation>
+    </message>
+    <message>
+      <source>Localizar o próximo</source>
+      <translation>Buscar el siguiente</translation>
+    </message>
+  </context>
+  <context>
     <name>est03::forms::TF_Print_Form5</name>
     <message>
       <source>Relatorio</source>

@@ -2,13 +2,17 @@
 // the open windows (and of windows opened later), message boxes and Qt's own dialogs; and back.
 #include "data/data_module.h"
 #include "forms/message_box.h"
+#include "forms/tf_preview.h"
 #include "forms/tf_print_form5.h"
 #include "forms/tf_relatorio_exportar.h"
 #include "gui_test_support.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -36,6 +40,12 @@ QString textOf(QWidget& window, const Text& t) {
         return label->text();
     if (auto* action = window.findChild<QAction*>(name))
         return action->text();
+    if (auto* group = window.findChild<QGroupBox*>(name))
+        return group->title();
+    if (auto* tabs = window.findChild<QTabWidget*>(name))
+        return tabs->tabText(hint ? 1 : 0); // "hint" stands for the second tab here
+    if (auto* edit = window.findChild<QLineEdit*>(name))
+        return hint ? edit->toolTip() : edit->placeholderText();
     return QStringLiteral("<no control %1>").arg(name);
 }
 
@@ -74,6 +84,22 @@ const Text kExportDialog[] = {
     {"lblCaminho", "caption", "Caminho", "Ruta", "Path"},
 };
 
+const Text kPreview[] = {
+    {"", "caption", "Visualização", "Vista previa", "Preview"},
+    {"B_Sair", "caption", "&Sair", "&Salir", "E&xit"},
+    {"B_Sair", "hint", "Fechar a janela", "Cierre la ventana", "Close the window"},
+    {"B_Imprime", "caption", "&Imprime", "&Imprime", "&Print"},
+    {"B_Imprime", "hint", "Imprimir o relatório", "Imprimir el informe", "Print the report"},
+    {"gbPaginacao", "caption", "Paginação", "Paginación", "Paging"},
+    {"SpeedButton3", "hint", "Primeira página", "Primera página", "First page"},
+    {"SpeedButton6", "hint", "Última página", "Última página", "Last page"},
+    {"NumEdit1", "hint", "Ir para a página ...", "Ir a la página ...", "Go to page ..."},
+    {"tabNavegacao", "caption", "Índice", "Índice", "Contents"},
+    {"tabNavegacao", "hint", "Miniaturas", "Miniaturas", "Thumbnails"},
+    {"Irparapgina1", "caption", "Ir para página ...", "Ir a la página ...", "Go to page ..."},
+    {"Sair1", "caption", "Sair", "Salir", "Exit"},
+};
+
 template <std::size_t N> void expectTexts(QWidget& window, const Text (&texts)[N], int language) {
     for (const Text& t : texts) {
         const char* expected = language == 2 ? t.es : language == 3 ? t.en : t.pt;
@@ -88,6 +114,7 @@ TEST(Languages, SwitchingTheDataModulesLanguageRetranslatesOpenWindowsLiveAndBac
     est03::data::TDataModule_Library module{est03::data::DeploymentSettings{}};
     TF_Print_Form5 printForm;
     TF_RelatorioExportar exportDialog;
+    TF_Preview preview;
     printForm.show();
     exportDialog.show();
     for (const int language : {1, 2, 3, 1, 3, 2, 1}) {
@@ -95,6 +122,7 @@ TEST(Languages, SwitchingTheDataModulesLanguageRetranslatesOpenWindowsLiveAndBac
         EXPECT_EQ(activeLanguage(), language);
         expectTexts(printForm, kPrintForm, language);
         expectTexts(exportDialog, kExportDialog, language);
+        expectTexts(preview, kPreview, language);
         // Message boxes and Qt's own dialogs follow too.
         auto box = buildMessageBox(nullptr, MessageKind::Confirmation, "x", QMessageBox::Yes);
         EXPECT_EQ(box->windowTitle(), language == 2 ? "Confirmar" : "Confirm");
