@@ -6,6 +6,7 @@
 #include "errors/error_guard.h"
 #include "forms/message_box.h"
 #include "gui_test_support.h"
+#include "platform/report/layout_reader.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -54,6 +55,16 @@ public:
     std::vector<ShownMessage> messages;
     std::vector<std::string> errors;
 };
+
+// A report of one page: a title in the page header, an empty detail band and no data.
+inline report::Layout onePageLayout() {
+    return report::parseLayout(
+        R"({"name": "teste", "page": {"paper": "A4", "orientation": "portrait", "margin": 10},
+            "pageHeader": {"height": 10, "elements": [
+              {"kind": "text", "name": "lblTitulo", "width": 80, "height": 6, "text": "Estoque"}]},
+            "detail": {"height": 4, "elements": []}})",
+        QStringLiteral("teste.json"));
+}
 
 // Runs `check` on the event loop as soon as `ready` holds (or after two seconds), from inside whatever
 // modal loop runs then.

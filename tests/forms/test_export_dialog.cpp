@@ -84,12 +84,7 @@ protected:
     QTemporaryDir dir;
     Products products;
     std::unique_ptr<sql::Query> query;
-    report::ReportEngine engine{report::parseLayout(
-        R"({"name": "teste", "page": {"paper": "A4", "orientation": "portrait", "margin": 10},
-            "pageHeader": {"height": 10, "elements": [
-              {"kind": "text", "name": "lblTitulo", "width": 80, "height": 6, "text": "Estoque"}]},
-                "detail": {"height": 4, "elements": []}})",
-        "teste.json")};
+    report::ReportEngine engine{est03::forms::testing::onePageLayout()};
     TF_RelatorioExportar dialog;
     QComboBox* formato = nullptr;
     QLineEdit* caminho = nullptr;

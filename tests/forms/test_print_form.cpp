@@ -2,8 +2,12 @@
 // through real widgets.
 #include "form_test_support.h"
 #include "forms/tf_global_form5.h"
+#include "forms/tf_preview.h"
 #include "forms/tf_print_form5.h"
+#include "forms/tf_relatorio_exportar.h"
 #include "gui_test_support.h"
+#include "platform/report/report_engine.h"
+#include "platform/sql/query.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -244,6 +248,54 @@ TEST(PrintForm, ToolBarShowsViewPrintAndExitAndHidesExportAndSend) {
     EXPECT_TRUE(form.isVisible());
     button(form, "B_Sair")->click();
     EXPECT_FALSE(form.isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST(PrintFormOperations, PreviewShowsAnyReportOfTheEngineInAWindowOfItsOwnAndReleasesIt) {
+    guiApp();
+    TF_Print_Form5 form;
+    est03::report::ReportEngine engine(est03::forms::testing::onePageLayout());
+    std::size_t pages = 0;
+    auto activePreview = [] { return qobject_cast<TF_Preview*>(QApplication::activeModalWidget()); };
+    whenReady([&] { return activePreview() && activePreview()->executed(); },
+              [&] {
+                  if (TF_Preview* preview = activePreview()) {
+                      pages = preview->renderedReport()->pages.size();
+                      preview->findChild<QToolButton*>("B_Sair")->click();
+                  }
+              });
+    form.Preview(&form, engine);
+    EXPECT_EQ(pages, 1u);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<TF_Preview*>(w), nullptr); // released when the modal display ends
+}
+
+TEST(PrintFormOperations, ExportarRelatorioOpensTheExportDialogWithTheCallersQueryAndReport) {
+    guiApp();
+    TF_Print_Form5 form;
+    est03::report::ReportEngine engine(est03::forms::testing::onePageLayout());
+    est03::sql::Query rows("Data_Base"); // only passed on, never opened
+    est03::sql::Query* query = &rows;
+    TF_RelatorioExportar* seen = nullptr;
+    bool fieldsSet = false;
+    whenReady(
+        [] { return qobject_cast<TF_RelatorioExportar*>(QApplication::activeModalWidget()) != nullptr; },
+        [&] {
+            seen = qobject_cast<TF_RelatorioExportar*>(QApplication::activeModalWidget());
+            if (seen) {
+                fieldsSet = seen->Q_Registro == query && seen->ppRelatorio == &engine &&
+                            seen->NumeroTotalColunas == 7;
+                QTest::keyClick(seen, Qt::Key_Escape);
+            }
+        });
+    form.exportar_relatorio(query, &engine, 7);
+    ASSERT_NE(seen, nullptr);
+    EXPECT_TRUE(fieldsSet);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<TF_RelatorioExportar*>(w), nullptr);
 }
 
 } // namespace

@@ -248,12 +248,7 @@ protected:
     void TearDown() override { setSpreadsheetOpener({}); }
 
     report::ReportEngine onePageReport() {
-        return report::ReportEngine(report::parseLayout(
-            R"({"name": "teste", "page": {"paper": "A4", "orientation": "portrait", "margin": 10},
-                "pageHeader": {"height": 10, "elements": [
-                  {"kind": "text", "name": "lblTitulo", "width": 80, "height": 6, "text": "Estoque"}]},
-                "detail": {"height": 4, "elements": []}})",
-            "teste.json"));
+        return report::ReportEngine(est03::forms::testing::onePageLayout());
     }
 
     TF_Print_Form5 form;
