@@ -55,6 +55,7 @@ TDataModule_Library::TDataModule_Library(DeploymentSettings settings)
     database_->setParams(defaultParams(settings_));
     database_->afterConnect = [this](sql::Database& db) { Database1AfterConnect(db); };
     theInstance = this;
+    instalarTradutores(language_); // Qt's own dialogs speak Portuguese from the start
 }
 
 TDataModule_Library::~TDataModule_Library() {

@@ -163,11 +163,21 @@ void WindowBase::leaveCurrentControl() {
         QPointer<QWidget>& slot;
         ~Checking() { slot = nullptr; }
     } checking{checking_};
-    checking_ = current;
-    const auto check = leaveChecks_.constFind(current);
-    if (check != leaveChecks_.constEnd())
-        (*check)(); // a copy is not needed: the map is not changed while the check runs
+    QWidget* control = checkedControlOf(current);
+    checking_ = control ? control : current;
+    if (control) {
+        const std::function<void()> check = leaveChecks_.value(control);
+        check();
+    }
     current->clearFocus();
+}
+
+QWidget* WindowBase::checkedControlOf(QWidget* focused) const {
+    // The focus may sit in a part of the control (the text field of a date edit).
+    for (QWidget* w = focused; w && w != this; w = w->parentWidget())
+        if (leaveChecks_.contains(w))
+            return w;
+    return nullptr;
 }
 
 void WindowBase::runLeaveCheck(QWidget* control) {
@@ -227,11 +237,18 @@ bool WindowBase::eventFilter(QObject* watched, QEvent* event) {
         return consumed;
     }
     case QEvent::FocusOut: {
-        auto* control = qobject_cast<QWidget*>(watched);
+        auto* focused = qobject_cast<QWidget*>(watched);
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         // Another window taking over (a message box, a menu) is no leaving of the field.
-        if (!control || control == checking_ || reason == Qt::ActiveWindowFocusReason ||
-            reason == Qt::PopupFocusReason || !leaveChecks_.contains(control))
+        if (!focused || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+            (focused != this && !isAncestorOf(focused)))
+            break;
+        QWidget* control = checkedControlOf(focused);
+        if (!control || control == checking_)
+            break;
+        // Moving between the parts of one control is no leaving of it.
+        QWidget* next = QApplication::focusWidget();
+        if (next && (next == control || control->isAncestorOf(next)))
             break;
         runLeaveCheck(control);
         break;

@@ -73,6 +73,7 @@ protected:
 
 private:
     void runLeaveCheck(QWidget* control);
+    QWidget* checkedControlOf(QWidget* focused) const;
 
     QFrame* Panel_ToolBar = nullptr;
     QFrame* Panel_TopToolBar = nullptr;

@@ -9,6 +9,7 @@
 #include "platform/report/report_engine.h"
 #include "platform/sql/query.h"
 
+#include <QDateEdit>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -288,7 +289,9 @@ TEST(PrintFormOperations, ExportarRelatorioOpensTheExportDialogWithTheCallersQue
             if (seen) {
                 fieldsSet = seen->Q_Registro == query && seen->ppRelatorio == &engine &&
                             seen->NumeroTotalColunas == 7;
-                QTest::keyClick(seen, Qt::Key_Escape);
+                seen->findChild<QToolButton*>("B_Sair")->click();
+            } else if (QWidget* other = QApplication::activeModalWidget()) {
+                other->close(); // not the dialog: end the modal loop all the same
             }
         });
     form.exportar_relatorio(query, &engine, 7);
@@ -296,6 +299,35 @@ TEST(PrintFormOperations, ExportarRelatorioOpensTheExportDialogWithTheCallersQue
     EXPECT_TRUE(fieldsSet);
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_EQ(qobject_cast<TF_RelatorioExportar*>(w), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PrintFormLeaveChecks, ACheckOnAComposedControlRunsWhenTheFocusLeavesItsParts) {
+    guiApp();
+    TF_Print_Form5 form;
+    Controls c = addControls(form);
+    auto* date = new QDateEdit(form.clientArea());
+    date->setObjectName("edData");
+    form.clientArea()->layout()->addWidget(date);
+    int checks = 0, prints = 0;
+    form.setLeaveCheck(date, [&] { ++checks; });
+    form.setImprimeHandler([&](QObject*) { ++prints; });
+    ASSERT_TRUE(showActive(form));
+
+    date->setFocus();
+    QApplication::processEvents();
+    c.edB->setFocus(); // by the user: the check runs once
+    QApplication::processEvents();
+    EXPECT_EQ(checks, 1);
+
+    date->setFocus();
+    QApplication::processEvents();
+    button(form, "B_Imprime")->click(); // by the guard: once, before the command
+    EXPECT_EQ(checks, 2);
+    EXPECT_EQ(prints, 1);
 }
 
 } // namespace
