@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "data/db_routines.h"
+#include "data/translators.h"
 #include "platform/oracle_sqlite/oracle_sqlite.h"
 #include "platform/sql/database.h"
 #include "platform/sql/query.h"
@@ -58,6 +59,7 @@ TDataModule_Library::TDataModule_Library(DeploymentSettings settings)
     database_->setParams(defaultParams(settings_));
     database_->afterConnect = [this](sql::Database& db) { Database1AfterConnect(db); };
     theInstance = this;
+    instalarTradutores(language_); // Qt's own dialogs speak Portuguese from the start
 }
 
 TDataModule_Library::~TDataModule_Library() {
@@ -142,6 +144,7 @@ void TDataModule_Library::SetEmpresa(double codigo_empresa) {
 
 void TDataModule_Library::setLanguage(int language) {
     language_ = language;
+    instalarTradutores(language_);
     const auto listeners = listeners_; // a listener may remove itself
     for (const auto& [id, listener] : listeners)
         listener(language_);

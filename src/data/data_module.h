@@ -44,8 +44,9 @@ public:
     // Makes the company the current company of the database session.
     void SetEmpresa(double codigo_empresa);
 
-    // Active language: 1 Portuguese, 2 Spanish, 3 English. Listeners hear every change (windows
-    // retranslate themselves); the returned id removes the listener.
+    // Active language: 1 Portuguese, 2 Spanish, 3 English. Setting it installs that language's
+    // translators, so every open window retranslates itself; listeners hear every change too. The
+    // returned id removes the listener.
     int language() const { return language_; }
     void setLanguage(int language);
     int addLanguageListener(std::function<void(int)> listener);

@@ -1,88 +1,85 @@
 #include "forms/message_box.h"
 
+#include "data/data_module.h"
+#include "data/translators.h"
+
 #include <QAbstractButton>
-#include <array>
+#include <QCoreApplication>
 
 namespace est03::forms {
 namespace {
 
-int g_language = 1;
+MessagePresenter g_presenter;
 
-int validLanguage(int language) {
-    return language >= 1 && language <= 3 ? language : 1;
-}
+// Source texts are those of the Portuguese column, which keeps the component library's own English.
+constexpr const char* kContext = "MessageBox";
 
-// Portuguese, Spanish, English. The Portuguese column keeps the component library's own English texts.
-using Texts = std::array<const char*, 3>;
-
-const char* pick(const Texts& texts, int language) {
-    return texts[validLanguage(language) - 1];
+QString translated(const char* text) {
+    return QCoreApplication::translate(kContext, text);
 }
 
 } // namespace
 
 void setActiveLanguage(int language) {
-    g_language = validLanguage(language);
+    if (auto* module = data::TDataModule_Library::instance())
+        module->setLanguage(language);
+    else
+        data::instalarTradutores(language);
 }
 
 int activeLanguage() {
-    return g_language;
+    if (const auto* module = data::TDataModule_Library::instance())
+        return module->language();
+    return data::idiomaInstalado();
 }
 
-QString messageTitle(MessageKind kind, int language) {
-    static const Texts warning{"Warning", "Advertencia", "Warning"};
-    static const Texts error{"Error", "Error", "Error"};
-    static const Texts information{"Information", "Información", "Information"};
-    static const Texts confirmation{"Confirm", "Confirmar", "Confirm"};
+QString messageTitle(MessageKind kind) {
     switch (kind) {
     case MessageKind::Warning:
-        return QString::fromUtf8(pick(warning, language));
+        return translated(QT_TRANSLATE_NOOP("MessageBox", "Warning"));
     case MessageKind::Error:
-        return QString::fromUtf8(pick(error, language));
+        return translated(QT_TRANSLATE_NOOP("MessageBox", "Error"));
     case MessageKind::Information:
-        return QString::fromUtf8(pick(information, language));
+        return translated(QT_TRANSLATE_NOOP("MessageBox", "Information"));
     case MessageKind::Confirmation:
-        return QString::fromUtf8(pick(confirmation, language));
+        return translated(QT_TRANSLATE_NOOP("MessageBox", "Confirm"));
     }
     return {};
 }
 
-QString buttonCaption(QMessageBox::StandardButton button, int language) {
-    static const Texts yes{"&Yes", "&Sí", "&Yes"};
-    static const Texts no{"&No", "&No", "&No"};
-    static const Texts ok{"OK", "OK", "OK"};
-    static const Texts cancel{"Cancel", "Cancelar", "Cancel"};
-    static const Texts abort{"&Abort", "&Abortar", "&Abort"};
-    static const Texts retry{"&Retry", "&Reintente", "&Retry"};
-    static const Texts ignore{"&Ignore", "&Pasar por alto", "&Ignore"};
-    static const Texts all{"&All", "&Todo", "&All"};
-    static const Texts noToAll{"N&o to All", "N&o a todo", "N&o to All"};
+QString buttonCaption(QMessageBox::StandardButton button) {
     switch (button) {
     case QMessageBox::Yes:
-        return QString::fromUtf8(pick(yes, language));
+        return translated(QT_TRANSLATE_NOOP("MessageBox", "&Yes"));
     case QMessageBox::No:
-        return QString::fromUtf8(pick(no, language));
+        return translated(QT_TRANSLATE_NOOP("MessageBox", "&No"));
     case QMessageBox::Ok:
-        return QString::fromUtf8(pick(ok, language));
+        return translated(QT_TRANSLATE_NOOP("MessageBox", "OK"));
     case QMessageBox::Cancel:
-        return QString::fromUtf8(pick(cancel, language));
+        return translated(QT_TRANSLATE_NOOP("MessageBox", "Cancel"));
     case QMessageBox::Abort:
-        return QString::fromUtf8(pick(abort, language));
+        return translated(QT_TRANSLATE_NOOP("MessageBox", "&Abort"));
     case QMessageBox::Retry:
-        return QString::fromUtf8(pick(retry, language));
+        return translated(QT_TRANSLATE_NOOP("MessageBox", "&Retry"));
     case QMessageBox::Ignore:
-        return QString::fromUtf8(pick(ignore, language));
+        return translated(QT_TRANSLATE_NOOP("MessageBox", "&Ignore"));
     case QMessageBox::YesToAll:
-        return QString::fromUtf8(pick(all, language));
+        return translated(QT_TRANSLATE_NOOP("MessageBox", "Yes to &All"));
     case QMessageBox::NoToAll:
-        return QString::fromUtf8(pick(noToAll, language));
+        return translated(QT_TRANSLATE_NOOP("MessageBox", "N&o to All"));
+    case QMessageBox::Help:
+        return translated(QT_TRANSLATE_NOOP("MessageBox", "&Help"));
     default:
         return {};
     }
 }
 
+// "&All" has no standard button of its own; its caption is kept with the others for the windows that add
+// such a button themselves.
+[[maybe_unused]] static const char* const kAll = QT_TRANSLATE_NOOP("MessageBox", "&All");
+
 std::unique_ptr<QMessageBox> buildMessageBox(QWidget* parent, MessageKind kind, const QString& text,
-                                             QMessageBox::StandardButtons buttons) {
+                                             QMessageBox::StandardButtons buttons, const QString& title) {
     QMessageBox::Icon icon = QMessageBox::Information;
     switch (kind) {
     case MessageKind::Warning:
@@ -97,19 +94,27 @@ std::unique_ptr<QMessageBox> buildMessageBox(QWidget* parent, MessageKind kind, 
     case MessageKind::Information:
         break;
     }
-    const int language = activeLanguage();
-    auto box = std::make_unique<QMessageBox>(icon, messageTitle(kind, language), text, buttons, parent);
+    auto box = std::make_unique<QMessageBox>(icon, title.isEmpty() ? messageTitle(kind) : title, text,
+                                             buttons, parent);
     for (QAbstractButton* b : box->buttons()) {
-        const QString caption = buttonCaption(box->standardButton(b), language);
+        const QString caption = buttonCaption(box->standardButton(b));
         if (!caption.isEmpty())
             b->setText(caption);
     }
     return box;
 }
 
+void setMessagePresenter(MessagePresenter presenter) {
+    g_presenter = std::move(presenter);
+}
+
 QMessageBox::StandardButton showMessage(QWidget* parent, MessageKind kind, const QString& text,
-                                        QMessageBox::StandardButtons buttons) {
-    auto box = buildMessageBox(parent, kind, text, buttons);
+                                        QMessageBox::StandardButtons buttons, const QString& title) {
+    auto box = buildMessageBox(parent, kind, text, buttons, title);
+    if (g_presenter) {
+        const MessagePresenter presenter = g_presenter; // the presenter may replace itself
+        return presenter(*box);
+    }
     return static_cast<QMessageBox::StandardButton>(box->exec());
 }
 

@@ -4,6 +4,7 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -12,20 +13,32 @@ namespace est03::forms {
 
 enum class MessageKind { Information, Warning, Error, Confirmation };
 
-// The session's language: 1 Portuguese (also the fallback), 2 Spanish, 3 English.
+// The session's language: 1 Portuguese (also the fallback), 2 Spanish, 3 English. The data module holds
+// it; setting it here sets the data module's (or, where there is none, as on the command line, installs
+// the language's translations directly).
 void setActiveLanguage(int language);
 int activeLanguage();
 
-QString messageTitle(MessageKind kind, int language);
-// Caption of a standard button in `language`; an empty text for a button the system never shows.
-QString buttonCaption(QMessageBox::StandardButton button, int language);
+// The kind's title in the installed language.
+QString messageTitle(MessageKind kind);
+// Caption of a standard button in the installed language; an empty text for a button the system never
+// shows.
+QString buttonCaption(QMessageBox::StandardButton button);
 
-// Builds the box without showing it (tests look at it; showMessage runs it).
+// Builds the box without showing it (tests look at it; showMessage runs it). An empty title gives the
+// kind's own title in the active language; a window's own title (".:: Advertência ::.") is kept as given.
 std::unique_ptr<QMessageBox> buildMessageBox(QWidget* parent, MessageKind kind, const QString& text,
-                                             QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+                                             QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                             const QString& title = {});
 
 // Shows the box modally and returns the button pressed.
 QMessageBox::StandardButton showMessage(QWidget* parent, MessageKind kind, const QString& text,
-                                        QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+                                        QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                        const QString& title = {});
+
+// Who answers the boxes that showMessage builds: by default the user (the box runs modally). Tests put
+// a recorder here that looks at the box and picks a button; an empty function restores the default.
+using MessagePresenter = std::function<QMessageBox::StandardButton(QMessageBox& box)>;
+void setMessagePresenter(MessagePresenter presenter);
 
 } // namespace est03::forms

@@ -4,6 +4,7 @@
 #include "forms/num_edit.h"
 #include "forms/page_thumbnails.h"
 #include "forms/preview_icons.h"
+#include "forms/preview_translation.h"
 #include "forms/report_printing.h"
 #include "forms/report_viewer.h"
 #include "platform/sql/value.h"
@@ -179,6 +180,13 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent) {
             [this](QTreeWidgetItem* item) { errors::guarded([&] { goToOutlineEntry(item); }); });
     connect(m_thumbnailList, &QListView::clicked, this,
             [this](const QModelIndex& index) { errors::guarded([&] { goToThumbnail(index); }); });
+    retranslatePreview(*this);
+}
+
+void TF_Preview::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange)
+        retranslatePreview(*this);
+    QDialog::changeEvent(event);
 }
 
 TF_Preview::~TF_Preview() = default;

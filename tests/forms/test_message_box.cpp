@@ -43,19 +43,33 @@ TEST_F(MessageBoxTest, TitleAndButtonsFollowTheActiveLanguageAndTheTextIsKept) {
     }
 }
 
+TEST_F(MessageBoxTest, AWindowsOwnTitleIsKeptInEveryLanguage) {
+    for (int language : {1, 2, 3}) {
+        setActiveLanguage(language);
+        auto box = buildMessageBox(nullptr, MessageKind::Warning, "x", QMessageBox::Ok,
+                                   QString::fromUtf8(".:: Advertência ::."));
+        EXPECT_EQ(box->windowTitle(), QString::fromUtf8(".:: Advertência ::.")) << language;
+    }
+}
+
 TEST_F(MessageBoxTest, SpanishCaptionsOfTheOtherButtons) {
     setActiveLanguage(2);
-    auto box =
-        buildMessageBox(nullptr, MessageKind::Error, "x",
-                        QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Retry | QMessageBox::Ignore |
-                            QMessageBox::Abort | QMessageBox::YesToAll | QMessageBox::NoToAll);
+    auto box = buildMessageBox(nullptr, MessageKind::Error, "x",
+                               QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Retry |
+                                   QMessageBox::Ignore | QMessageBox::Abort | QMessageBox::YesToAll |
+                                   QMessageBox::NoToAll | QMessageBox::Help);
     EXPECT_EQ(box->button(QMessageBox::Ok)->text(), "OK");
     EXPECT_EQ(box->button(QMessageBox::Cancel)->text(), "Cancelar");
     EXPECT_EQ(box->button(QMessageBox::Retry)->text(), "&Reintente");
     EXPECT_EQ(box->button(QMessageBox::Ignore)->text(), "&Pasar por alto");
     EXPECT_EQ(box->button(QMessageBox::Abort)->text(), "&Abortar");
-    EXPECT_EQ(box->button(QMessageBox::YesToAll)->text(), "&Todo");
+    EXPECT_EQ(box->button(QMessageBox::YesToAll)->text(), "Sí &a todo");
     EXPECT_EQ(box->button(QMessageBox::NoToAll)->text(), "N&o a todo");
+    EXPECT_EQ(box->button(QMessageBox::Help)->text(), "&Ayudar");
+    setActiveLanguage(3);
+    box = buildMessageBox(nullptr, MessageKind::Error, "x", QMessageBox::YesToAll | QMessageBox::Help);
+    EXPECT_EQ(box->button(QMessageBox::YesToAll)->text(), "Yes to &All");
+    EXPECT_EQ(box->button(QMessageBox::Help)->text(), "&Help");
 }
 
 } // namespace

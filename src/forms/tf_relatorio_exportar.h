@@ -1,0 +1,56 @@
+// TF_RelatorioExportar: the export dialog. The user picks a format (Excel or PDF) and a path, and "Salvar"
+// writes the caller's query as a workbook or the caller's report as a PDF through a report base window of
+// the dialog's own. The dialog stays open after an export.
+#pragma once
+
+#include "forms/tf_global_form5.h"
+
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+namespace est03::report {
+class ReportEngine;
+}
+
+namespace est03::forms {
+
+class TF_Print_Form5;
+
+class TF_RelatorioExportar : public TF_Consult_Form5 {
+    Q_OBJECT
+
+public:
+    // The item data of the format list.
+    enum Formato { Excel = 0, Pdf = 1 };
+
+    explicit TF_RelatorioExportar(QWidget* parent = nullptr);
+    ~TF_RelatorioExportar() override;
+
+    // Set by the caller before showing the dialog; not owned.
+    sql::Query* Q_Registro = nullptr;
+    report::ReportEngine* ppRelatorio = nullptr;
+    int NumeroTotalColunas = 0; // kept for the caller; the dialog's export takes every field
+
+    void FormShow();
+    // Opens the save dialog; a confirmed file name goes into the path, whatever the format.
+    void b_arquivoClick();
+    // Saves: the path must not be empty; PDF goes to the path + ".pdf", Excel to the path as it is.
+    void B_LocalizaClick() override;
+
+protected:
+    void retranslateUi() override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QLabel* lblFormato = nullptr;
+    QComboBox* cxComboFormaExportar = nullptr;
+    QLabel* lblCaminho = nullptr;
+    QLineEdit* caminho = nullptr;
+    QToolButton* b_arquivo = nullptr;
+    std::unique_ptr<TF_Print_Form5> relatorioBase_;
+};
+
+} // namespace est03::forms
