@@ -1,11 +1,14 @@
 #include "platform/files/atomic_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/files/file_error.h"
 #include "platform/files/output_target.h"
@@ -127,6 +130,13 @@ void AtomicFile::commit() {
         throw FileError("cannot write " + shown_ + ": the file was already finished");
     if (::fsync(fd_) != 0)
         fail(errno);
+    if (replace_ == Replace::Existing) {
+        // Checked now rather than when the file was started: what counts is the target being replaced.
+        if (const int target = openHardLinkedTarget(); target >= 0) {
+            copyOverHardLinkedTarget(target);
+            return;
+        }
+    }
     if (::fchmod(fd_, targetMode_) != 0)
         fail(errno);
     if (unnamed_)
@@ -134,6 +144,85 @@ void AtomicFile::commit() {
     else
         renameNamedInPlace();
     syncFolder(folder_);
+}
+
+// The target opened for writing in place when it is a regular file with more than one name, else -1.
+int AtomicFile::openHardLinkedTarget() const {
+    struct stat st {};
+    // Looked at before it is opened: opening a device or FIFO for writing can itself do something.
+    if (::stat(target_.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink < 2)
+        return -1;
+    const int fd = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        fail(errno);
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0) {
+        const int err = errno;
+        ::close(fd);
+        fail(err);
+    }
+    // Replaced between the two looks: whatever is there now decides.
+    if (opened.st_dev != st.st_dev || opened.st_ino != st.st_ino || !S_ISREG(opened.st_mode) ||
+        opened.st_nlink < 2) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void AtomicFile::copyOverHardLinkedTarget(int target) {
+    struct Closer {
+        int& fd;
+        ~Closer() {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } closer{target};
+    auto failInPlace = [&](int err) {
+        throw FileError(
+            "cannot write " + shown_ + ": " + std::error_code(err, std::generic_category()).message() +
+            " (the file has other hard links and was being rewritten in place: it is now incomplete)");
+    };
+
+    struct stat temporary {};
+    if (::fstat(fd_, &temporary) != 0)
+        fail(errno);
+    const off_t length = temporary.st_size;
+    // Nothing of the target has changed yet: a disk without room for the new length says so here. File
+    // systems that cannot reserve space go on and may fail during the copy.
+    if (length > 0 && ::fallocate(target, FALLOC_FL_KEEP_SIZE, 0, length) != 0 && errno != EOPNOTSUPP &&
+        errno != ENOSYS)
+        fail(errno);
+
+    // Written over first and cut afterwards: the target keeps a full length of content throughout, and
+    // the copy is the only moment it is mixed.
+    std::vector<char> block(1 << 16);
+    for (off_t offset = 0; offset < length;) {
+        const ssize_t got =
+            ::pread(fd_, block.data(), std::min<off_t>(off_t(block.size()), length - offset), offset);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            failInPlace(errno);
+        if (got == 0)
+            failInPlace(EIO); // the temporary is shorter than it said: never cut the target to it
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t n = ::pwrite(target, block.data() + done, std::size_t(got - done), offset + done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                failInPlace(errno);
+            done += n;
+        }
+        offset += got;
+    }
+    if (::ftruncate(target, length) != 0 || ::fsync(target) != 0)
+        failInPlace(errno);
+    const int fd = target;
+    target = -1;
+    if (::close(fd) != 0)
+        failInPlace(errno);
+    discard();
 }
 
 void AtomicFile::linkUnnamedInPlace() {

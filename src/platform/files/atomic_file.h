@@ -6,6 +6,15 @@
 // SIGKILL. Elsewhere it is a short hidden name (".est03-XXXXXX", so targets of up to 255 bytes work)
 // that is removed on every failure and, where the program asked for it, on a signal (signal_cleanup.h).
 //
+// A target with other hard links is the exception: replacing it would leave the other names on the old
+// content, so the new content goes into the target's own file (inode), which keeps its mode and owner.
+// The whole content is still written and flushed into the temporary first, so an error or a full disk
+// while producing it leaves the target untouched; space for the new length is reserved in the target
+// where the file system can; then the temporary is copied over the target, which is cut to the new
+// length and flushed. The trade-off: a failure during that copy (a disk that fills despite the
+// reservation, an I/O error, SIGKILL) leaves the target part new and part old, and the error says so.
+// Targets with a single name never take this path.
+//
 // Libraries that write by name (the spreadsheet writer, SQLite) open path(); code that writes bytes
 // itself uses write(); Qt writers that take a device use AtomicFileDevice.
 #pragma once
@@ -46,7 +55,8 @@ public:
     void write(std::string_view bytes);
 
     // Flushes the data to disk, gives the file the target's mode (an existing target keeps its own,
-    // a new one gets the usual 0666 less the umask) and puts it in place. Whoever wrote through path()
+    // a new one gets the usual 0666 less the umask) and puts it in place (a hard-linked target: copies
+    // it into the target's own file). Whoever wrote through path()
     // has closed it by now and checked its own errors. Throws FileError ("... already exists" for
     // Replace::Never). Afterwards the object holds nothing.
     void commit();
@@ -58,6 +68,8 @@ private:
     void discard();
     void linkUnnamedInPlace();
     void renameNamedInPlace();
+    int openHardLinkedTarget() const;
+    void copyOverHardLinkedTarget(int target);
 
     std::string shown_;  // the target as the user gave it, for messages
     std::string target_; // the file really written (symbolic links followed)

@@ -2,11 +2,13 @@
 // kinds of temporary (unnamed where the file system has O_TMPFILE, a short hidden name elsewhere).
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 #include "files_test_support.h"
 #include "platform/files/atomic_file.h"
@@ -73,6 +75,76 @@ TEST_P(AtomicFileTest, ALinkIsWrittenThroughAndStaysALink) {
     ASSERT_EQ(::lstat((folder_ / "link.csv").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     EXPECT_EQ(readText(folder_ / "real/report.csv"), "new");
+}
+
+struct Inode {
+    dev_t device = 0;
+    ino_t number = 0;
+    nlink_t links = 0;
+    uid_t owner = 0;
+    mode_t mode = 0;
+    bool operator==(const Inode&) const = default;
+};
+
+Inode inodeOf(const std::string& path) {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return {st.st_dev, st.st_ino, st.st_nlink, st.st_uid, mode_t(st.st_mode & 07777)};
+}
+
+// Replacing a hard-linked file would leave its other names on the old content: it is rewritten in
+// place, keeping its inode, mode and owner, whether the new content is longer or shorter.
+TEST_P(AtomicFileTest, AHardLinkedTargetIsUpdatedThroughEveryNameAndKeepsItsFile) {
+    const std::string longer(200000, 'L'); // more than one block of the copy
+    for (const auto& [before, after] :
+         {std::pair<std::string, std::string>{"old", longer}, {longer, "new"}}) {
+        ScratchFolder folder;
+        writeText(folder / "report.csv", before, 0640);
+        ASSERT_EQ(::link((folder / "report.csv").c_str(), (folder / "shared.csv").c_str()), 0);
+        if (::chown((folder / "report.csv").c_str(), 4321, 4321) != 0) {
+            ASSERT_EQ(errno, EPERM); // not root: the owner is our own and still must not change
+        }
+        const Inode inode = inodeOf(folder / "report.csv");
+
+        AtomicFile f(folder / "report.csv", Replace::Existing, GetParam());
+        f.write(after);
+        EXPECT_EQ(readText(folder / "shared.csv"), before) << "nothing changes before the commit";
+        f.commit();
+
+        EXPECT_EQ(readText(folder / "report.csv"), after);
+        EXPECT_EQ(readText(folder / "shared.csv"), after);
+        EXPECT_EQ(inodeOf(folder / "report.csv"), inode);
+        EXPECT_EQ(folder.entries(), (Entries{"report.csv", "shared.csv"}));
+    }
+}
+
+// A full disk with a hard-linked target: when the new content does not fit beside the old one, in the
+// temporary or in the target's own file, both names keep the old content and the error says why.
+TEST_P(AtomicFileTest, AHardLinkedTargetOnAFullDiskKeepsItsContent) {
+    struct Case {
+        const char* what;
+        std::size_t size;
+    };
+    // A RAM file system of 64 KiB: 1 MiB does not fit in the temporary; 40 KiB fits there but not a
+    // second time in the target.
+    for (const Case c : {Case{"the temporary", 1u << 20}, Case{"the target", 40u << 10}}) {
+        ScratchFolder folder;
+        if (!folder.makeSmall(64))
+            GTEST_SKIP() << "mounting a small file system needs root";
+        writeText(folder / "report.pdf", "old");
+        ASSERT_EQ(::link((folder / "report.pdf").c_str(), (folder / "shared.pdf").c_str()), 0);
+        try {
+            save(folder / "report.pdf", std::string(c.size, 'x'));
+            ADD_FAILURE() << c.what << ": " << c.size << " bytes fitted";
+        } catch (const FileError& e) {
+            EXPECT_STREQ(e.what(),
+                         ("cannot write " + (folder / "report.pdf") + ": No space left on device").c_str())
+                << c.what;
+        }
+        EXPECT_EQ(readText(folder / "report.pdf"), "old") << c.what;
+        EXPECT_EQ(readText(folder / "shared.pdf"), "old") << c.what;
+        EXPECT_EQ(folder.entries(), (Entries{"report.pdf", "shared.pdf"})) << c.what;
+    }
 }
 
 TEST_P(AtomicFileTest, NamesUpToTheFileSystemsLimitWork) {
