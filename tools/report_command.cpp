@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -510,6 +511,11 @@ int reportCommand(const std::vector<std::string>& args) {
     }
     prepararDiretorioExecucao();
     const std::unique_ptr<QCoreApplication> app = criarAplicacao(o.saida);
+    // Qt has just set the process locale from the environment (pt_BR: a decimal comma). Files and SQL
+    // text must not follow it, and the library makes sure they do not; a program of its own may also
+    // put the C library's numbers back to the point. What people read keeps its separators: those come
+    // from QLocale, which this does not touch.
+    std::setlocale(LC_NUMERIC, "C");
     if (o.saida == SaidaComando::Visualizacao) {
         const QString p = QGuiApplication::platformName();
         if (p == QLatin1String("offscreen") || p == QLatin1String("minimal")) {

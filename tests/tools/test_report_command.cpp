@@ -348,6 +348,24 @@ TEST_F(ReportCommand, FileOutputsIgnoreAnUnreachableDisplay) {
     EXPECT_TRUE(r.erros.contains("--preview needs a display")) << r.erros.toStdString();
 }
 
+// Under the users' own locale (decimal comma) a file keeps the decimal point; the printed page keeps
+// the locale's separators.
+TEST_F(ReportCommand, UnderACommaLocaleFilesKeepThePointAndPagesTheComma) {
+    const QStringList ptBR = {"LC_ALL=pt_BR.UTF-8", "LANG=pt_BR.UTF-8"};
+    Resultado r = executar({"--db", banco_, "--csv", arquivo("br.csv")}, QStringLiteral("offscreen"), ptBR);
+    ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+    const QByteArray csv = ler(arquivo("br.csv"));
+    EXPECT_TRUE(csv.contains(",22.5,") || csv.contains(",22.5\r")) << csv.toStdString();
+
+    r = executar({"--db", banco_, "--pdf", arquivo("br.pdf")}, QStringLiteral("offscreen"), ptBR);
+    ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+    QProcess texto;
+    texto.start(QStringLiteral("pdftotext"), {arquivo("br.pdf"), QStringLiteral("-")});
+    ASSERT_TRUE(texto.waitForFinished());
+    const QByteArray pagina = texto.readAllStandardOutput();
+    EXPECT_TRUE(pagina.contains("22,500")) << pagina.toStdString();
+}
+
 // A writer that holds its lock for a moment is waited for, not reported.
 TEST_F(ReportCommand, WaitsForAWriterThatHoldsTheLockForAMoment) {
     sqlite3* escritor = nullptr;
