@@ -182,8 +182,9 @@ int main(int argc, char** argv) {
         }
         for (const bool analitico : {false, true}) {
             const std::string pdf = pasta + "/report_" + n + (analitico ? "_a" : "_s") + ".pdf";
-            const Processo r = rodar({est03, "report", "--db", banco, "--tipo-relatorio",
-                                      analitico ? "0" : "1", "--pdf", pdf, "--timings"});
+            // Every warehouse: the floor reads the whole stock, not the company's default warehouse.
+            const Processo r = rodar({est03, "report", "--db", banco, "--codigo-almoxarifado", "0",
+                                      "--tipo-relatorio", analitico ? "0" : "1", "--pdf", pdf, "--timings"});
             if (r.codigo != 0) {
                 std::fprintf(stderr, "%s", r.erros.c_str());
                 return 1;

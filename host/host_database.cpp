@@ -54,9 +54,11 @@ void run(sqlite3* db, const std::string& script) {
 std::set<std::string> namesOf(sqlite3* db, const char* sql) {
     std::set<std::string> names;
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+    if (const int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr); rc != SQLITE_OK) {
         std::string message = sqlite3_errmsg(db);
         sqlite3_finalize(stmt);
+        if ((rc & 0xff) == SQLITE_BUSY)
+            throw HostDatabaseBusy(message);
         throw HostDatabaseError(message);
     }
     int rc;
@@ -65,6 +67,8 @@ std::set<std::string> namesOf(sqlite3* db, const char* sql) {
     }
     std::string message = rc == SQLITE_DONE ? "" : sqlite3_errmsg(db);
     sqlite3_finalize(stmt);
+    if ((rc & 0xff) == SQLITE_BUSY)
+        throw HostDatabaseBusy(message);
     if (!message.empty())
         throw HostDatabaseError(message);
     return names;
@@ -152,23 +156,33 @@ std::vector<std::string> missingObjects(sqlite3* db) {
     return missing;
 }
 
-HostDatabase openHostDatabase(const std::string& path) {
+std::string busyMessage(const std::string& path, std::chrono::milliseconds busyWait) {
+    return path + " is busy: another program kept it locked for " +
+           std::to_string((busyWait.count() + 999) / 1000) +
+           " s while writing to it; try again when it has finished";
+}
+
+HostDatabase openHostDatabase(const std::string& path, std::chrono::milliseconds busyWait) {
     if (!std::filesystem::exists(path))
         throw HostDatabaseError("no such file: " + path);
     HostDatabase db;
     try {
-        db.reset(est03::oracle_sqlite::openDatabase(path, false));
+        db.reset(est03::oracle_sqlite::openDatabase(path, false, int(busyWait.count())));
+    } catch (const est03::oracle_sqlite::EngineBusy&) {
+        throw HostDatabaseBusy(busyMessage(path, busyWait));
     } catch (const est03::oracle_sqlite::EngineError& e) {
         throw HostDatabaseError(path + " is not a host database: " + e.what());
     }
-    // The stock report reads the label table and its indexes through on every run; through SQLite's small
-    // page cache each page is copied in from the OS cache again. Mapping the file (up to 1 GiB) reads the
-    // OS cache in place: about a quarter off a summary at a million boxes. The mapped pages are the OS
-    // cache's, shared, not private memory. Best effort: an engine without memory mapping just reads.
-    sqlite3_exec(db.get(), "PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
+    // No memory map of the file: a file truncated while mapped kills the process with SIGBUS on the
+    // next read, where a plain read gives an error the run reports. The map saved copying pages from
+    // the OS cache (a third of a summary's CPU at a million boxes); a larger page cache only slowed
+    // things down. Explicit, in case the engine was built to map by default.
+    sqlite3_exec(db.get(), "PRAGMA mmap_size = 0", nullptr, nullptr, nullptr);
     std::vector<std::string> missing;
     try {
         missing = missingObjects(db.get());
+    } catch (const HostDatabaseBusy&) {
+        throw HostDatabaseBusy(busyMessage(path, busyWait));
     } catch (const HostDatabaseError& e) {
         throw HostDatabaseError(path + " is not a host database: " + e.what());
     }

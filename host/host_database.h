@@ -1,6 +1,7 @@
 // The host ERP's database on the embedded engine: schema, stored routines and a sample meat plant.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,6 +19,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Another program (a writer in the middle of its changes) kept the file locked for longer than the
+// connection waited.
+class HostDatabaseBusy : public HostDatabaseError {
+public:
+    using HostDatabaseError::HostDatabaseError;
+};
+
+// How long a connection opened here waits for another program's lock before it gives up: long enough
+// for a writer to commit a large change, short enough that a stuck writer is reported.
+inline constexpr std::chrono::milliseconds kHostBusyWait{30000};
+
 // Closes a handle opened here (personality released first).
 struct CloseHostDatabase {
     void operator()(sqlite3* db) const;
@@ -29,8 +41,13 @@ using HostDatabase = std::unique_ptr<sqlite3, CloseHostDatabase>;
 HostDatabase createHostDatabase(const std::string& path);
 
 // Opens an existing host database and checks that every object the system needs is there; a file
-// that is not a database, or one missing objects, gives HostDatabaseError naming what is missing.
-HostDatabase openHostDatabase(const std::string& path);
+// that is not a database, or one missing objects, gives HostDatabaseError naming what is missing; a
+// file that stays locked for `busyWait` (on opening or on any later statement) gives HostDatabaseBusy
+// on opening, and the engine's "database is locked" on a later statement.
+HostDatabase openHostDatabase(const std::string& path, std::chrono::milliseconds busyWait = kHostBusyWait);
+
+// The message for a database that stayed locked.
+std::string busyMessage(const std::string& path, std::chrono::milliseconds busyWait = kHostBusyWait);
 
 // The pieces of createHostDatabase, for bulk loads that build the indexes after the rows.
 void createSchema(sqlite3* db, bool withIndexes);

@@ -2,18 +2,24 @@
 #include "tools/report_command.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include "data/db_routines.h"
 #include "forms/message_box.h"
 #include "host/host_database.h"
 #include "platform/files/output_target.h"
@@ -37,11 +43,10 @@ void prepararDiretorioExecucao() {
     const QByteArray dir = QByteArray("/tmp/runtime-") + QByteArray::number(::getuid());
     if (::mkdir(dir.constData(), 0700) != 0 && errno != EEXIST)
         return;
-    struct stat st{};
+    struct stat st {};
     if (::stat(dir.constData(), &st) == 0 && st.st_uid == ::getuid() && (st.st_mode & 0077) == 0)
         qputenv("XDG_RUNTIME_DIR", dir);
 }
-
 
 using stock::TFiltroEstoque;
 
@@ -59,9 +64,9 @@ std::int64_t inteiro(const std::string& opcao, const std::string& texto, std::in
     return v;
 }
 
-// Code fields: a whole number (negative allowed where the screen allows "-").
-std::string codigo(const std::string& opcao, const std::string& texto) {
-    inteiro(opcao, texto, -999999999999LL, 999999999999LL);
+// Code fields: a whole number, from 0 (all) up; -1 where the screen gives it a meaning ("none").
+std::string codigo(const std::string& opcao, const std::string& texto, std::int64_t min = 0) {
+    inteiro(opcao, texto, min, 999999999999LL);
     return texto;
 }
 
@@ -88,6 +93,115 @@ std::pair<std::string, std::string> par(const std::string& opcao, const std::str
     if (virgula == std::string::npos || texto.find(',', virgula + 1) != std::string::npos)
         throw std::invalid_argument(opcao + " expects two values separated by a comma, got '" + texto + "'");
     return {texto.substr(0, virgula), texto.substr(virgula + 1)};
+}
+
+// The options of `est03 report`, by name (without the dashes), as the parser knows them.
+struct Opcao {
+    const char* nome;
+    bool valor;         // takes a value
+    bool repetivel;     // a value option that may be given more than once (a list)
+    const char* oposta; // the flag that says the opposite, if any
+};
+const Opcao kOpcoes[] = {
+    {"db", true, false, nullptr},
+    {"pdf", true, false, nullptr},
+    {"csv", true, false, nullptr},
+    {"xlsx", true, false, nullptr},
+    {"print", false, false, nullptr},
+    {"preview", false, false, nullptr},
+    {"quebra", true, false, nullptr},
+    {"tipo-relatorio", true, false, nullptr},
+    {"ordenacao", true, false, nullptr},
+    {"codigo-empresa", true, false, nullptr},
+    {"codigo-almoxarifado", true, false, nullptr},
+    {"codigo-linha", true, false, nullptr},
+    {"codigo-camara", true, false, nullptr},
+    {"contrato", true, false, nullptr},
+    {"id-tipo-conservacao", true, false, nullptr},
+    {"codigo-produto", true, false, nullptr},
+    {"mix-produto", true, false, nullptr},
+    {"sif", true, true, nullptr},
+    {"especie-movimento", true, true, nullptr},
+    {"lote-abate", true, true, nullptr},
+    {"tendal", false, false, "no-tendal"},
+    {"desossa", false, false, "no-desossa"},
+    {"miudos", false, false, "no-miudos"},
+    {"sub-produto", false, false, "no-sub-produto"},
+    {"no-tendal", false, false, nullptr},
+    {"no-desossa", false, false, nullptr},
+    {"no-miudos", false, false, nullptr},
+    {"no-sub-produto", false, false, nullptr},
+    {"data-base", true, false, nullptr},
+    {"producao", true, false, nullptr},
+    {"embalagem", true, false, nullptr},
+    {"dias-estoque", true, false, nullptr},
+    {"somente-disponivel-venda", false, false, nullptr},
+    {"producao-bloqueada", true, false, nullptr},
+    {"agrupar-enderecadas", false, false, nullptr},
+    {"endereco", true, false, nullptr},
+    {"rua", true, false, nullptr},
+    {"coluna", true, false, nullptr},
+    {"nivel", true, false, nullptr},
+    {"apto", true, false, nullptr},
+    {"language", true, false, nullptr},
+    {"timings", false, false, nullptr},
+    {"help", false, false, nullptr},
+};
+
+// Parses with Qt's parser, so that whatever follows an option that takes a value is its value
+// ("--rua --help" gives the street "--help", which is then refused below, not the help).
+void analisar(QCommandLineParser& parser, const std::vector<std::string>& args) {
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
+    for (const Opcao& o : kOpcoes) {
+        QStringList nomes{QString::fromLatin1(o.nome)};
+        if (std::string(o.nome) == "help")
+            nomes.prepend(QStringLiteral("h"));
+        parser.addOption(o.valor ? QCommandLineOption(nomes, QString(), QStringLiteral("value"))
+                                 : QCommandLineOption(nomes));
+    }
+    QStringList lista{QStringLiteral("est03 report")};
+    for (const std::string& a : args)
+        lista << QString::fromStdString(a);
+    if (!parser.parse(lista)) {
+        const QStringList desconhecidas = parser.unknownOptionNames();
+        if (!desconhecidas.isEmpty()) {
+            const QString nome = desconhecidas.first();
+            throw std::invalid_argument("unknown option '" + std::string(nome.size() == 1 ? "-" : "--") +
+                                        nome.toStdString() + "'");
+        }
+        throw std::invalid_argument(parser.errorText().toStdString());
+    }
+    if (!parser.positionalArguments().isEmpty())
+        throw std::invalid_argument("unexpected argument '" +
+                                    parser.positionalArguments().first().toStdString() + "'");
+    for (const Opcao& o : kOpcoes) {
+        const QString nome = QString::fromLatin1(o.nome);
+        const std::string opcao = std::string("--") + o.nome;
+        if (o.valor) {
+            const QStringList valores = parser.values(nome);
+            if (valores.size() > 1 && !o.repetivel)
+                throw std::invalid_argument(opcao + " is given more than once");
+            // A value that is itself an option means the value was left out.
+            for (const QString& v : valores)
+                if (v.startsWith(QLatin1String("--")))
+                    throw std::invalid_argument(opcao + " needs a value, got the option '" + v.toStdString() +
+                                                "'");
+        } else if (o.oposta && parser.isSet(nome) && parser.isSet(QString::fromLatin1(o.oposta))) {
+            throw std::invalid_argument(opcao + " and --" + o.oposta + " contradict each other");
+        }
+    }
+}
+
+// A code that names nothing in the database.
+class CodigoInexistente : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+std::string aparadoOuZero(const std::string& codigo) {
+    const std::string t = stock::aparado(codigo);
+    return t.empty() ? "0" : t;
 }
 
 // Messages of the run and of the description checks, as the screen would show them.
@@ -144,7 +258,8 @@ void reportUsage() {
         "      --tipo-relatorio 0|1           0 Analítico, 1 Sintético (default 1)\n"
         "      --ordenacao 0|1                0 Ordem Código (default), 1 Ordem Alfabética\n"
         "      --codigo-empresa N             company (default 0, all)\n"
-        "      --codigo-almoxarifado N        warehouse (default 0, all)\n"
+        "      --codigo-almoxarifado N        warehouse (default: the company's default warehouse, as the\n"
+        "                                     filter screen starts; 0 all warehouses)\n"
         "      --codigo-linha N               product line (default 0, all)\n"
         "      --codigo-camara N              chamber (0 all, -1 boxes in no chamber)\n"
         "      --contrato N                   sales contract (0 all, -1 boxes bound to none)\n"
@@ -166,119 +281,130 @@ void reportUsage() {
         "      --endereco N                   chamber address search code (break 14)\n"
         "      --rua T, --coluna T, --nivel T, --apto T   structured address parts (break 14)\n"
         "      --language 1|2|3               1 Portuguese (default), 2 Spanish, 3 English\n"
-        "      --timings                      print where the time went\n");
+        "      --timings                      print where the time went\n"
+        "      -h, --help                     this text\n"
+        "      A value follows its option (--rua X or --rua=X); an option given twice is an error, except\n"
+        "      the repeatable ones.\n");
+}
+
+bool pedeAjuda(const std::vector<std::string>& args) {
+    QCommandLineParser parser;
+    analisar(parser, args);
+    return parser.isSet(QStringLiteral("help"));
 }
 
 OpcoesRelatorio lerOpcoesRelatorio(const std::vector<std::string>& args) {
+    QCommandLineParser parser;
+    analisar(parser, args);
+    auto tem = [&](const char* nome) { return parser.isSet(QString::fromLatin1(nome)); };
+    auto valor = [&](const char* nome) { return parser.value(QString::fromLatin1(nome)).toStdString(); };
+    auto valores = [&](const char* nome) {
+        std::vector<std::string> v;
+        for (const QString& s : parser.values(QString::fromLatin1(nome)))
+            v.push_back(s.toStdString());
+        return v;
+    };
+
     OpcoesRelatorio o;
     TFiltroEstoque& f = o.filtro;
-    std::optional<bool> tendal;
-    bool estrutura = false;
-    auto saida = [&](SaidaComando s) {
+    if (tem("db"))
+        o.banco = valor("db");
+    const std::pair<const char*, SaidaComando> saidas[] = {{"pdf", SaidaComando::Pdf},
+                                                           {"csv", SaidaComando::Csv},
+                                                           {"xlsx", SaidaComando::Xlsx},
+                                                           {"print", SaidaComando::Impressora},
+                                                           {"preview", SaidaComando::Visualizacao}};
+    for (const auto& [nome, saida] : saidas) {
+        if (!tem(nome))
+            continue;
         if (o.saida != SaidaComando::Nenhuma)
             throw std::invalid_argument("choose one output: --pdf, --csv, --xlsx, --print or --preview");
-        o.saida = s;
-    };
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto valor = [&]() -> const std::string& {
-            if (i + 1 >= args.size())
-                throw std::invalid_argument(a + " needs a value");
-            return args[++i];
-        };
-        if (a == "--db") {
-            o.banco = valor();
-        } else if (a == "--pdf" || a == "--csv" || a == "--xlsx") {
-            saida(a == "--pdf" ? SaidaComando::Pdf : a == "--csv" ? SaidaComando::Csv : SaidaComando::Xlsx);
-            o.arquivo = valor();
+        o.saida = saida;
+        if (saida == SaidaComando::Pdf || saida == SaidaComando::Csv || saida == SaidaComando::Xlsx) {
+            o.arquivo = valor(nome);
             if (o.arquivo.empty())
-                throw std::invalid_argument(a + " needs a file name");
-        } else if (a == "--print") {
-            saida(SaidaComando::Impressora);
-        } else if (a == "--preview") {
-            saida(SaidaComando::Visualizacao);
-        } else if (a == "--quebra") {
-            f.Quebra = int(inteiro(a, valor(), 0, 16));
-        } else if (a == "--tipo-relatorio") {
-            f.TipoRelatorio = int(inteiro(a, valor(), 0, 1));
-        } else if (a == "--ordenacao") {
-            f.Ordenacao = int(inteiro(a, valor(), 0, 1));
-        } else if (a == "--codigo-empresa") {
-            f.CodigoEmpresa = codigo(a, valor());
-        } else if (a == "--codigo-almoxarifado") {
-            f.CodigoAlmoxarifado = codigo(a, valor());
-        } else if (a == "--codigo-linha") {
-            f.CodigoLinha = valor();
-            if (f.CodigoLinha.size() > 10 || inteiro(a, f.CodigoLinha, 0, 9999999999LL) < 0)
-                throw std::invalid_argument(a + " expects at most 10 digits");
-        } else if (a == "--codigo-camara") {
-            f.CodigoCamara = codigo(a, valor());
-        } else if (a == "--contrato") {
-            f.Contrato = codigo(a, valor());
-        } else if (a == "--id-tipo-conservacao") {
-            f.IdTipoConservacao = codigo(a, valor());
-        } else if (a == "--codigo-produto") {
-            f.CodigoProduto = codigo(a, valor());
-        } else if (a == "--mix-produto") {
-            f.UsaMixProduto = true;
-            f.IdProdutoMix = codigo(a, valor());
-        } else if (a == "--sif") {
-            f.LinhasSIF.push_back(valor());
-        } else if (a == "--especie-movimento") {
-            f.LinhasEspecieMovimento.push_back(valor());
-        } else if (a == "--lote-abate") {
-            f.LinhasLoteAbate.push_back(valor());
-        } else if (a == "--tendal" || a == "--no-tendal") {
-            tendal = a == "--tendal";
-        } else if (a == "--desossa" || a == "--no-desossa") {
-            f.Desossa = a == "--desossa";
-        } else if (a == "--miudos" || a == "--no-miudos") {
-            f.Miudos = a == "--miudos";
-        } else if (a == "--sub-produto" || a == "--no-sub-produto") {
-            f.SubProduto = a == "--sub-produto";
-        } else if (a == "--data-base") {
-            f.UsaDataBase = true;
-            f.DataBase = data(a, valor(), true);
-        } else if (a == "--producao" || a == "--embalagem") {
-            const auto [ini, fim] = par(a, valor());
-            const double di = data(a, ini, false);
-            const double df = data(a, fim, false);
-            if (a == "--producao") {
-                f.UsaPeriodoProducao = true;
-                f.DataInicial = di;
-                f.DataFinal = df;
-            } else {
-                f.UsaPeriodoEmbalagem = true;
-                f.DataEmbalagemInicio = di;
-                f.DataEmbalagemFim = df;
-            }
-        } else if (a == "--dias-estoque") {
-            const auto [ini, fim] = par(a, valor());
-            f.DiasEstoqueIni = ini;
-            f.DiasEstoqueFim = fim;
-        } else if (a == "--somente-disponivel-venda") {
-            f.SomenteDisponivelVenda = true;
-        } else if (a == "--producao-bloqueada") {
-            f.ProducaoBloqueada = int(inteiro(a, valor(), 0, 2));
-        } else if (a == "--agrupar-enderecadas") {
-            f.AgruparEnderecadas = true;
-        } else if (a == "--endereco") {
-            f.Endereco = codigo(a, valor());
-        } else if (a == "--rua" || a == "--coluna" || a == "--nivel" || a == "--apto") {
-            std::string& parte = a == "--rua"      ? f.Rua
-                                 : a == "--coluna" ? f.Coluna
-                                 : a == "--nivel"  ? f.Nivel
-                                                   : f.Apto;
-            parte = valor();
-            estrutura = true;
-        } else if (a == "--language") {
-            o.language = int(inteiro(a, valor(), 1, 3));
-        } else if (a == "--timings") {
-            o.tempos = true;
-        } else {
-            throw std::invalid_argument("unknown option '" + a + "'");
+                throw std::invalid_argument(std::string("--") + nome + " needs a file name");
         }
     }
+    if (tem("quebra"))
+        f.Quebra = int(inteiro("--quebra", valor("quebra"), 0, 16));
+    if (tem("tipo-relatorio"))
+        f.TipoRelatorio = int(inteiro("--tipo-relatorio", valor("tipo-relatorio"), 0, 1));
+    if (tem("ordenacao"))
+        f.Ordenacao = int(inteiro("--ordenacao", valor("ordenacao"), 0, 1));
+    if (tem("codigo-empresa"))
+        f.CodigoEmpresa = codigo("--codigo-empresa", valor("codigo-empresa"));
+    o.almoxarifadoPadrao = !tem("codigo-almoxarifado");
+    if (tem("codigo-almoxarifado"))
+        f.CodigoAlmoxarifado = codigo("--codigo-almoxarifado", valor("codigo-almoxarifado"));
+    if (tem("codigo-linha")) {
+        f.CodigoLinha = valor("codigo-linha");
+        if (f.CodigoLinha.size() > 10 || inteiro("--codigo-linha", f.CodigoLinha, 0, 9999999999LL) < 0)
+            throw std::invalid_argument("--codigo-linha expects at most 10 digits");
+    }
+    if (tem("codigo-camara"))
+        f.CodigoCamara = codigo("--codigo-camara", valor("codigo-camara"), -1);
+    if (tem("contrato"))
+        f.Contrato = codigo("--contrato", valor("contrato"), -1);
+    if (tem("id-tipo-conservacao"))
+        f.IdTipoConservacao = codigo("--id-tipo-conservacao", valor("id-tipo-conservacao"));
+    if (tem("codigo-produto"))
+        f.CodigoProduto = codigo("--codigo-produto", valor("codigo-produto"));
+    if (tem("mix-produto")) {
+        f.UsaMixProduto = true;
+        f.IdProdutoMix = codigo("--mix-produto", valor("mix-produto"));
+    }
+    f.LinhasSIF = valores("sif");
+    f.LinhasEspecieMovimento = valores("especie-movimento");
+    f.LinhasLoteAbate = valores("lote-abate");
+    std::optional<bool> tendal;
+    if (tem("tendal") || tem("no-tendal"))
+        tendal = tem("tendal");
+    if (tem("desossa") || tem("no-desossa"))
+        f.Desossa = tem("desossa");
+    if (tem("miudos") || tem("no-miudos"))
+        f.Miudos = tem("miudos");
+    if (tem("sub-produto") || tem("no-sub-produto"))
+        f.SubProduto = tem("sub-produto");
+    if (tem("data-base")) {
+        f.UsaDataBase = true;
+        f.DataBase = data("--data-base", valor("data-base"), true);
+    }
+    if (tem("producao")) {
+        const auto [ini, fim] = par("--producao", valor("producao"));
+        f.UsaPeriodoProducao = true;
+        f.DataInicial = data("--producao", ini, false);
+        f.DataFinal = data("--producao", fim, false);
+    }
+    if (tem("embalagem")) {
+        const auto [ini, fim] = par("--embalagem", valor("embalagem"));
+        f.UsaPeriodoEmbalagem = true;
+        f.DataEmbalagemInicio = data("--embalagem", ini, false);
+        f.DataEmbalagemFim = data("--embalagem", fim, false);
+    }
+    if (tem("dias-estoque")) {
+        const auto [ini, fim] = par("--dias-estoque", valor("dias-estoque"));
+        f.DiasEstoqueIni = ini;
+        f.DiasEstoqueFim = fim;
+    }
+    f.SomenteDisponivelVenda = tem("somente-disponivel-venda");
+    if (tem("producao-bloqueada"))
+        f.ProducaoBloqueada = int(inteiro("--producao-bloqueada", valor("producao-bloqueada"), 0, 2));
+    f.AgruparEnderecadas = tem("agrupar-enderecadas");
+    if (tem("endereco"))
+        f.Endereco = codigo("--endereco", valor("endereco"));
+    bool estrutura = false;
+    for (auto [nome, parte] : {std::pair{"rua", &f.Rua}, std::pair{"coluna", &f.Coluna},
+                               std::pair{"nivel", &f.Nivel}, std::pair{"apto", &f.Apto}}) {
+        if (tem(nome)) {
+            *parte = valor(nome);
+            estrutura = true;
+        }
+    }
+    if (tem("language"))
+        o.language = int(inteiro("--language", valor("language"), 1, 3));
+    o.tempos = tem("timings");
+
     if (o.banco.empty())
         throw std::invalid_argument("--db FILE is missing");
     if (o.saida == SaidaComando::Nenhuma)
@@ -302,37 +428,101 @@ OpcoesRelatorio lerOpcoesRelatorio(const std::vector<std::string>& args) {
     return o;
 }
 
+namespace {
+
+// What the output needs of Qt: files are made without any display, so a missing or stale one cannot
+// stop them; only the preview window needs one.
+std::unique_ptr<QCoreApplication> criarAplicacao(SaidaComando saida) {
+    static int argc = 1;
+    static char nome[] = "est03";
+    static char* argv[] = {nome, nullptr};
+    switch (saida) {
+    case SaidaComando::Csv:
+    case SaidaComando::Xlsx:
+        return std::make_unique<QCoreApplication>(argc, argv);
+    case SaidaComando::Pdf:
+    case SaidaComando::Impressora:
+        // Text needs fonts, which need a graphical application, but never a screen.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return std::make_unique<QGuiApplication>(argc, argv);
+    case SaidaComando::Visualizacao:
+    case SaidaComando::Nenhuma:
+        break;
+    }
+    // A display that cannot be reached falls back to no screen (reported by the caller) instead of
+    // Qt aborting the process.
+    QByteArray plataforma = qgetenv("QT_QPA_PLATFORM");
+    if (plataforma.isEmpty())
+        plataforma = qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? "xcb" : "wayland;xcb";
+    if (!plataforma.contains("offscreen"))
+        qputenv("QT_QPA_PLATFORM", plataforma + ";offscreen");
+    return std::make_unique<QApplication>(argc, argv);
+}
+
+// The output of the run, one line per kind of output.
+std::unique_ptr<stock::SaidaRelatorio> criarSaida(const OpcoesRelatorio& o,
+                                                  std::function<void(int)> progresso) {
+    const QString arquivo = QString::fromStdString(o.arquivo);
+    switch (o.saida) {
+    case SaidaComando::Pdf:
+        return std::make_unique<stock::SaidaPdf>(arquivo, progresso);
+    case SaidaComando::Csv:
+        return std::make_unique<stock::SaidaPlanilha>(arquivo, stock::FormatoPlanilha::Csv);
+    case SaidaComando::Xlsx:
+        return std::make_unique<stock::SaidaPlanilha>(arquivo, stock::FormatoPlanilha::Xlsx);
+    case SaidaComando::Impressora:
+        return std::make_unique<stock::SaidaImpressora>(false, nullptr, progresso);
+    case SaidaComando::Visualizacao:
+        return std::make_unique<stock::SaidaVisualizacao>();
+    case SaidaComando::Nenhuma:
+        break;
+    }
+    return nullptr;
+}
+
+// The checks the screen does not make but a command line owes its user: a code that names nothing
+// would otherwise end the run with the engine's conversion error.
+void conferirCodigos(const TFiltroEstoque& f) {
+    if (aparadoOuZero(f.CodigoLinha) != "0" &&
+        data::BuscaValor("KARVO_VEN.LINHA", "SEQUENCIAL_LINHA", "CODIGO_LINHA", "",
+                         sql::Value::text(f.CodigoLinha))
+            .isNull())
+        throw CodigoInexistente("--codigo-linha " + f.CodigoLinha + ": there is no product line " +
+                                f.CodigoLinha);
+}
+
+} // namespace
+
 int reportCommand(const std::vector<std::string>& args) {
-    for (const std::string& a : args) {
-        if (a == "--help" || a == "-h") {
+    OpcoesRelatorio o;
+    try {
+        if (pedeAjuda(args)) {
             reportUsage();
             return 0;
         }
-    }
-    OpcoesRelatorio o;
-    try {
         o = lerOpcoesRelatorio(args);
     } catch (const std::invalid_argument& e) {
         std::fprintf(stderr, "est03 report: %s\n(see est03 report --help)\n", e.what());
         return 2;
     }
 
-    const bool tela = temTela();
-    if (o.saida == SaidaComando::Visualizacao && !tela) {
+    if (o.saida == SaidaComando::Visualizacao && !temTela()) {
         std::fprintf(stderr, "est03 report: --preview needs a display (none found); use --pdf instead\n");
         return 2;
     }
-    if (!tela)
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     prepararDiretorioExecucao();
-    static int argc = 1;
-    static char nome[] = "est03";
-    static char* argv[] = {nome, nullptr};
-    QApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = criarAplicacao(o.saida);
+    // Qt has just set the process locale from the environment (pt_BR: a decimal comma). Files and SQL
+    // text must not follow it, and the library makes sure they do not; a program of its own may also
+    // put the C library's numbers back to the point. What people read keeps its separators: those come
+    // from QLocale, which this does not touch.
+    std::setlocale(LC_NUMERIC, "C");
     if (o.saida == SaidaComando::Visualizacao) {
         const QString p = QGuiApplication::platformName();
         if (p == QLatin1String("offscreen") || p == QLatin1String("minimal")) {
-            std::fprintf(stderr, "est03 report: --preview needs a display (platform %s)\n", qPrintable(p));
+            std::fprintf(
+                stderr,
+                "est03 report: --preview needs a display (none could be reached); use --pdf instead\n");
             return 2;
         }
     }
@@ -361,6 +551,8 @@ int reportCommand(const std::vector<std::string>& args) {
         InteracaoTerminal ui;
         stock::TEstadoExecucao estado;
         TFiltroEstoque& filtro = o.filtro;
+        if (o.almoxarifadoPadrao)
+            filtro.CodigoAlmoxarifado = stock::almoxarifadoPadrao(filtro.CodigoEmpresa);
         const bool estruturaPedida =
             !filtro.Rua.empty() || !filtro.Coluna.empty() || !filtro.Nivel.empty() || !filtro.Apto.empty();
         if (filtro.Quebra == 14) {
@@ -372,6 +564,7 @@ int reportCommand(const std::vector<std::string>& args) {
             if (!estruturada && estruturaPedida)
                 throw std::invalid_argument("the chamber has no structured address: use --endereco");
         }
+        conferirCodigos(filtro);
         if (!stock::preencherDescricoes(filtro, estado, ui))
             return 1;
 
@@ -385,30 +578,11 @@ int reportCommand(const std::vector<std::string>& args) {
             }
         };
 
-        std::unique_ptr<stock::SaidaRelatorio> saida;
-        stock::SaidaPdf* pdf = nullptr;
-        stock::SaidaPlanilha* planilha = nullptr;
-        switch (o.saida) {
-        case SaidaComando::Pdf:
-            saida = std::make_unique<stock::SaidaPdf>(QString::fromStdString(o.arquivo), mostraProgresso);
-            pdf = static_cast<stock::SaidaPdf*>(saida.get());
-            break;
-        case SaidaComando::Csv:
-        case SaidaComando::Xlsx:
-            saida = std::make_unique<stock::SaidaPlanilha>(
-                QString::fromStdString(o.arquivo),
-                o.saida == SaidaComando::Csv ? stock::FormatoPlanilha::Csv : stock::FormatoPlanilha::Xlsx);
-            planilha = static_cast<stock::SaidaPlanilha*>(saida.get());
-            break;
-        case SaidaComando::Impressora:
-            saida = std::make_unique<stock::SaidaImpressora>(false, nullptr, mostraProgresso);
-            break;
-        case SaidaComando::Visualizacao:
-            saida = std::make_unique<stock::SaidaVisualizacao>();
-            break;
-        case SaidaComando::Nenhuma:
+        const std::unique_ptr<stock::SaidaRelatorio> saida = criarSaida(o, mostraProgresso);
+        if (!saida)
             return 2;
-        }
+        const auto* pdf = dynamic_cast<const stock::SaidaPdf*>(saida.get());
+        const auto* planilha = dynamic_cast<const stock::SaidaPlanilha*>(saida.get());
 
         const double inicio = double(relogio.nsecsElapsed()) / 1e9;
         SaidaCronometrada cronometrada(*saida, relogio);
@@ -433,16 +607,23 @@ int reportCommand(const std::vector<std::string>& args) {
             // the detail handler opens and the report's set-up. Output: drawing into the file.
             const double consultas = cronometrada.inicioSaida - inicio;
             const double paginacao = total - consultas - escrita;
-            std::fprintf(stderr,
-                         "timings: setup=%.3f queries=%.3f layout=%.3f (engine %.3f) output=%.3f total=%.3f\n",
-                         inicio, consultas, paginacao, layout, escrita, inicio + total);
+            std::fprintf(
+                stderr, "timings: setup=%.3f queries=%.3f layout=%.3f (engine %.3f) output=%.3f total=%.3f\n",
+                inicio, consultas, paginacao, layout, escrita, inicio + total);
         }
         return 0;
     } catch (const std::invalid_argument& e) {
         std::fprintf(stderr, "est03 report: %s\n", e.what());
         return 2;
+    } catch (const CodigoInexistente& e) {
+        std::fprintf(stderr, "est03 report: %s\n", e.what());
+        return 1;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "est03 report: error: %s\n", e.what());
+        // A lock that outlasts the wait shows up mid-run as the engine's own words.
+        if (std::string(e.what()).find("database is locked") != std::string::npos)
+            std::fprintf(stderr, "est03 report: %s\n", karvo::host::busyMessage(o.banco).c_str());
+        else
+            std::fprintf(stderr, "est03 report: error: %s\n", e.what());
         return 1;
     }
 }

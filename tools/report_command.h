@@ -20,10 +20,15 @@ struct OpcoesRelatorio {
     std::string arquivo;
     int language = 1;
     bool tempos = false; // --timings: where the time went, on stderr
+    // No --codigo-almoxarifado: the warehouse is the company's default, as on the filter screen.
+    bool almoxarifadoPadrao = false;
     stock::TFiltroEstoque filtro;
 };
 
 // Throws std::invalid_argument with a message for the user on a bad command line.
 OpcoesRelatorio lerOpcoesRelatorio(const std::vector<std::string>& args);
+// Whether the command line asks for the help (-h or --help as an option, not as an option's value);
+// throws as lerOpcoesRelatorio for a command line that does not parse.
+bool pedeAjuda(const std::vector<std::string>& args);
 
 } // namespace est03::tools

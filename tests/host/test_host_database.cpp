@@ -3,6 +3,10 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+#include <unistd.h>
 
 #include "host/host_database.h"
 #include "host_fixture.h"
@@ -98,4 +102,69 @@ TEST(HostDatabase, StockViewCarriesEveryColumnTheReportReads) {
     for (const char* view : {"KARVO.V_POSICAO_ETIQUETA", "KARVO.V_POSICAO_ETIQUETA_DBASE"}) {
         EXPECT_NO_THROW(f.scalar(std::string("SELECT ") + columns + " FROM " + view + " V")) << view;
     }
+}
+
+namespace {
+
+// A host database whose line table is larger than the engine's page cache, so a scan reads the file.
+std::string largeHostDatabase(const QTemporaryDir& dir) {
+    const std::string path = (dir.path() + "/large.db").toStdString();
+    { auto db = karvo::host::createHostDatabase(path); }
+    rawExec(path, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                  "INSERT INTO \"KARVO_VEN.LINHA\" SELECT i, i, printf('%0200d', i) FROM n");
+    return path;
+}
+
+} // namespace
+
+// A file cut short by another program in the middle of a run's read: the read fails with the engine's
+// error; it must not kill the process (a memory map of the file would, with SIGBUS).
+TEST(HostDatabaseDeathTest, FileTruncatedDuringAReadGivesAnErrorNotACrash) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QTemporaryDir dir;
+    const std::string path = largeHostDatabase(dir);
+    EXPECT_EXIT(
+        {
+            auto db = karvo::host::openHostDatabase(path);
+            sqlite3_stmt* scan = nullptr;
+            sqlite3_prepare_v2(db.get(), "SELECT DESCRICAO FROM \"KARVO_VEN.LINHA\"", -1, &scan, nullptr);
+            for (int i = 0; i < 10; ++i)
+                sqlite3_step(scan);
+            if (::truncate(path.c_str(), 64 * 1024) != 0)
+                std::_Exit(2);
+            int rc;
+            while ((rc = sqlite3_step(scan)) == SQLITE_ROW) {
+            }
+            sqlite3_finalize(scan);
+            std::_Exit(rc == SQLITE_DONE ? 3 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// A writer holding its lock: the open waits for it, and says the file is busy when it lasts too long.
+TEST(HostDatabase, LockedFileIsWaitedForThenReportedBusy) {
+    QTemporaryDir dir;
+    const std::string path = (dir.path() + "/h.db").toStdString();
+    { auto db = karvo::host::createHostDatabase(path); }
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        karvo::host::openHostDatabase(path, std::chrono::milliseconds(300));
+        ADD_FAILURE() << "opened a file another program keeps locked";
+    } catch (const karvo::host::HostDatabaseBusy& e) {
+        EXPECT_NE(std::string(e.what()).find(path + " is busy"), std::string::npos) << e.what();
+    }
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+
+    // A lock let go within the wait is no error.
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(writer, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    EXPECT_NO_THROW(karvo::host::openHostDatabase(path, std::chrono::seconds(10)));
+    release.join();
+    sqlite3_close(writer);
 }

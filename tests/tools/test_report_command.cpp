@@ -11,6 +11,9 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <string>
@@ -81,16 +84,40 @@ protected:
         db.close();
     }
 
-    Resultado executar(QStringList args, const QString& plataforma = QStringLiteral("offscreen")) {
+    Resultado executar(QStringList args, const QString& plataforma = QStringLiteral("offscreen"),
+                       const QStringList& ambiente = {}) {
         QProcess p;
+        iniciar(p, args, plataforma, ambiente);
+        return terminar(p);
+    }
+    // Starts the command line; `ambiente` holds NAME=value pairs set on top of the test's environment.
+    void iniciar(QProcess& p, QStringList args, const QString& plataforma = QStringLiteral("offscreen"),
+                 const QStringList& ambiente = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), plataforma);
+        for (const QString& par : ambiente)
+            env.insert(par.section('=', 0, 0), par.section('=', 1));
         p.setProcessEnvironment(env);
         args.prepend(QStringLiteral("report"));
         p.start(QStringLiteral(EST03_CLI_PATH), args);
+    }
+    static Resultado terminar(QProcess& p) {
         EXPECT_TRUE(p.waitForFinished(120000));
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : 128 + p.exitCode(),
+                QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    }
+    // Runs statements on the fixture's database.
+    void executarSql(std::initializer_list<std::string> instrucoes) {
+        karvo::host::HostDatabase host = karvo::host::openHostDatabase(banco_.toStdString());
+        est03::sql::Database db("Fixture_Extra");
+        db.adoptHandle(host.get());
+        est03::sql::Query q(db);
+        for (const std::string& s : instrucoes) {
+            q.setSql(s);
+            q.execSQL();
+        }
+        q.close();
+        db.close();
     }
 
     QString arquivo(const char* nome) const { return dir_.filePath(nome); }
@@ -175,8 +202,9 @@ struct CasoRuim {
     const char* mensagem;
 };
 // Names the case in test listings instead of a dump of its bytes.
-void PrintTo(const CasoRuim& c, std::ostream* os) { *os << c.nome; }
-
+void PrintTo(const CasoRuim& c, std::ostream* os) {
+    *os << c.nome;
+}
 
 class BadInput : public ReportCommand, public ::testing::WithParamInterface<CasoRuim> {};
 
@@ -226,6 +254,23 @@ INSTANTIATE_TEST_SUITE_P(
                  "A quebra por Classificação Abate só é possível"},
         CasoRuim{
             "NomenclaturaSemDados", {"--quebra", "12", "--sif", "555"}, 1, "Não existe dados para Impressão"},
+        CasoRuim{"ValorQueEUmaOpcao", {"--rua", "--help"}, 2, "--rua needs a value, got the option '--help'"},
+        CasoRuim{
+            "AjudaComoValorDeCodigo", {"--codigo-linha", "-h"}, 2, "--codigo-linha expects a whole number"},
+        CasoRuim{"OpcaoRepetida", {"--quebra", "1", "--quebra", "2"}, 2, "--quebra is given more than once"},
+        CasoRuim{"SaidaRepetida", {"--pdf", "outro.pdf"}, 2, "--pdf is given more than once"},
+        CasoRuim{"EmpresaNegativa",
+                 {"--codigo-empresa", "-1"},
+                 2,
+                 "--codigo-empresa expects a whole number from 0"},
+        CasoRuim{"CamaraAbaixoDeMenosUm",
+                 {"--codigo-camara", "-2"},
+                 2,
+                 "--codigo-camara expects a whole number from -1"},
+        CasoRuim{
+            "TiposContraditorios", {"--miudos", "--no-miudos"}, 2, "--miudos and --no-miudos contradict"},
+        CasoRuim{"ArgumentoSolto", {"estoque"}, 2, "unexpected argument 'estoque'"},
+        CasoRuim{"LinhaInexistente", {"--codigo-linha", "999"}, 1, "there is no product line 999"},
         CasoRuim{"TodosOsTiposDesligados",
                  {"--no-tendal", "--no-desossa", "--no-miudos", "--no-sub-produto"},
                  2,
@@ -245,6 +290,95 @@ TEST_F(ReportCommand, MissingDatabaseAndUnwritableTargetFailWithoutAFile) {
     r = executar({"--pdf", arquivo("x.pdf")});
     EXPECT_EQ(r.codigo, 2);
     EXPECT_TRUE(r.erros.contains("--db FILE is missing"));
+}
+
+// The filter screen starts on the company's default warehouse; so does the command line, and
+// --codigo-almoxarifado 0 asks for every warehouse.
+TEST_F(ReportCommand, WarehouseDefaultsToTheCompanysAsOnTheScreen) {
+    executarSql({
+        "INSERT INTO KARVO_MAT.ALMOXARIFADO (CODIGO_ALMOXARIFADO, CODIGO_EMPRESA, NOME) VALUES (2, 1, "
+        "'EXPEDICAO')",
+        "INSERT INTO KARVO_MAT.CAMARA (ID_CAMARA, CODIGO_CAMARA, NUMERO_CAMARA, DESCRICAO, "
+        "CODIGO_ALMOXARIFADO,"
+        " NAO_DISPONIVEL_VENDA) VALUES (20, 2, 'C2', 'CAMARA DOIS', 2, 0)",
+        "INSERT INTO KARVO_VEN.PARAMETROS (CODIGO_EMPRESA, ALMOXARIFADO_PADRAO) VALUES (1, 2)",
+        "UPDATE KARVO_PCP.LOTE_ENTRADA SET CODIGO_ALMOXARIFADO = 2, ID_CAMARA = 20 WHERE ID_LOTE_ENTRADA = 3",
+    });
+    const struct {
+        QStringList args;
+        const char* contem;
+        const char* naoContem;
+    } casos[] = {
+        {{}, "COSTELA", "PICANHA"},
+        {{"--codigo-empresa", "1"}, "COSTELA", "PICANHA"},
+        {{"--codigo-almoxarifado", "1"}, "PICANHA", "COSTELA"},
+        {{"--codigo-almoxarifado", "0"}, "PICANHA", nullptr},
+    };
+    for (const auto& c : casos) {
+        QStringList args = {"--db", banco_, "--csv", arquivo("w.csv")};
+        args += c.args;
+        const Resultado r = executar(args);
+        ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+        const QString csv = QString::fromUtf8(ler(arquivo("w.csv")));
+        EXPECT_TRUE(csv.contains(QLatin1String(c.contem))) << args.join(' ').toStdString() << "\n"
+                                                           << csv.toStdString();
+        if (c.naoContem)
+            EXPECT_FALSE(csv.contains(QLatin1String(c.naoContem))) << args.join(' ').toStdString();
+        else
+            EXPECT_TRUE(csv.contains(QLatin1String("COSTELA")));
+    }
+    const Resultado ajuda = executar({"--help"});
+    EXPECT_TRUE(ajuda.erros.contains("default warehouse")) << ajuda.erros.toStdString();
+}
+
+// Files never need a display: one that is named but cannot be reached must not stop them.
+TEST_F(ReportCommand, FileOutputsIgnoreAnUnreachableDisplay) {
+    const QStringList semTela = {"DISPLAY=:97", "WAYLAND_DISPLAY="};
+    for (const char* saida : {"--pdf", "--csv", "--xlsx"}) {
+        for (const QString& plataforma : {QString(), QStringLiteral("xcb")}) {
+            const QString alvo = arquivo("sem_tela") + QLatin1String(saida).mid(1);
+            const Resultado r = executar({"--db", banco_, saida, alvo}, plataforma, semTela);
+            EXPECT_EQ(r.codigo, 0) << saida << " " << plataforma.toStdString() << ": "
+                                   << r.erros.toStdString();
+            EXPECT_FALSE(ler(alvo).isEmpty()) << saida;
+        }
+    }
+    const Resultado r = executar({"--db", banco_, "--preview"}, QString(), semTela);
+    EXPECT_EQ(r.codigo, 2) << r.erros.toStdString();
+    EXPECT_TRUE(r.erros.contains("--preview needs a display")) << r.erros.toStdString();
+}
+
+// Under the users' own locale (decimal comma) a file keeps the decimal point; the printed page keeps
+// the locale's separators.
+TEST_F(ReportCommand, UnderACommaLocaleFilesKeepThePointAndPagesTheComma) {
+    const QStringList ptBR = {"LC_ALL=pt_BR.UTF-8", "LANG=pt_BR.UTF-8"};
+    Resultado r = executar({"--db", banco_, "--csv", arquivo("br.csv")}, QStringLiteral("offscreen"), ptBR);
+    ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+    const QByteArray csv = ler(arquivo("br.csv"));
+    EXPECT_TRUE(csv.contains(",22.5,") || csv.contains(",22.5\r")) << csv.toStdString();
+
+    r = executar({"--db", banco_, "--pdf", arquivo("br.pdf")}, QStringLiteral("offscreen"), ptBR);
+    ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+    QProcess texto;
+    texto.start(QStringLiteral("pdftotext"), {arquivo("br.pdf"), QStringLiteral("-")});
+    ASSERT_TRUE(texto.waitForFinished());
+    const QByteArray pagina = texto.readAllStandardOutput();
+    EXPECT_TRUE(pagina.contains("22,500")) << pagina.toStdString();
+}
+
+// A writer that holds its lock for a moment is waited for, not reported.
+TEST_F(ReportCommand, WaitsForAWriterThatHoldsTheLockForAMoment) {
+    sqlite3* escritor = nullptr;
+    ASSERT_EQ(sqlite3_open(banco_.toUtf8().constData(), &escritor), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(escritor, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    QProcess p;
+    iniciar(p, {"--db", banco_, "--csv", arquivo("espera.csv")});
+    QThread::msleep(1500);
+    sqlite3_exec(escritor, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(escritor);
+    const Resultado r = terminar(p);
+    EXPECT_EQ(r.codigo, 0) << r.erros.toStdString();
+    EXPECT_TRUE(ler(arquivo("espera.csv")).contains("PICANHA"));
 }
 
 TEST_F(ReportCommand, PreviewWithoutADisplaySaysSo) {

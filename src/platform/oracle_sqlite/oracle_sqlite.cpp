@@ -129,7 +129,7 @@ ConnectionState& stateOf(sqlite3* db) {
 
 } // namespace detail
 
-sqlite3* openDatabase(const std::string& path, bool create) {
+sqlite3* openDatabase(const std::string& path, bool create, int busyTimeoutMs) {
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
@@ -139,9 +139,16 @@ sqlite3* openDatabase(const std::string& path, bool create) {
         throw EngineError(message + ": " + path);
     }
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 5000);
+    sqlite3_busy_timeout(db, busyTimeoutMs);
     try {
         install(db);
+    } catch (const EngineError& e) {
+        const bool busy = (sqlite3_extended_errcode(db) & 0xff) == SQLITE_BUSY;
+        uninstall(db);
+        sqlite3_close_v2(db);
+        if (busy)
+            throw EngineBusy(e.what());
+        throw;
     } catch (...) {
         uninstall(db);
         sqlite3_close_v2(db);

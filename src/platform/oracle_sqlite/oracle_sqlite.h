@@ -26,9 +26,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Opens (creating when asked) a database file and installs the personality on the connection.
-// The caller owns the handle and closes it with sqlite3_close_v2.
-sqlite3* openDatabase(const std::string& path, bool create = false);
+// Another connection held a lock on the file for longer than this one was willing to wait.
+class EngineBusy : public EngineError {
+public:
+    using EngineError::EngineError;
+};
+
+// Opens (creating when asked) a database file and installs the personality on the connection, which
+// waits up to `busyTimeoutMs` for another connection's lock on every statement. The caller owns the
+// handle and closes it with sqlite3_close_v2. Throws EngineBusy when the file stayed locked.
+sqlite3* openDatabase(const std::string& path, bool create = false, int busyTimeoutMs = 5000);
 
 // Installs the personality on a connection opened elsewhere: functions, DUAL, routines of the file,
 // private tables, case-sensitive LIKE. Idempotent.

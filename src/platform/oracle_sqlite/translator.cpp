@@ -556,28 +556,27 @@ bool endsTableReference(const Token& t) {
 // qualifier means.
 void qualifyBareTableNames(Tokens& tokens) {
     const size_t n = tokens.size();
+    auto afterDot = [&](size_t i) { return i > 0 && tokens[i - 1].isOp("."); };
+    auto qualifies = [&](size_t i) { // tokens[i] . name, not followed by a further . or a (
+        return i + 2 < n && tokens[i + 1].isOp(".") && isNameToken(tokens[i + 2]) &&
+               !(i + 3 < n && (tokens[i + 3].isOp(".") || tokens[i + 3].isOp("(")));
+    };
     std::map<std::string, std::string> tables; // EMPRESA -> KARVO_FIS.EMPRESA
-    std::set<std::string> standalone;
     for (size_t i = 0; i < n; ++i) {
         const Token& t = tokens[i];
-        const bool afterDot = i > 0 && tokens[i - 1].isOp(".");
-        const bool beforeDot = i + 1 < n && tokens[i + 1].isOp(".");
-        if (t.kind == TokenKind::Word && !afterDot && !beforeDot)
-            standalone.insert(upper(t.text));
-        const bool schemaTable = !afterDot && isNameToken(t) && isSchemaName(nameText(t)) && i + 2 < n &&
-                                 tokens[i + 1].isOp(".") && isNameToken(tokens[i + 2]) &&
-                                 !(i + 3 < n && (tokens[i + 3].isOp(".") || tokens[i + 3].isOp("(")));
-        if (schemaTable && startsTableReference(tokens, i) &&
-            (i + 3 == n || endsTableReference(tokens[i + 3])))
+        if (!afterDot(i) && isNameToken(t) && qualifies(i) && isSchemaName(nameText(t)) &&
+            startsTableReference(tokens, i) && (i + 3 == n || endsTableReference(tokens[i + 3])))
             tables.emplace(nameText(tokens[i + 2]), storageName(nameText(t), nameText(tokens[i + 2])));
     }
     if (tables.empty())
         return;
-    for (size_t i = 0; i + 2 < n; ++i) {
+    std::set<std::string> standalone;
+    for (size_t i = 0; i < n; ++i)
+        if (tokens[i].kind == TokenKind::Word && !afterDot(i) && !(i + 1 < n && tokens[i + 1].isOp(".")))
+            standalone.insert(upper(tokens[i].text));
+    for (size_t i = 0; i < n; ++i) {
         Token& t = tokens[i];
-        if (t.kind != TokenKind::Word || (i > 0 && tokens[i - 1].isOp(".")) || !tokens[i + 1].isOp(".") ||
-            !isNameToken(tokens[i + 2]) ||
-            (i + 3 < n && (tokens[i + 3].isOp(".") || tokens[i + 3].isOp("("))))
+        if (t.kind != TokenKind::Word || afterDot(i) || !qualifies(i))
             continue;
         const std::string qualifier = upper(t.text);
         const auto table = tables.find(qualifier);
