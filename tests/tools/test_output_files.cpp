@@ -63,8 +63,9 @@ protected:
         return {p->exitCode(), p->readAllStandardError().toStdString()};
     }
     Outcome report(const std::string& option, const std::string& out, const QString& locale = "C.UTF-8") {
-        return run({"report", "--db", QString::fromStdString(db_), QString::fromStdString(option),
-                    QString::fromStdString(out)},
+        // every warehouse: the whole stock, so that the outputs are big enough to fill a small disk
+        return run({"report", "--db", QString::fromStdString(db_), "--codigo-almoxarifado", "0",
+                    QString::fromStdString(option), QString::fromStdString(out)},
                    locale);
     }
 
@@ -165,8 +166,8 @@ TEST_F(OutputFiles, ASignalLeavesNoTemporary) {
         for (int afterMs : {50, 200, 400}) {
             writeText(folder_ / "x.pdf", "earlier");
             std::unique_ptr<QProcess> p(
-                start({"report", "--db", QString::fromStdString(db_), "--tipo-relatorio", "0", "--pdf",
-                       QString::fromStdString(folder_ / "x.pdf")}));
+                start({"report", "--db", QString::fromStdString(db_), "--codigo-almoxarifado", "0",
+                       "--tipo-relatorio", "0", "--pdf", QString::fromStdString(folder_ / "x.pdf")}));
             ASSERT_TRUE(p->waitForStarted());
             ::usleep(afterMs * 1000);
             ::kill(pid_t(p->processId()), sig);
