@@ -69,7 +69,10 @@ protected:
     }
 
     // Labels of the sample's own days 20 and 10 days ago, and of the days around them, get moments at
-    // the edges of the period; one hanging item of company 1 is back in stock, produced today at 10:00.
+    // the edges of the period; one hanging item of company 1 is back in stock, produced today at 10:00,
+    // of a product packed for a separation lot (with that product's production records) and a pre-label
+    // of that lot (the sample's hanging
+    // items have none), so that every break has a place for it.
     static void moverParaAsBordas() {
         const std::pair<double, double> bordas[] = {
             {kFim, kFim + kQuaseMeiaNoite},               // the last moment of the last day: inside
@@ -89,6 +92,36 @@ protected:
              " WHERE ID_LOTE_ENTRADA = (SELECT MIN(L.ID_LOTE_ENTRADA) FROM KARVO_PCP.LOTE_ENTRADA L"
              " JOIN KARVO_MAT.ALMOXARIFADO A ON A.CODIGO_ALMOXARIFADO = L.CODIGO_ALMOXARIFADO"
              " WHERE L.TIPO = 'G' AND A.CODIGO_EMPRESA = 1 AND L.ID_QUALIDADE_CARCACA IS NOT NULL)");
+        const std::string item =
+            "(SELECT ID_LOTE_ENTRADA FROM KARVO_PCP.LOTE_ENTRADA WHERE DATA_PRODUCAO = " +
+            num(kHoje + 10.0 / 24) + ")";
+        const std::string preEtiqueta =
+            "(SELECT MIN(T.ID_PRE_ETIQUETA) FROM KARVO_PCP.PRE_ETIQUETA T"
+            " JOIN KARVO_PCP.LOTE_SEPARACAO S ON S.ID_LOTE_SEPARACAO = T.ID_LOTE_SEPARACAO"
+            " JOIN KARVO_PCP.ITEM_TABELA_PCP IT ON IT.ID_TABELA_PCP = T.ID_TABELA_PCP"
+            " AND IT.SEQUENCIAL_PRODUTO = T.SEQUENCIAL_PRODUTO"
+            " JOIN KARVO_VEN.ORDEM_VENDA OV ON OV.ID_ORDEM_VENDA = IT.ID_ORDEM_VENDA"
+            " JOIN KARVO_PEC.DESTINO_ABATE D ON D.ID_DESTINO_ABATE = OV.ID_DESTINO_ABATE"
+            " WHERE S.CODIGO_EMPRESA = 1)";
+        const std::string produto =
+            "(SELECT SEQUENCIAL_PRODUTO FROM KARVO_PCP.PRE_ETIQUETA WHERE ID_PRE_ETIQUETA = " + preEtiqueta +
+            ")";
+        const std::string daquele =
+            " FROM KARVO_PCP.LOTE_ENTRADA O WHERE O.ID_LOTE_ENTRADA = (SELECT"
+            " MIN(ID_LOTE_ENTRADA) FROM KARVO_PCP.LOTE_ENTRADA WHERE SEQUENCIAL_PRODUTO = " +
+            produto + "))";
+        exec("INSERT INTO KARVO_PCP.PRODUCAO_AUTOMATICA (ID_PRODUCAO_AUTOMATICA, ID_LOTE_ENTRADA, "
+             "ID_PRE_ETIQUETA)"
+             " SELECT MAX(ID_PRODUCAO_AUTOMATICA) + 1, " +
+             item + ", " + preEtiqueta + " FROM KARVO_PCP.PRODUCAO_AUTOMATICA");
+        exec("UPDATE KARVO_PCP.LOTE_ENTRADA SET SEQUENCIAL_PRODUTO = (SELECT O.SEQUENCIAL_PRODUTO" + daquele +
+             ", CODIGO_PRODUTO = (SELECT O.CODIGO_PRODUTO" + daquele +
+             ", DESCRICAO_PRODUTO = (SELECT O.DESCRICAO_PRODUTO" + daquele +
+             ", SEQUENCIAL_LINHA = (SELECT O.SEQUENCIAL_LINHA" + daquele +
+             ", CODIGO_MATERIAL = (SELECT O.CODIGO_MATERIAL" + daquele +
+             ", ID_TABELA_PCP = (SELECT O.ID_TABELA_PCP" + daquele +
+             ", ID_ITEM_TABELA_PCP = (SELECT O.ID_ITEM_TABELA_PCP" + daquele +
+             " WHERE ID_LOTE_ENTRADA = " + item);
     }
 
     // The stock of company 1 straight from the label table, by box number (unique within a company):
@@ -212,9 +245,6 @@ TEST_F(PeriodRecomputation, HangingItemProducedThisMorningIsInEveryBreak) {
     ASSERT_EQ(hoje.size(), 1u);
     const long caixa = hoje.begin()->first;
     for (int quebra = 0; quebra <= 16; ++quebra) {
-        // The sample's hanging items have no separation lot, which that break reads through.
-        if (quebra == 13)
-            continue;
         TFiltroEstoque f;
         f.Quebra = quebra;
         f.DiasEstoqueFim = "0";
