@@ -104,7 +104,9 @@ std::string gerarEstoqueDataBase() {
         insert.replace(insert.find("@SAIDA@"), 7, saida);
         body += ";\n" + insert;
     }
-    return body;
+    // The planner's figures for the session's stock: without them it takes the stock for a million
+    // rows and enters it by product from the other tables of a join instead of reading it once.
+    return body + ";\nANALYZE KARVO.V_POSICAO_ETIQUETA_DBASE";
 }
 
 const std::vector<Routine>& routines() {
