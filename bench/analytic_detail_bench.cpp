@@ -1,12 +1,15 @@
 // Box lists of the analytic report by product line (break 0, addressed boxes grouped apart): the
 // analytic and the addressed list reopened for every master row, as the printed report does, against
-// one hand-written statement that lists the same boxes in one pass.
+// one hand-written statement that lists the same boxes in one pass. Then the same listing in base-date
+// mode (the stock as it stood 30 days before the database's last label, all warehouses), generation
+// included, against the normal listing.
 //
 //     analytic_detail_bench FILE [REPEAT]
 //
 // FILE is a host database, e.g. made with `est03 make-db FILE --boxes 1000000`.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -16,6 +19,7 @@
 #include "platform/sql/database.h"
 #include "platform/sql/query.h"
 #include "reports/stock/estado_execucao.h"
+#include "reports/stock/estoque_run.h"
 #include "reports/stock/filtro_estoque.h"
 #include "reports/stock/modelo_parametros.h"
 #include "reports/stock/queries/query_registry.h"
@@ -29,7 +33,8 @@ struct Totais {
     long mestres = 0;
     long caixas = 0;
     double peso = 0;
-    double segundosMestre = 0; // opening the master (the break's summary), not a box list
+    double segundosMestre = 0;  // opening the master (the break's summary), not a box list
+    double segundosGeracao = 0; // base-date mode: generating the stock of the moment
 };
 
 class Silencio : public est03::stock::UserInteraction {
@@ -47,14 +52,33 @@ void somar(est03::sql::Query& q, Totais& t) {
     }
 }
 
-Totais relatorio(est03::sql::Database& db) {
+// The run's call of the base-date generation (its text as the run sends it).
+double gerarDataBase(est03::sql::Database& db, double momento) {
+    const auto inicio = Clock::now();
+    est03::sql::Query bloco(db);
+    bloco.setLines(est03::stock::blocoGeracaoDataBase());
+    bloco.bindInteger("p_codigo_almoxaifado", 0);
+    bloco.bindDateTime("p_data_base", momento);
+    bloco.execSQL();
+    return std::chrono::duration<double>(Clock::now() - inicio).count();
+}
+
+// `dataBase`: the base-date moment, or 0 for the current stock.
+Totais relatorio(est03::sql::Database& db, double dataBase = 0) {
     using namespace est03::stock;
     TFiltroEstoque filtro;
     filtro.Quebra = 0;
     filtro.TipoRelatorio = 0;
     filtro.AgruparEnderecadas = true;
+    if (dataBase > 0) {
+        filtro.UsaDataBase = true;
+        filtro.DataBase = dataBase;
+    }
     TEstadoExecucao estado;
     Silencio ui;
+    Totais t;
+    if (dataBase > 0)
+        t.segundosGeracao = gerarDataBase(db, dataBase);
     ResolverLinha(filtro, estado);
     LimparEstadoExecucao(estado);
     GravarListasChave(filtro, estado, ui);
@@ -64,7 +88,6 @@ Totais relatorio(est03::sql::Database& db) {
     est03::sql::Query& analitica = *consultas.analitica(0);
     est03::sql::Query& enderecada = *consultas.enderecada(0);
     AtribuirParametrosMestre(mestre, 0, filtro, estado);
-    Totais t;
     const auto inicio = Clock::now();
     mestre.open();
     t.segundosMestre = std::chrono::duration<double>(Clock::now() - inicio).count();
@@ -147,6 +170,21 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "the two listings differ in boxes\n");
             return 1;
         }
+
+        est03::sql::Query ultima(db);
+        ultima.setSql("SELECT MAX(DATA_ETIQUETA) FROM KARVO_PCP.LOTE_ENTRADA");
+        ultima.open();
+        const double momento = std::floor(ultima.field(0).asDouble()) - 30 + 0.5;
+        Totais dataBase;
+        const double tDataBase = melhorTempo(
+            repeticoes, [&] { return relatorio(db, momento); }, dataBase);
+        std::printf("base-date mode, 30 days back: generation %.3f s, master open %.3f s, box lists %.3f s "
+                    "(%ld master rows, %ld boxes)\n",
+                    dataBase.segundosGeracao, dataBase.segundosMestre,
+                    tDataBase - dataBase.segundosGeracao - dataBase.segundosMestre, dataBase.mestres,
+                    dataBase.caixas);
+        std::printf("ratio base-date listing / normal listing, all included: %.2fx (goal: within 2x)\n",
+                    tDataBase / tListas);
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "error: %s\n", e.what());

@@ -13,7 +13,9 @@
 
 namespace karvo::host {
 
-std::vector<std::string> routineNames(); // host_routines.cpp
+std::vector<std::string> routineNames();   // host_routines.cpp
+extern const char* const kEstoqueDataBase; // host_routines.cpp
+void declareEstoqueDataBase(sqlite3* db);  // host_routines.cpp
 
 namespace {
 
@@ -100,6 +102,7 @@ void createSchema(sqlite3* db, bool withIndexes) {
         createIndexes(db);
     est03::oracle_sqlite::declarePrivateTable(
         db, "KARVO", "CLAUSULA_IN", "CHAVE INTEGER, NUMERO NUMBER, DATA DATE, CARACTER VARCHAR2(4000)");
+    declareEstoqueDataBase(db);
     createRoutines(db);
 }
 
@@ -145,8 +148,10 @@ std::vector<std::string> missingObjects(sqlite3* db) {
     }
     const auto privateTables =
         catalogued(db, stored, "ORA_CATALOGUE_PRIVATE_TABLE", "SELECT NAME FROM ORA_CATALOGUE_PRIVATE_TABLE");
-    if (!privateTables.count("KARVO.CLAUSULA_IN"))
-        missing.push_back("KARVO.CLAUSULA_IN");
+    for (const char* name : {"KARVO.CLAUSULA_IN", kEstoqueDataBase}) {
+        if (!privateTables.count(name))
+            missing.push_back(name);
+    }
     const auto routines =
         catalogued(db, stored, "ORA_CATALOGUE_ROUTINE", "SELECT NAME FROM ORA_CATALOGUE_ROUTINE");
     for (const std::string& name : routineNames()) {

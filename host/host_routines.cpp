@@ -60,11 +60,27 @@ SELECT CASE
 // after the moment, and labels whose recorded exit came before it, cannot qualify and are skipped
 // before their history is read; the two kinds that can (no exit recorded, exit after the moment) are
 // read in two statements so that each finds its labels through the exit-date index.
+//
+// The rows go into the session's own copy of the base-date stock, whole (the label's columns with the
+// place it had then): two sessions asking for different moments each read their own, and the box lists
+// that reopen per product find a product's labels through the stock's own key instead of joining back
+// to every label.
 const char* const kEstoqueDataBaseInsert = R"SQL(
-INSERT INTO KARVO_PCP.ESTOQUE_DATA_BASE
-       (ID_LOTE_ENTRADA, DATA_BASE, CODIGO_ALMOXARIFADO, ID_CAMARA, ID_ENDERECO_ALMOXARIFADO, ID_PALLET)
-SELECT M.ID_LOTE_ENTRADA, :P_DATA_BASE, M.CODIGO_ALMOXARIFADO, M.ID_CAMARA,
-       M.ID_ENDERECO_ALMOXARIFADO, M.ID_PALLET
+INSERT INTO KARVO.V_POSICAO_ETIQUETA_DBASE
+       (ID, TIPO, TIPO_CLASSIFICACAO, CODIGO_EMPRESA, SEQUENCIAL_LINHA, SEQUENCIAL_PRODUTO, CODIGO_PRODUTO,
+        DESCRICAO_PRODUTO, CODIGO_MATERIAL, ID_TIPO_CONSERVACAO, PESO, QUANTIDADE, NUMERO_CAIXA,
+        DATA_PRODUCAO, DATA_ETIQUETA, DATA_VALIDADE, CODIGO_ALMOXARIFADO, ID_CAMARA,
+        ID_ENDERECO_ALMOXARIFADO, ID_PALLET, ID_ORDEM_VENDA, CODIGO_SIF, BLOQUEADO, CANCELADO, EXPEDIDO,
+        LIBERADO_ENTRADA, LIBERADO_SAIDA, DATA_MOVIMENTACAO_SAIDA, ESPECIE_MOVIMENTO, ID_TABELA_PCP,
+        ID_ITEM_TABELA_PCP, ID_LOTE_ABATE, ID_NOMENCLATURA_ABATE, ID_QUALIDADE_CARCACA,
+        ID_ITEM_RECEPCAO_PRODUTO, ID_ITEM_LOTE_DEVOLUCAO, DATA_BASE)
+SELECT L.ID_LOTE_ENTRADA, L.TIPO, L.TIPO_CLASSIFICACAO, L.CODIGO_EMPRESA, L.SEQUENCIAL_LINHA,
+       L.SEQUENCIAL_PRODUTO, L.CODIGO_PRODUTO, L.DESCRICAO_PRODUTO, L.CODIGO_MATERIAL, L.ID_TIPO_CONSERVACAO,
+       L.PESO, L.QUANTIDADE, L.NUMERO_CAIXA, L.DATA_PRODUCAO, L.DATA_ETIQUETA, L.DATA_VALIDADE,
+       M.CODIGO_ALMOXARIFADO, M.ID_CAMARA, M.ID_ENDERECO_ALMOXARIFADO, M.ID_PALLET, L.ID_ORDEM_VENDA,
+       L.CODIGO_SIF, L.BLOQUEADO, 0, 0, L.LIBERADO_ENTRADA, L.LIBERADO_SAIDA, L.DATA_MOVIMENTACAO_SAIDA,
+       L.ESPECIE_MOVIMENTO, L.ID_TABELA_PCP, L.ID_ITEM_TABELA_PCP, L.ID_LOTE_ABATE, L.ID_NOMENCLATURA_ABATE,
+       L.ID_QUALIDADE_CARCACA, L.ID_ITEM_RECEPCAO_PRODUTO, L.ID_ITEM_LOTE_DEVOLUCAO, :P_DATA_BASE
   FROM KARVO_PCP.LOTE_ENTRADA L
   JOIN KARVO_PCP.MOVIMENTACAO_LOTE_ENTRADA M ON M.ID_LOTE_ENTRADA = L.ID_LOTE_ENTRADA
  WHERE L.DATA_ETIQUETA <= :P_DATA_BASE
@@ -82,13 +98,15 @@ SELECT M.ID_LOTE_ENTRADA, :P_DATA_BASE, M.CODIGO_ALMOXARIFADO, M.ID_CAMARA,
 )SQL";
 
 std::string gerarEstoqueDataBase() {
-    std::string body = "DELETE KARVO_PCP.ESTOQUE_DATA_BASE";
+    std::string body = "DELETE KARVO.V_POSICAO_ETIQUETA_DBASE";
     for (const char* saida : {"IS NULL", "> :P_DATA_BASE"}) {
         std::string insert = kEstoqueDataBaseInsert;
         insert.replace(insert.find("@SAIDA@"), 7, saida);
         body += ";\n" + insert;
     }
-    return body;
+    // The planner's figures for the session's stock: without them it takes the stock for a million
+    // rows and enters it by product from the other tables of a join instead of reading it once.
+    return body + ";\nANALYZE KARVO.V_POSICAO_ETIQUETA_DBASE";
 }
 
 const std::vector<Routine>& routines() {
@@ -181,6 +199,31 @@ const std::vector<Routine>& routines() {
 }
 
 } // namespace
+
+extern const char* const kEstoqueDataBase = "KARVO.V_POSICAO_ETIQUETA_DBASE";
+
+// The columns of the stock view, typed as the label table types them (so that comparisons behave
+// alike), shipped and cancelled always 0, and the moment it stood at. The key leads with the product:
+// every box list reads one product's labels.
+void declareEstoqueDataBase(sqlite3* db) {
+    est03::oracle_sqlite::declarePrivateTable(
+        db, "KARVO", "V_POSICAO_ETIQUETA_DBASE",
+        "ID NUMBER NOT NULL, TIPO VARCHAR2(1) NOT NULL, TIPO_CLASSIFICACAO VARCHAR2(3) NOT NULL, "
+        "CODIGO_EMPRESA NUMBER(4) NOT NULL, SEQUENCIAL_LINHA NUMBER(6) NOT NULL, "
+        "SEQUENCIAL_PRODUTO NUMBER(8) NOT NULL, CODIGO_PRODUTO NUMBER(10) NOT NULL, "
+        "DESCRICAO_PRODUTO VARCHAR2(100) NOT NULL, CODIGO_MATERIAL NUMBER(10), ID_TIPO_CONSERVACAO "
+        "NUMBER(4), "
+        "PESO NUMBER(12,3), QUANTIDADE NUMBER, NUMERO_CAIXA NUMBER, DATA_PRODUCAO DATE NOT NULL, "
+        "DATA_ETIQUETA DATE NOT NULL, DATA_VALIDADE DATE, CODIGO_ALMOXARIFADO NUMBER(6) NOT NULL, "
+        "ID_CAMARA NUMBER(6), ID_ENDERECO_ALMOXARIFADO NUMBER, ID_PALLET NUMBER, ID_ORDEM_VENDA NUMBER, "
+        "CODIGO_SIF NUMBER(6), BLOQUEADO NUMBER(1) NOT NULL, CANCELADO NUMBER(1) NOT NULL, "
+        "EXPEDIDO NUMBER(1) NOT NULL, LIBERADO_ENTRADA NUMBER(1) NOT NULL, LIBERADO_SAIDA NUMBER(1) NOT "
+        "NULL, "
+        "DATA_MOVIMENTACAO_SAIDA DATE, ESPECIE_MOVIMENTO VARCHAR2(3), ID_TABELA_PCP NUMBER, "
+        "ID_ITEM_TABELA_PCP NUMBER, ID_LOTE_ABATE NUMBER, ID_NOMENCLATURA_ABATE NUMBER(6), "
+        "ID_QUALIDADE_CARCACA NUMBER(4), ID_ITEM_RECEPCAO_PRODUTO NUMBER, ID_ITEM_LOTE_DEVOLUCAO NUMBER, "
+        "DATA_BASE DATE NOT NULL, PRIMARY KEY (SEQUENCIAL_PRODUTO, ID)");
+}
 
 std::vector<std::string> routineNames() {
     std::vector<std::string> names;

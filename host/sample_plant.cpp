@@ -746,15 +746,10 @@ private:
                         rng_.real(0.25, 0.75);
             }
         }
+        // Every shipped or cancelled label carries its exit moment: the base-date mode refuses a plant
+        // where one lacks it, and the sample is there to show every mode.
         if (saida > today_ + 0.99)
             saida = today_ + 0.99;
-        // A handful of labels shipped or cancelled without an exit date (and without exit movement):
-        // the inconsistency that the base-date check looks for.
-        bool semDataSaida = false;
-        if ((expedido || cancelado) && !hanging && idade < 100 && semDataSaida_ < 5 && rng_.chance(0.02)) {
-            semDataSaida = true;
-            ++semDataSaida_;
-        }
 
         std::int64_t ordem = 0;
         const auto& ords = orders_[empresa.codigo];
@@ -844,7 +839,7 @@ private:
                      n(expedido ? 1 : 0),
                      n(liberadoEntrada ? 1 : 0),
                      n(liberadoSaida ? 1 : 0),
-                     saida > 0 && !semDataSaida ? r(saida) : null(),
+                     saida > 0 ? r(saida) : null(),
                      t(especie),
                      n(tabela),
                      n(itemTabela),
@@ -862,7 +857,7 @@ private:
             const double quando = dataEtiqueta + (limite - dataEtiqueta) * rng_.real(0.2, 0.8);
             movement(id, quando, "TRF", atual);
         }
-        if (saida > 0 && !semDataSaida)
+        if (saida > 0)
             movement(id, saida, cancelado ? "CAN" : "EXP", atual);
     }
 
@@ -882,7 +877,6 @@ private:
                  idPreEtiqueta_ = 0, idProducaoAutomatica_ = 0, idLoteAbate_ = 0, idOrdemCompra_ = 0,
                  idRegistro_ = 0, idPesagem_ = 0, idQuarteio_ = 0, idRecepcao_ = 0, idItemRecepcao_ = 0,
                  idBoletim_ = 0, idItemBoletim_ = 0, idItemDevolucao_ = 0, sequenciaAbate_ = 0;
-    int semDataSaida_ = 0;
 
     std::unique_ptr<Inserter> tabelaIns_, itemIns_, loteSepIns_, preIns_, prodAutoIns_, ordemCompraIns_,
         loteAbateIns_, pesagemIns_, registroIns_, quarteioIns_, recepcaoIns_, itemRecepcaoIns_, boletimIns_,

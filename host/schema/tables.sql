@@ -379,16 +379,6 @@ CREATE TABLE KARVO_PCP.MOVIMENTACAO_LOTE_ENTRADA (
   ID_PALLET                 NUMBER
 );
 
--- The stock at a base date, as gerar_estoque_data_base last generated it.
-CREATE TABLE KARVO_PCP.ESTOQUE_DATA_BASE (
-  ID_LOTE_ENTRADA           NUMBER     NOT NULL PRIMARY KEY,
-  DATA_BASE                 DATE       NOT NULL,
-  CODIGO_ALMOXARIFADO       NUMBER(6)  NOT NULL,
-  ID_CAMARA                 NUMBER(6),
-  ID_ENDERECO_ALMOXARIFADO  NUMBER,
-  ID_PALLET                 NUMBER
-);
-
 -- Quartering: one row per carcass label and half (BANDA 1 or 2).
 CREATE TABLE KARVO_PCP.QUARTEIO (
   ID_QUARTEIO        NUMBER     NOT NULL PRIMARY KEY,

@@ -69,15 +69,25 @@ struct BaseDateFixture : host_test::HostFixture {
 
     // Label id -> chamber of the base-date view after generating for (warehouse, moment).
     std::map<int, int> generate(int almoxarifado, double moment) {
-        est03::sql::Query run(*connection);
+        gerar(*connection, almoxarifado, moment);
+        return estoque(*connection);
+    }
+
+    // The run's call of the generation, on one session.
+    static void gerar(est03::sql::Database& sessao, int almoxarifado, double moment) {
+        est03::sql::Query run(sessao);
         run.setLines({" begin",
                       "    karvo_pcp.pkg_lote_entrada_dtbase.gerar_estoque_data_base(:p_codigo_almoxaifado, ",
                       std::string(62, ' ') + ":p_data_base);", " end;"});
         run.bindInteger("p_codigo_almoxaifado", almoxarifado);
         run.bindDateTime("p_data_base", moment);
         run.execSQL();
+    }
+
+    // Label id -> chamber, as one session reads the base-date view.
+    static std::map<int, int> estoque(est03::sql::Database& sessao) {
         std::map<int, int> stock;
-        est03::sql::Query q(*connection);
+        est03::sql::Query q(sessao);
         q.setSql("SELECT V.ID, V.ID_CAMARA, V.EXPEDIDO, V.CANCELADO FROM KARVO.V_POSICAO_ETIQUETA_DBASE V");
         for (q.open(); !q.eof(); q.next()) {
             EXPECT_EQ(q.fieldByName("EXPEDIDO").asDouble(), 0.0);
@@ -116,4 +126,24 @@ TEST(BaseDateStock, HoldsTheLabelsInStockAtTheMomentWhereTheyStoodThen) {
         EXPECT_EQ(f.generate(c.almoxarifado, c.moment), c.expected)
             << "warehouse " << c.almoxarifado << ", moment " << c.moment;
     }
+}
+
+// Two sessions on one database generating different moments at once: each reads the stock of the
+// moment it asked for, and a new generation in one leaves the other's alone.
+TEST(BaseDateStock, EachSessionReadsTheStockItGenerated) {
+    BaseDateFixture f;
+    auto outroArquivo = karvo::host::openHostDatabase(f.path);
+    est03::sql::Database outra("Outra_Sessao");
+    outra.adoptHandle(outroArquivo.get());
+
+    const std::map<int, int> em115 = {{1, 1}, {2, 1}, {5, 3}, {6, 1}};
+    const std::map<int, int> em200 = {{2, 2}, {3, 1}, {5, 3}};
+    BaseDateFixture::gerar(*f.connection, 0, 115.0);
+    BaseDateFixture::gerar(outra, 0, 200.0);
+    EXPECT_EQ(BaseDateFixture::estoque(*f.connection), em115);
+    EXPECT_EQ(BaseDateFixture::estoque(outra), em200);
+
+    BaseDateFixture::gerar(outra, 0, 50.0);
+    EXPECT_EQ(BaseDateFixture::estoque(outra), (std::map<int, int>{}));
+    EXPECT_EQ(BaseDateFixture::estoque(*f.connection), em115);
 }

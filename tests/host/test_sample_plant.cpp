@@ -115,11 +115,6 @@ TEST(SamplePlant, DefaultSizeHoldsEveryKindOfRowTheReportDistinguishes) {
          "SELECT COUNT(*) " + inStock +
              "AND V.ID_CAMARA IN (SELECT ID_CAMARA FROM KARVO_MAT.CAMARA WHERE NAO_DISPONIVEL_VENDA = 1)",
          1},
-        {"shipped or cancelled without exit date",
-         "SELECT COUNT(*) FROM karvo_pcp.lote_entrada l WHERE nvl(l.expedido,0)+nvl(l.cancelado,0) > 0 "
-         "AND l.data_movimentacao_saida IS NULL AND l.data_producao >= " +
-             std::to_string(kToday - 100),
-         1},
         {"structured chambers",
          "SELECT COUNT(*) FROM karvo_mat.camara WHERE posicao_rua IS NOT NULL AND tamanho_rua IS NOT NULL",
          1},
@@ -176,6 +171,11 @@ TEST(SamplePlant, DefaultSizeHoldsEveryKindOfRowTheReportDistinguishes) {
     for (const Case& c : cases)
         EXPECT_GE(count(c.sql), c.atLeast) << c.what;
     EXPECT_LE(count("SELECT COUNT(*) FROM KARVO_FIS.EMPRESA"), 3);
+    // Every label that left stock says when, so the base-date mode accepts the sample.
+    EXPECT_EQ(
+        count("SELECT COUNT(*) FROM karvo_pcp.lote_entrada l WHERE nvl(l.expedido,0)+nvl(l.cancelado,0) > 0 "
+              "AND l.data_movimentacao_saida IS NULL"),
+        0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM KARVO.V_POSICAO_ETIQUETA V WHERE V.DATA_PRODUCAO > " +
                     std::to_string(kToday)),
               0);

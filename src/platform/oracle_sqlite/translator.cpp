@@ -884,8 +884,11 @@ void translateBlockStatement(ConnectionState& state, Tokens statement, std::vect
             out.push_back(std::move(s));
         return;
     }
+    // ANALYZE: a routine that fills a table refreshes the planner's figures for it, as the server's
+    // statistics would be.
     if (startsWithAny(statement, 0,
-                      {"SELECT", "INSERT", "UPDATE", "DELETE", "WITH", "CREATE", "DROP", "ALTER", "MERGE"})) {
+                      {"SELECT", "INSERT", "UPDATE", "DELETE", "WITH", "CREATE", "DROP", "ALTER", "MERGE",
+                       "ANALYZE"})) {
         for (auto& s : translatePlain(state, std::move(statement)))
             out.push_back(std::move(s));
         return;

@@ -91,8 +91,8 @@ double StockFixture::numero(const std::string& oracleSql) {
 }
 
 void StockFixture::inserir(const Caixa& c) {
-    const double producao = diasAtras(c.diasProducao);
-    const double etiqueta = c.diasEtiqueta ? diasAtras(*c.diasEtiqueta) : producao;
+    const double producao = diasAtras(c.diasProducao) + c.horaProducao;
+    const double etiqueta = diasAtras(c.diasEtiqueta.value_or(c.diasProducao)) + c.horaEtiqueta;
     exec("INSERT INTO KARVO_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, TIPO, TIPO_CLASSIFICACAO, CODIGO_EMPRESA,"
          " SEQUENCIAL_LINHA, SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO_PRODUTO, CODIGO_MATERIAL,"
          " ID_TIPO_CONSERVACAO, PESO, QUANTIDADE, NUMERO_CAIXA, DATA_PRODUCAO, DATA_ETIQUETA, DATA_VALIDADE,"
@@ -111,11 +111,9 @@ void StockFixture::inserir(const Caixa& c) {
 }
 
 void StockFixture::inserirDataBase(long id, double dataBase) {
-    exec(
-        "INSERT INTO KARVO_PCP.ESTOQUE_DATA_BASE (ID_LOTE_ENTRADA, DATA_BASE, CODIGO_ALMOXARIFADO, ID_CAMARA)"
-        " SELECT ID_LOTE_ENTRADA, " +
-        num(dataBase) +
-        ", CODIGO_ALMOXARIFADO, ID_CAMARA FROM KARVO_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = " + num(id));
+    exec("INSERT INTO KARVO.V_POSICAO_ETIQUETA_DBASE SELECT V.*, " + num(dataBase) +
+         " FROM KARVO.V_POSICAO_ETIQUETA V WHERE V.ID = " + num(id));
+    exec("UPDATE KARVO.V_POSICAO_ETIQUETA_DBASE SET CANCELADO = 0, EXPEDIDO = 0");
 }
 
 } // namespace est03::stock::testing

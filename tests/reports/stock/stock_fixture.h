@@ -34,8 +34,10 @@ struct Caixa {
     int tipoConservacao = 1;
     std::optional<double> peso = 10;
     std::optional<double> quantidade = 1;
-    int diasProducao = 5;            // DATA_PRODUCAO = diasAtras(diasProducao)
-    std::optional<int> diasEtiqueta; // DATA_ETIQUETA; defaults to the production day
+    int diasProducao = 5;            // DATA_PRODUCAO = diasAtras(diasProducao) + horaProducao
+    std::optional<int> diasEtiqueta; // DATA_ETIQUETA = that day (default: the production day) + horaEtiqueta
+    double horaProducao = 0;         // time of day, as a fraction of a day
+    double horaEtiqueta = 0;
     std::optional<double> validade;
     int almoxarifado = 1;
     std::optional<int> camara = 10; // ID_CAMARA
@@ -60,7 +62,7 @@ public:
 
     void exec(const std::string& oracleSql);
     void inserir(const Caixa& caixa);
-    // Puts a label into the base-date stock (KARVO_PCP.ESTOQUE_DATA_BASE) at its current place.
+    // Puts a label into the base-date stock (KARVO.V_POSICAO_ETIQUETA_DBASE) at its current place.
     void inserirDataBase(long id, double dataBase);
     // Reads one number (first column of the first row).
     double numero(const std::string& oracleSql);

@@ -30,8 +30,9 @@ struct CasoVerificacao {
     const char* foco; // nullptr: no focus request beyond the first one
 };
 // Names the case in test listings instead of a dump of its bytes.
-void PrintTo(const CasoVerificacao& c, std::ostream* os) { *os << c.nome; }
-
+void PrintTo(const CasoVerificacao& c, std::ostream* os) {
+    *os << c.nome;
+}
 
 class RunChecks : public ::testing::TestWithParam<CasoVerificacao> {};
 
@@ -191,8 +192,8 @@ TEST(RunSteps, InvalidSifLineWarnsAndTheRunGoesOn) {
 TEST(RunSteps, BaseDateWithShippedLabelWithoutExitDateIsRefusedAfterGeneration) {
     Execucao e;
     e.fx.inserir(Caixa{.id = 1, .expedido = 1});
-    e.fx.exec("INSERT INTO KARVO_PCP.ESTOQUE_DATA_BASE (ID_LOTE_ENTRADA, DATA_BASE, CODIGO_ALMOXARIFADO)"
-              " VALUES (999, 1, 1)");
+    e.fx.inserir(Caixa{.id = 999});
+    e.fx.inserirDataBase(999, 1);
     e.filtro.UsaDataBase = true;
     e.filtro.DataBase = diasAtras(1);
     e.filtro.CodigoAlmoxarifado = "1";
@@ -202,7 +203,7 @@ TEST(RunSteps, BaseDateWithShippedLabelWithoutExitDateIsRefusedAfterGeneration) 
     EXPECT_EQ(e.ui.mensagens[0].texto, mensagens::kDataBaseNaoPermitida);
     EXPECT_EQ(e.saida.chamadas, 0);
     // The generation replaced what the table held before.
-    EXPECT_EQ(e.fx.numero("SELECT COUNT(*) FROM KARVO_PCP.ESTOQUE_DATA_BASE WHERE ID_LOTE_ENTRADA = 999"), 0);
+    EXPECT_EQ(e.fx.numero("SELECT COUNT(*) FROM KARVO.V_POSICAO_ETIQUETA_DBASE WHERE ID = 999"), 0);
 }
 
 TEST(RunSteps, BaseDateLabelInAnotherWarehouseDoesNotStopTheRun) {

@@ -87,6 +87,30 @@ const std::vector<CaixaNomeada>& caixas() {
              c.expedido = 1;
              c.diasSaida = 1;
          }},
+        // Moments with a time of day: a period takes in every moment of its days, the age counts days.
+        {"embalada_ontem_noite",
+         [](Caixa& c) {
+             c.diasEtiqueta = 1;
+             c.horaEtiqueta = 23.99 / 24;
+         }},
+        {"embalada_anteontem_noite",
+         [](Caixa& c) {
+             c.diasEtiqueta = 2;
+             c.horaEtiqueta = 23.99 / 24;
+         }},
+        {"embalada_hoje", [](Caixa& c) { c.diasEtiqueta = 0; }},
+        {"velha_noite",
+         [](Caixa& c) {
+             c.diasProducao = 30;
+             c.horaProducao = 22.0 / 24;
+         }},
+        {"g_hoje_10h",
+         [](Caixa& c) {
+             c.tipo = "G";
+             c.classe = "CCO";
+             c.diasProducao = 0;
+             c.horaProducao = 10.0 / 24;
+         }},
     };
     return lista;
 }
@@ -131,14 +155,30 @@ protected:
     StockFixture db;
 };
 
-const std::set<std::string> kEValidas = {"base",      "tendal",         "miudo",       "subproduto",
-                                         "velha",     "hoje",           "linha2",      "sif200",
-                                         "bloqueada", "empresa2",       "contrato",    "sem_camara",
-                                         "camara2",   "embalada_ontem", "transferida", "congelada"};
+const std::set<std::string> kEValidas = {"base",
+                                         "tendal",
+                                         "miudo",
+                                         "subproduto",
+                                         "velha",
+                                         "hoje",
+                                         "linha2",
+                                         "sif200",
+                                         "bloqueada",
+                                         "empresa2",
+                                         "contrato",
+                                         "sem_camara",
+                                         "camara2",
+                                         "embalada_ontem",
+                                         "transferida",
+                                         "congelada",
+                                         "embalada_ontem_noite",
+                                         "embalada_anteontem_noite",
+                                         "embalada_hoje",
+                                         "velha_noite"};
 
 std::set<std::string> padrao() {
     std::set<std::string> s = kEValidas;
-    s.insert({"g_liberada", "g_velha"});
+    s.insert({"g_liberada", "g_velha", "g_hoje_10h"});
     return s;
 }
 std::set<std::string> sem(std::set<std::string> s, const std::set<std::string>& fora) {
@@ -167,23 +207,25 @@ const std::vector<Caso>& casos() {
          sem(kEValidas, {"tendal", "miudo", "subproduto"})},
         {"only Tendal: CCO boxes and released hanging items",
          [](TFiltroEstoque& f) { tipos(f, true, false, false, false); },
-         {"tendal", "g_liberada", "g_velha"}},
+         {"tendal", "g_liberada", "g_velha", "g_hoje_10h"}},
         {"only Miudos", [](TFiltroEstoque& f) { tipos(f, false, false, true, false); }, {"miudo"}},
         {"only SubProduto", [](TFiltroEstoque& f) { tipos(f, false, false, false, true); }, {"subproduto"}},
         {"no kind at all", [](TFiltroEstoque& f) { tipos(f, false, false, false, false); }, {}},
-        {"days 0 to 0 keeps today's production", [](TFiltroEstoque& f) { f.DiasEstoqueFim = "0"; }, {"hoje"}},
+        {"days 0 to 0 keeps today's production, hanging items produced this morning too",
+         [](TFiltroEstoque& f) { f.DiasEstoqueFim = "0"; },
+         {"hoje", "g_hoje_10h"}},
         {"days 5 to 5, both bounds inclusive",
          [](TFiltroEstoque& f) {
              f.DiasEstoqueIni = "5";
              f.DiasEstoqueFim = "5";
          },
-         sem(padrao(), {"velha", "hoje", "g_velha"})},
+         sem(padrao(), {"velha", "hoje", "g_velha", "velha_noite", "g_hoje_10h"})},
         {"days 30 to 30 in both branches",
          [](TFiltroEstoque& f) {
              f.DiasEstoqueIni = "30";
              f.DiasEstoqueFim = "30";
          },
-         {"velha", "g_velha"}},
+         {"velha", "g_velha", "velha_noite"}},
         {"product code", [](TFiltroEstoque& f) { f.CodigoProduto = "102"; }, {"linha2"}},
         {"blocked production not listed", [](TFiltroEstoque& f) { f.ProducaoBloqueada = 1; },
          sem(padrao(), {"bloqueada"})},
@@ -198,26 +240,33 @@ const std::vector<Caso>& casos() {
         {"chamber code 2", [](TFiltroEstoque& f) { f.CodigoCamara = "2"; }, {"camara2"}},
         {"chamber -1: boxes in no chamber", [](TFiltroEstoque& f) { f.CodigoCamara = "-1"; }, {"sem_camara"}},
         {"chamber -2 restricts nothing", [](TFiltroEstoque& f) { f.CodigoCamara = "-2"; }, padrao()},
-        {"production period",
+        {"production period of one day takes in its evening",
          [](TFiltroEstoque& f) {
              f.UsaPeriodoProducao = true;
              f.DataInicial = diasAtras(30);
              f.DataFinal = diasAtras(30);
          },
-         {"velha", "g_velha"}},
+         {"velha", "g_velha", "velha_noite"}},
         {"production dates without the check box restrict nothing",
          [](TFiltroEstoque& f) {
              f.DataInicial = diasAtras(30);
              f.DataFinal = diasAtras(30);
          },
          padrao()},
-        {"packing period",
+        {"packing period of one day: every moment of that day, none of the next",
          [](TFiltroEstoque& f) {
              f.UsaPeriodoEmbalagem = true;
              f.DataEmbalagemInicio = diasAtras(1);
              f.DataEmbalagemFim = diasAtras(1);
          },
-         {"embalada_ontem"}},
+         {"embalada_ontem", "embalada_ontem_noite"}},
+        {"packing period of two days",
+         [](TFiltroEstoque& f) {
+             f.UsaPeriodoEmbalagem = true;
+             f.DataEmbalagemInicio = diasAtras(2);
+             f.DataEmbalagemFim = diasAtras(1);
+         },
+         {"embalada_ontem", "embalada_ontem_noite", "embalada_anteontem_noite"}},
         {"warehouse 2", [](TFiltroEstoque& f) { f.CodigoAlmoxarifado = "2"; }, {"empresa2"}},
         {"movement kinds", [](TFiltroEstoque& f) { f.LinhasEspecieMovimento = {"TRF"}; }, {"transferida"}},
         {"product mix",
