@@ -195,10 +195,9 @@ QVariant QueryGridModel::headerData(int section, Qt::Orientation orientation, in
 Qt::ItemFlags QueryGridModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (index.column() == checkColumn_)
-        f |= Qt::ItemIsUserCheckable;
-    return f;
+    // The check box is ticked by a click anywhere in its cell, which the window handles: not by the
+    // view's own click on the small indicator.
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 
 bool QueryGridModel::canFetchMore(const QModelIndex& parent) const {

@@ -171,7 +171,7 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
     connect(titles, &QHeaderView::sectionClicked, this,
             [this](int column) { errors::guarded([this, column] { DBGrid1TitleClick(column); }); });
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this,
-            [this] { errors::guarded([this] { B_OKClick(); }); });
+            [this] { errors::guarded([this] { DBGrid1DblClick(); }); });
 
     for (const Operador& op : kOperadores)
         ComboBox2->addItem(QString(), QString::fromLatin1(op.chave));
@@ -264,6 +264,7 @@ void TF_PesquisaGlobal5::QueryAfterOpen() {
     // The first screen's rows (a failing statement fails here, for the caller to see); the view reads
     // further ones as it scrolls.
     model_->fetchUpTo(model_->chunkSize());
+    depoisDeAbrir();
     irParaLinha(0);
 }
 
@@ -313,7 +314,15 @@ void TF_PesquisaGlobal5::irParaLinha(int row) {
     int column = 0;
     while (column < model_->columnCount() - 1 && DBGrid1->isColumnHidden(column))
         ++column;
-    DBGrid1->setCurrentIndex(model_->index(row, column));
+    const QModelIndex target = model_->index(row, column);
+    if (selecionaAoMover_)
+        DBGrid1->setCurrentIndex(target);
+    else
+        DBGrid1->selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
+}
+
+void TF_PesquisaGlobal5::DBGrid1DblClick() {
+    B_OKClick();
 }
 
 void TF_PesquisaGlobal5::B_OKClick() {

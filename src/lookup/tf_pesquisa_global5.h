@@ -51,6 +51,8 @@ public:
     // Enter in the search box: the search, then the focus to the grid.
     void Localizar1Click();
     void DBGrid1TitleClick(int column);
+    // A double-click on the grid: OK.
+    virtual void DBGrid1DblClick();
     virtual void Word_SearchChange();
     void QueryAfterOpen();
 
@@ -74,6 +76,8 @@ protected:
     virtual bool podePesquisar() { return true; }
     // What one hit does: acts as OK.
     virtual void acertoUnico();
+    // After every opening of the query, once the grid has its columns.
+    virtual void depoisDeAbrir() {}
 
     // Replaces the query's text, opens it and shows its first rows (errors propagate; the grid is left
     // empty).
@@ -124,6 +128,8 @@ protected:
     QAction* Localizar2 = nullptr;
     bool wordSearch_ = false;
     bool ok_ = false;
+    // Moving to a row also selects it (not in the multi-selection grid, where only the user selects).
+    bool selecionaAoMover_ = true;
 };
 
 } // namespace est03::lookup

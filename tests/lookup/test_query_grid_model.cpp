@@ -80,8 +80,6 @@ TEST_F(GridModel, CheckBoxesChangeOnlyTheCachedRows) {
     model.setCheckColumn(0);
     model.fetchAll();
     EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), ""); // the check column has no title
-    EXPECT_TRUE(model.flags(model.index(0, 0)) & Qt::ItemIsUserCheckable);
-    EXPECT_FALSE(model.flags(model.index(0, 1)) & Qt::ItemIsUserCheckable);
     EXPECT_EQ(model.data(model.index(1, 0), Qt::CheckStateRole).toInt(), Qt::Unchecked);
     EXPECT_TRUE(model.setData(model.index(1, 0), Qt::Checked, Qt::CheckStateRole));
     EXPECT_TRUE(model.isChecked(1));
