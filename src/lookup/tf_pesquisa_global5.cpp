@@ -173,8 +173,7 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this,
             [this] { errors::guarded([this] { DBGrid1DblClick(); }); });
 
-    for (const Operador& op : kOperadores)
-        ComboBox2->addItem(QString(), QString::fromLatin1(op.chave));
+    preencherOperadores();
     resize(540, 438);
     retranslateUi();
 }
@@ -202,6 +201,12 @@ void TF_PesquisaGlobal5::retranslateUi() {
         const QByteArray chave = ComboBox2->itemData(i).toString().toUtf8();
         ComboBox2->setItemText(i, tr(chave.constData()));
     }
+}
+
+void TF_PesquisaGlobal5::preencherOperadores() {
+    ComboBox2->clear();
+    for (const auto& chave : chavesOperadores())
+        ComboBox2->addItem(tr(chave.c_str()), QString::fromStdString(chave));
 }
 
 std::vector<std::string> TF_PesquisaGlobal5::chavesOperadores() const {

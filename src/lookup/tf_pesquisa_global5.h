@@ -50,7 +50,7 @@ public:
     virtual void B_LocalizaClick();
     // Enter in the search box: the search, then the focus to the grid.
     void Localizar1Click();
-    void DBGrid1TitleClick(int column);
+    virtual void DBGrid1TitleClick(int column);
     // A double-click on the grid: OK.
     virtual void DBGrid1DblClick();
     virtual void Word_SearchChange();
@@ -96,6 +96,8 @@ protected:
     // The search: the new WHERE section, the statement opened again, the single-hit rule. Returns the
     // number of rows seen (at most two).
     int pesquisar(bool acertoFecha);
+    // Refills the operator list from chavesOperadores (a member with another order calls it again).
+    void preencherOperadores();
     // Puts a tool button of a derived window before `antes` in the tool bar.
     void moverBotaoAntes(QWidget* botao, QWidget* antes);
 
