@@ -1,7 +1,10 @@
 // The single-selection lookup driven through its real window: keys, clicks, the search line on the
 // engine, and what Open returns.
 #include "lookup/query_grid_model.h"
+#include "lookup/tf_pesquisa_global2.h"
 #include "lookup/tf_pesquisa_global5.h"
+#include "lookup/tf_pesquisa_global5_report.h"
+#include "lookup/tf_pesquisa_multipla_selecao5.h"
 #include "lookup_driver.h"
 #include "lookup_fixture.h"
 
@@ -355,6 +358,63 @@ TEST_F(SearchWords, CaseModesFollowPortugueseLetters) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(found("Contendo", c.word, c.modo), c.expected) << c.what;
+}
+
+} // namespace
+
+namespace {
+
+// Captions follow the session's language live; the operators keep their meaning whatever they show.
+TEST(LookupLanguages, CaptionsFollowTheLanguageAndTheSearchStillWorks) {
+    HostFixture db;
+    db.produtos({{1, "Alcatra"}, {2, "Picanha"}, {3, "Cupim"}});
+    Recorders recorders;
+    TF_PesquisaGlobal5 janela;
+    TF_PesquisaGlobal5Report report;
+    TF_PesquisaMultiplaSelecao5 multipla;
+    TF_PesquisaGlobal2 global2;
+    struct Text {
+        QWidget* window;
+        const char* control;
+        const char* pt;
+        const char* es;
+        const char* en;
+    } texts[] = {
+        {&janela, "B_OK", "&OK", "&OK", "&OK"},
+        {&janela, "B_Cancela", "&Cancela", "&Cancelar", "&Cancel"},
+        {&janela, "B_Localiza", "&Localizar", "&Localizar", "&Find"},
+        {&janela, "RadioMaiuscula", "&Maiúsculas", "&Mayúsculas", "&Upper case"},
+        {&janela, "RadioIdentico", "&Idêntico", "&Idéntico", "&Exact"},
+        {&report, "chkInativos", "Inativos", "Inactivos", "Inactive"},
+        {&multipla, "B_SelecionarTudo", "Selecionar &Tudo", "Seleccionar &Todo", "Select &All"},
+        {&global2, "B_Localiza", "&Pesquisar", "&Buscar", "&Search"},
+    };
+    for (int language : {3, 2, 1}) {
+        db.module.setLanguage(language);
+        for (const auto& t : texts) {
+            auto* w = t.window->findChild<QWidget*>(t.control);
+            ASSERT_NE(w, nullptr) << t.control;
+            const QString shown = w->property("text").toString();
+            EXPECT_EQ(shown, QString::fromUtf8(language == 2   ? t.es
+                                               : language == 3 ? t.en
+                                                               : t.pt))
+                << t.control << " in language " << language;
+        }
+        EXPECT_EQ(janela.windowTitle(), language == 3   ? "Search "
+                                        : language == 2 ? "Búsqueda "
+                                                        : "Pesquisa ");
+    }
+    db.module.setLanguage(3);
+    auto* operadores = janela.findChild<QComboBox*>("ComboBox2");
+    EXPECT_EQ(operadores->itemText(2), "Contains");
+    const Value v = whileShown(
+        janela, [&] { return janela.Open(kProdutos, 1, 2, 3, pgWordSearch, ""); },
+        [&] {
+            typeWord(janela, "cupi");
+            key(janela, Qt::Key_Return);
+        });
+    EXPECT_EQ(v.asInteger(), 3);
+    db.module.setLanguage(1);
 }
 
 } // namespace
