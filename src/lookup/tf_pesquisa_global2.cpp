@@ -126,7 +126,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : TF_PesquisaGlobal5(paren
         r->parentWidget()->hide();
     preencherOperadores();
     ComboBox2->setObjectName(QStringLiteral("ComboModo"));
-    ComboBox2->setFixedWidth(110);
+    ComboBox2->setMinimumWidth(110);
     Word_Search->setText(QStringLiteral("%"));
     B_Localiza->setEnabled(true);
     setFixedSize(426, 336); // not scaled

@@ -79,10 +79,13 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
     row->setContentsMargins(4, 2, 4, 2);
     ComboBox1 = new QComboBox(Panel_Pesquisa);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setFixedWidth(145);
+    ComboBox1->setMinimumWidth(145);
+    ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     ComboBox2 = new QComboBox(Panel_Pesquisa);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->setFixedWidth(81);
+    // At least the designed widths; wider where the language's texts need it.
+    ComboBox2->setMinimumWidth(81);
+    ComboBox2->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     Word_Search = new QLineEdit(Panel_Pesquisa);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
     Word_Search->setMinimumWidth(196);
@@ -122,6 +125,8 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
     QHeaderView* titles = DBGrid1->horizontalHeader();
     titles->setSectionsClickable(true);
     titles->setSectionResizeMode(QHeaderView::Interactive);
+    titles->setStretchLastSection(true);
+    titles->setResizeContentsPrecision(0); // sizing to contents looks at the rows on screen only
     QFont bold = titles->font();
     bold.setBold(true);
     titles->setFont(bold);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -90,6 +91,14 @@ inline void doubleClick(QTableView* grid, int row, int column) {
     const QPoint at = grid->visualRect(grid->model()->index(row, column)).center();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+}
+
+// A picture of the window in this state for the documentation, when asked for (EST03_SCREENSHOT_DIR).
+inline void screenshot(QWidget& window, const char* file) {
+    if (const QByteArray dir = qgetenv("EST03_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        QApplication::processEvents();
+        window.grab().save(QString::fromLocal8Bit(dir) + "/" + QString::fromLatin1(file));
+    }
 }
 
 // The texts of a column over every row of the grid (all rows read).

@@ -69,6 +69,7 @@ TEST_F(PesquisaGlobal5, TwoHitsLeaveTheFirstRowCurrentAndTheWindowOpenUntilEnter
         currentRow = janela.grid()->currentIndex().row();
         focusAfterSearch = QApplication::focusWidget();
         EXPECT_EQ(descricoes(), (QStringList{"Picanha bovina", "Picanha suína"}));
+        screenshot(janela, "lookup_dialog.png");
         janela.grid()->setCurrentIndex(janela.model().index(1, 1));
         key(janela, Qt::Key_Return); // Enter in the grid is OK
     });

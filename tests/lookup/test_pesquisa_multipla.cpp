@@ -100,6 +100,8 @@ TEST_F(PesquisaReport, InactiveRowsAreRedWhileTheFilterIsOnAndTheSelectedRowWhit
     bool ativoColumnHidden = false, boxesHidden = false;
     open(kAlmoxarifados, [&] {
         QTest::mouseClick(inativos(), Qt::LeftButton);
+        janela.grid()->setCurrentIndex(janela.model().index(2, 0));
+        screenshot(janela, "lookup_active_filter.png");
         auto& m = janela.model();
         activeColour = m.data(m.index(0, 1), Qt::ForegroundRole).value<QColor>();
         inactiveColour = m.data(m.index(1, 1), Qt::ForegroundRole).value<QColor>();
