@@ -178,3 +178,34 @@ TEST(LookupSql, LinesAndTheReplacedSearchLine) {
 }
 
 } // namespace
+
+namespace {
+
+// A row that fails while the user scrolls to it: the error goes to the application's handler (never
+// through the event loop), the rows read so far stay, and the statement is asked no more.
+TEST(GridModelScrolling, AFailureWhileScrollingReachesTheErrorHandler) {
+    lookup_test::HostFixture db;
+    est03::forms::testing::Recorders recorders;
+    db.produtosNumerados(300);
+    Query query;
+    query.setSql("SELECT CASE WHEN CODIGO = 250 THEN RAISE_APPLICATION_ERROR(-20001, 'Etiqueta corrompida') "
+                 "ELSE CODIGO END C FROM PROD");
+    query.open();
+    QueryGridModel model;
+    model.reload(query);
+    QTableView view;
+    view.setModel(&model);
+    view.resize(200, 200);
+    view.show();
+    QApplication::processEvents();
+    for (int i = 0; i < 5; ++i) {
+        view.scrollToBottom();
+        QApplication::processEvents();
+    }
+    ASSERT_EQ(recorders.errors.size(), 1u);
+    EXPECT_NE(recorders.errors[0].find("Etiqueta corrompida"), std::string::npos);
+    EXPECT_EQ(model.rowCount(), 249);
+    EXPECT_FALSE(model.canFetchMore());
+}
+
+} // namespace
