@@ -282,4 +282,119 @@
         <translation>Close the screen</translation>
     </message>
 </context>
+  <context>
+    <name>est03::lookup::TF_PesquisaGlobal5</name>
+    <message>
+      <source>Pesquisa </source>
+      <translation>Search </translation>
+    </message>
+    <message>
+      <source>&amp;OK</source>
+      <translation>&amp;OK</translation>
+    </message>
+    <message>
+      <source>&amp;Cancela</source>
+      <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+      <source>&amp;Localizar</source>
+      <translation>&amp;Find</translation>
+    </message>
+    <message>
+      <source>Localiza um registro</source>
+      <translation>Find a record</translation>
+    </message>
+    <message>
+      <source>&amp;Tabela</source>
+      <translation>&amp;Table</translation>
+    </message>
+    <message>
+      <source>&amp;Maiúsculas</source>
+      <translation>&amp;Upper case</translation>
+    </message>
+    <message>
+      <source>Mi&amp;núsculas</source>
+      <translation>Lo&amp;wer case</translation>
+    </message>
+    <message>
+      <source>&amp;Idêntico</source>
+      <translation>&amp;Exact</translation>
+    </message>
+    <message>
+      <source>OK</source>
+      <translation>OK</translation>
+    </message>
+    <message>
+      <source>Cancela</source>
+      <translation>Cancel</translation>
+    </message>
+    <message>
+      <source>Localizar</source>
+      <translation>Find</translation>
+    </message>
+    <message>
+      <source>Iniciado</source>
+      <translation>Starts with</translation>
+    </message>
+    <message>
+      <source>Finalizado</source>
+      <translation>Ends with</translation>
+    </message>
+    <message>
+      <source>Contendo</source>
+      <translation>Contains</translation>
+    </message>
+  </context>
+  <context>
+    <name>est03::lookup::TF_PesquisaGlobal5Report</name>
+    <message>
+      <source>Ativos</source>
+      <translation>Active</translation>
+    </message>
+    <message>
+      <source>Inativos</source>
+      <translation>Inactive</translation>
+    </message>
+    <message>
+      <source>Selecionar Todos</source>
+      <translation>Select all</translation>
+    </message>
+    <message>
+      <source>Desmarcar Todos</source>
+      <translation>Clear all</translation>
+    </message>
+    <message>
+      <source>Inverter Seleção</source>
+      <translation>Invert selection</translation>
+    </message>
+  </context>
+  <context>
+    <name>est03::lookup::TF_PesquisaMultiplaSelecao5</name>
+    <message>
+      <source>Selecionar &amp;Tudo</source>
+      <translation>Select &amp;All</translation>
+    </message>
+  </context>
+  <context>
+    <name>est03::lookup::TF_PesquisaGlobal2</name>
+    <message>
+      <source>&amp;Pesquisar</source>
+      <translation>&amp;Search</translation>
+    </message>
+  </context>
+  <context>
+    <name>est03::lookup::TF_PesquisaGlobal</name>
+    <message>
+      <source>Conteúdo</source>
+      <translation>Contains</translation>
+    </message>
+    <message>
+      <source>Iniciado por</source>
+      <translation>Starts with</translation>
+    </message>
+    <message>
+      <source>Finalizado por</source>
+      <translation>Ends with</translation>
+    </message>
+  </context>
 </TS>

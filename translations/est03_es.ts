@@ -282,4 +282,119 @@
         <translation>Cierre la pantalla</translation>
     </message>
 </context>
+  <context>
+    <name>est03::lookup::TF_PesquisaGlobal5</name>
+    <message>
+      <source>Pesquisa </source>
+      <translation>Búsqueda </translation>
+    </message>
+    <message>
+      <source>&amp;OK</source>
+      <translation>&amp;OK</translation>
+    </message>
+    <message>
+      <source>&amp;Cancela</source>
+      <translation>&amp;Cancelar</translation>
+    </message>
+    <message>
+      <source>&amp;Localizar</source>
+      <translation>&amp;Localizar</translation>
+    </message>
+    <message>
+      <source>Localiza um registro</source>
+      <translation>Localiza un registro</translation>
+    </message>
+    <message>
+      <source>&amp;Tabela</source>
+      <translation>&amp;Tabla</translation>
+    </message>
+    <message>
+      <source>&amp;Maiúsculas</source>
+      <translation>&amp;Mayúsculas</translation>
+    </message>
+    <message>
+      <source>Mi&amp;núsculas</source>
+      <translation>Mi&amp;núsculas</translation>
+    </message>
+    <message>
+      <source>&amp;Idêntico</source>
+      <translation>&amp;Idéntico</translation>
+    </message>
+    <message>
+      <source>OK</source>
+      <translation>OK</translation>
+    </message>
+    <message>
+      <source>Cancela</source>
+      <translation>Cancelar</translation>
+    </message>
+    <message>
+      <source>Localizar</source>
+      <translation>Localizar</translation>
+    </message>
+    <message>
+      <source>Iniciado</source>
+      <translation>Inicia</translation>
+    </message>
+    <message>
+      <source>Finalizado</source>
+      <translation>Termina</translation>
+    </message>
+    <message>
+      <source>Contendo</source>
+      <translation>Contiene</translation>
+    </message>
+  </context>
+  <context>
+    <name>est03::lookup::TF_PesquisaGlobal5Report</name>
+    <message>
+      <source>Ativos</source>
+      <translation>Activos</translation>
+    </message>
+    <message>
+      <source>Inativos</source>
+      <translation>Inactivos</translation>
+    </message>
+    <message>
+      <source>Selecionar Todos</source>
+      <translation>Seleccionar todos</translation>
+    </message>
+    <message>
+      <source>Desmarcar Todos</source>
+      <translation>Desmarcar todos</translation>
+    </message>
+    <message>
+      <source>Inverter Seleção</source>
+      <translation>Invertir selección</translation>
+    </message>
+  </context>
+  <context>
+    <name>est03::lookup::TF_PesquisaMultiplaSelecao5</name>
+    <message>
+      <source>Selecionar &amp;Tudo</source>
+      <translation>Seleccionar &amp;Todo</translation>
+    </message>
+  </context>
+  <context>
+    <name>est03::lookup::TF_PesquisaGlobal2</name>
+    <message>
+      <source>&amp;Pesquisar</source>
+      <translation>&amp;Buscar</translation>
+    </message>
+  </context>
+  <context>
+    <name>est03::lookup::TF_PesquisaGlobal</name>
+    <message>
+      <source>Conteúdo</source>
+      <translation>Contenido</translation>
+    </message>
+    <message>
+      <source>Iniciado por</source>
+      <translation>Iniciado por</translation>
+    </message>
+    <message>
+      <source>Finalizado por</source>
+      <translation>Terminado en</translation>
+    </message>
+  </context>
 </TS>
