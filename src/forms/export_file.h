@@ -1,5 +1,5 @@
-// The one place where the exports of this folder put a file on disk: whole or not at all.
-// (The project's shared safe-file module takes over this function's body when it arrives.)
+// The one place where the exports of this folder put a file on disk: whole or not at all, by the rules
+// of platform/files (the target's mode kept, symbolic links written through, no temporary left).
 #pragma once
 
 #include <QString>
@@ -13,9 +13,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// `write` fills a temporary file beside `target` (it gets the temporary's path); only when it returns
-// is the flushed file renamed over the target, which keeps an existing target's permissions. A target
-// that exists but is not a regular file is refused. On any failure the earlier file stays untouched, no
+// `write` fills a temporary file beside `target` by the name it is given (a library opens it by that
+// name); only when it returns does the flushed file take the target's place. A target that exists but
+// is not a regular file, or is read-only, is refused. On any failure the earlier file stays untouched, no
 // temporary is left behind, and ErroGravacaoArquivo (or what `write` threw) carries the reason.
 void gravarArquivoInteiro(const QString& target,
                           const std::function<void(const QString& temporaryPath)>& write);

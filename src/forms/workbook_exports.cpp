@@ -1,6 +1,7 @@
 #include "forms/workbook_exports.h"
 
 #include "forms/export_file.h"
+#include "platform/files/file_error.h"
 #include "platform/report/output_devices.h"
 #include "platform/sql/day_count.h"
 #include "platform/sql/query.h"
@@ -380,7 +381,12 @@ int gravarPlanilhaPorTipo(sql::Query& query, const QString& caminho) {
 }
 
 void gravarPdf(report::ReportEngine& report, const QString& caminho) {
-    gravarArquivoInteiro(caminho, [&](const QString& temporario) { report::writePdf(report, temporario); });
+    // the PDF writer puts its file in place whole by itself (platform/files)
+    try {
+        report::writePdf(report, caminho);
+    } catch (const files::FileError& e) {
+        throw ErroGravacaoArquivo(e.what());
+    }
 }
 
 } // namespace est03::forms

@@ -334,7 +334,7 @@ TEST_F(PrintFormExports, UnwritableTargetsEndInTheMessageOrTheErrorHandlerWithTh
     };
     const Target targets[] = {
         {"missing folder", path("nao_existe/estoque.xlsx"), "No such file or directory"},
-        {"a directory", path("pasta"), "não é um arquivo comum"},
+        {"a directory", path("pasta"), "it is a directory"},
     };
     auto engine = onePageReport();
     for (const Target& t : targets) {
