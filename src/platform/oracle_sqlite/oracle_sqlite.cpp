@@ -157,7 +157,7 @@ void uninstall(sqlite3* db) {
 }
 
 std::string storageName(std::string_view schema, std::string_view object) {
-    return upper(schema) + "." + upper(object);
+    return base::upperAscii(schema) + "." + base::upperAscii(object);
 }
 
 std::vector<std::string> translate(sqlite3* db, std::string_view oracleSql) {
@@ -198,7 +198,7 @@ void createRoutine(sqlite3* db, std::string_view qualifiedName, RoutineKind kind
     for (size_t start = 0;;) {
         const size_t dot = qualifiedName.find('.', start);
         parts.push_back(
-            upper(qualifiedName.substr(start, dot == std::string_view::npos ? dot : dot - start)));
+            base::upperAscii(qualifiedName.substr(start, dot == std::string_view::npos ? dot : dot - start)));
         if (dot == std::string_view::npos)
             break;
         start = dot + 1;
@@ -213,7 +213,7 @@ void createRoutine(sqlite3* db, std::string_view qualifiedName, RoutineKind kind
     for (const std::string& p : parameters) {
         if (!isIdentifier(p))
             throw EngineError("invalid parameter name '" + p + "' of " + std::string(qualifiedName));
-        parameterList += (parameterList.empty() ? "" : ",") + upper(p);
+        parameterList += (parameterList.empty() ? "" : ",") + base::upperAscii(p);
     }
     tokenize(body); // an unterminated literal or comment is refused now, not at the first call
     ensureCatalogueTables(db);

@@ -1,5 +1,6 @@
 #include "platform/oracle_sqlite/oracle_text.h"
 
+#include "platform/base/ascii_text.h"
 #include "platform/oracle_sqlite/calendar.h"
 #include "platform/oracle_sqlite/oracle_sqlite.h"
 
@@ -14,15 +15,11 @@ namespace est03::oracle_sqlite::detail {
 
 namespace {
 
-char upperChar(char c) {
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-}
-
 bool startsWithNoCase(std::string_view text, size_t at, std::string_view prefix) {
     if (text.size() - at < prefix.size())
         return false;
     for (size_t i = 0; i < prefix.size(); ++i)
-        if (upperChar(text[at + i]) != prefix[i])
+        if (base::upperAscii(text[at + i]) != prefix[i])
             return false;
     return true;
 }
@@ -149,7 +146,7 @@ bool isNumberFormat(std::string_view format) {
     size_t i = startsWithNoCase(format, 0, "FM") ? 2 : 0;
     bool digit = false;
     for (; i < format.size(); ++i) {
-        const char c = upperChar(format[i]);
+        const char c = base::upperAscii(format[i]);
         if (c == '9' || c == '0')
             digit = true;
         else if (!(c == '.' || c == ',' || c == 'G' || c == 'D' || c == 'S' || c == '$'))
@@ -165,10 +162,10 @@ std::string formatNumber(double value, std::string_view format, char decimalChar
         format.remove_prefix(2);
     }
     bool signLeading = false, signTrailing = false;
-    if (!format.empty() && upperChar(format.front()) == 'S') {
+    if (!format.empty() && base::upperAscii(format.front()) == 'S') {
         signLeading = true;
         format.remove_prefix(1);
-    } else if (!format.empty() && upperChar(format.back()) == 'S') {
+    } else if (!format.empty() && base::upperAscii(format.back()) == 'S') {
         signTrailing = true;
         format.remove_suffix(1);
     }
@@ -176,7 +173,7 @@ std::string formatNumber(double value, std::string_view format, char decimalChar
     std::string intPattern, fracPattern;
     bool inFraction = false;
     for (char raw : format) {
-        const char c = upperChar(raw);
+        const char c = base::upperAscii(raw);
         if (c == '$' && !dollar) {
             dollar = true;
         } else if (c == '.' || c == 'D') {
@@ -262,7 +259,7 @@ std::string formatNumber(double value, std::string_view format, char decimalChar
     if (inFraction) {
         bool usesD = false;
         for (char raw : format)
-            if (upperChar(raw) == 'D')
+            if (base::upperAscii(raw) == 'D')
                 usesD = true;
         std::string fraction(fracDigitsText);
         if (fm) {
@@ -467,7 +464,7 @@ double truncDate(double dayCount, std::string_view format) {
     std::string f;
     for (char c : format)
         if (!std::isspace(static_cast<unsigned char>(c)))
-            f += upperChar(c);
+            f += base::upperAscii(c);
     const DateTime d = dateFromDayCount(dayCount);
     if (f == "DD" || f == "DDD" || f == "J")
         return std::floor(dayCount);

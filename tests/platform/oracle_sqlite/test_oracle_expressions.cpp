@@ -150,6 +150,10 @@ TEST_F(OracleExpressions, Text) {
         {"SELECT LENGTH('Câmara') FROM DUAL", "6"},
         {"SELECT UPPER('câmara') FROM DUAL", "'CÂMARA'"},
         {"SELECT LOWER('AÇÃO') FROM DUAL", "'ação'"},
+        // the whole of Unicode, one code point for one as Oracle maps them ('ß' has no single capital)
+        {"SELECT UPPER('œuvre ÿ ł ǆ') FROM DUAL", "'ŒUVRE Ÿ Ł Ǆ'"},
+        {"SELECT LOWER('ŁÓDŹ ΑΒΓ ДОМ') FROM DUAL", "'łódź αβγ дом'"},
+        {"SELECT UPPER('straße') FROM DUAL", "'STRAßE'"},
         {"SELECT TRIM('  x  ') FROM DUAL", "'x'"},
         {"SELECT TRIM('   ') FROM DUAL", "NULL"},
         {"SELECT LTRIM('xxaxx', 'x') FROM DUAL", "'axx'"},

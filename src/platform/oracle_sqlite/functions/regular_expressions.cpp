@@ -1,44 +1,39 @@
 // Oracle's regular-expression functions, on the standard library's ECMAScript engine.
+#include "platform/base/lru_cache.h"
 #include "platform/oracle_sqlite/functions/function_support.h"
 
 #include <cctype>
-#include <memory>
 #include <regex>
-#include <unordered_map>
 
 namespace est03::oracle_sqlite::detail {
 
 namespace {
 
-// Compiled patterns, kept per thread by pattern and flags. SQLite's auxiliary data would only keep them
-// until the statement is reset, and routine bodies are reset after every call: compiling the same pattern
-// for every row costs far more than the match itself.
+// Compiled patterns, kept per thread by flags and pattern, the least recently used going first.
+// SQLite's auxiliary data would only keep them until the statement is reset, and routine bodies are
+// reset after every call: compiling the same pattern for every row costs far more than the match itself.
+// Statements use a handful; the bound holds against generated ones.
 const std::regex* patternOf(sqlite3_context* context, sqlite3_value** argv, int index,
                             std::string_view flags) {
+    constexpr std::size_t kMaximumPatterns = 64;
+    thread_local base::LruCache<std::regex> compiled(kMaximumPatterns);
+    thread_local std::string key;
     const std::string_view pattern = textOf(context, argv[index]);
-    thread_local std::unordered_map<std::string, std::unique_ptr<std::regex>> compiled;
-    std::string key;
-    key.reserve(flags.size() + 1 + pattern.size());
-    key.append(flags).push_back('\n');
+    key.assign(flags).push_back('\n');
     key.append(pattern);
-    if (auto it = compiled.find(key); it != compiled.end())
-        return it->second.get();
+    if (const std::regex* regex = compiled.find(key))
+        return regex;
     auto options = std::regex::ECMAScript;
     for (char f : flags)
         if (f == 'i')
             options |= std::regex::icase;
-    std::unique_ptr<std::regex> regex;
     try {
-        regex = std::make_unique<std::regex>(std::string(pattern), options);
+        return &compiled.put(key, std::regex(std::string(pattern), options));
     } catch (const std::regex_error&) {
         const std::string message = "ORA-12725: invalid regular expression: " + std::string(pattern);
         sqlite3_result_error(context, message.c_str(), -1);
         return nullptr;
     }
-    constexpr size_t kMaximumPatterns = 64; // statements use a handful; bound it against generated ones
-    if (compiled.size() >= kMaximumPatterns)
-        compiled.clear();
-    return compiled.emplace(std::move(key), std::move(regex)).first->second.get();
 }
 
 // REGEXP_LIKE(text, pattern [, flags]) -> 1 when pattern matches somewhere in text, else 0; flag 'i'

@@ -15,7 +15,7 @@ void sessionGet(sqlite3_context* context, int, sqlite3_value** argv) {
     const auto* name = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
     if (!name)
         return sqlite3_result_null(context);
-    const auto it = state.session.find(upper(name));
+    const auto it = state.session.find(base::upperAscii(name));
     if (it == state.session.end())
         return sqlite3_result_null(context);
     sqlite3_result_value(context, it->second);
@@ -31,7 +31,7 @@ void sessionSet(sqlite3_context* context, int, sqlite3_value** argv) {
     sqlite3_value* copy = sqlite3_value_dup(argv[1]);
     if (!copy)
         return sqlite3_result_error_nomem(context);
-    auto [it, inserted] = state.session.try_emplace(upper(name), copy);
+    auto [it, inserted] = state.session.try_emplace(base::upperAscii(name), copy);
     if (!inserted) {
         sqlite3_value_free(it->second);
         it->second = copy;

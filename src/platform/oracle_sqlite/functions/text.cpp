@@ -1,8 +1,10 @@
 // Oracle's text functions. Positions and lengths count characters of the UTF-8 text, not bytes; the
 // empty text is NULL, in the arguments and in the result.
+#include "platform/base/ascii_text.h"
 #include "platform/oracle_sqlite/functions/function_support.h"
 
-#include <cctype>
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
 
 namespace est03::oracle_sqlite::detail {
 
@@ -25,21 +27,35 @@ void fnLength(sqlite3_context* context, int, sqlite3_value** argv) {
     sqlite3_result_int64(context, static_cast<sqlite3_int64>(charCount(textOf(context, argv[0]))));
 }
 
+// Every letter of the text in the other case, one code point for one as Oracle's UPPER and LOWER do (so
+// 'ß' stays 'ß'), over the whole of Unicode; ASCII takes the short way. Bytes that are no UTF-8 stay.
 void changeCase(sqlite3_context* context, sqlite3_value* v, bool toUpper) {
     if (isNull(v))
         return sqlite3_result_null(context);
-    scratch.assign(textOf(context, v));
-    for (size_t i = 0; i < scratch.size(); ++i) {
-        auto c = static_cast<unsigned char>(scratch[i]);
-        if (c < 0x80) {
-            scratch[i] = static_cast<char>(toUpper ? std::toupper(c) : std::tolower(c));
-        } else if (c == 0xC3 && i + 1 < scratch.size()) {
-            auto& next = reinterpret_cast<unsigned char&>(scratch[++i]);
-            if (toUpper && next >= 0xA0 && next <= 0xBE && next != 0xB7)
-                next = static_cast<unsigned char>(next - 0x20);
-            else if (!toUpper && next >= 0x80 && next <= 0x9E && next != 0x97)
-                next = static_cast<unsigned char>(next + 0x20);
+    const std::string_view text = textOf(context, v);
+    scratch.clear();
+    scratch.reserve(text.size());
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    for (int32_t i = 0; i < length;) {
+        if (bytes[i] < 0x80) {
+            scratch += toUpper ? base::upperAscii(text[static_cast<size_t>(i)])
+                               : base::lowerAscii(text[static_cast<size_t>(i)]);
+            ++i;
+            continue;
         }
+        const int32_t start = i;
+        UChar32 c = 0;
+        U8_NEXT(bytes, i, length, c);
+        if (c < 0) {
+            scratch.append(text.substr(static_cast<size_t>(start), static_cast<size_t>(i - start)));
+            continue;
+        }
+        const UChar32 mapped = toUpper ? u_toupper(c) : u_tolower(c);
+        uint8_t encoded[U8_MAX_LENGTH];
+        int32_t n = 0;
+        U8_APPEND_UNSAFE(encoded, n, mapped);
+        scratch.append(reinterpret_cast<const char*>(encoded), static_cast<size_t>(n));
     }
     resultText(context, scratch);
 }
