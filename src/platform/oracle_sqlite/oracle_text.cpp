@@ -1,7 +1,7 @@
 #include "platform/oracle_sqlite/oracle_text.h"
 
 #include "platform/base/ascii_text.h"
-#include "platform/oracle_sqlite/calendar.h"
+#include "platform/base/day_count.h"
 #include "platform/oracle_sqlite/oracle_sqlite.h"
 
 #include <cfloat>
@@ -327,7 +327,7 @@ void appendNumber(std::string& out, int value, int width, bool pad) {
 } // namespace
 
 std::string formatDate(double dayCount, std::string_view format) {
-    const DateTime d = dateFromDayCount(dayCount);
+    const base::CivilDateTime d = base::civilFromDayCount(dayCount);
     std::string out;
     bool pad = true;
     for (size_t i = 0; i < format.size();) {
@@ -371,7 +371,7 @@ std::string formatDate(double dayCount, std::string_view format) {
 }
 
 double parseDate(std::string_view text, std::string_view format) {
-    DateTime d;
+    base::CivilDateTime d;
     d.year = 0;
     d.month = 1;
     d.day = 1;
@@ -445,11 +445,11 @@ double parseDate(std::string_view text, std::string_view format) {
     if (p != text.size())
         throw EngineError("ORA-01830: date format picture ends before converting entire input string");
     if (!haveYear) {
-        d.year = dateFromDayCount(now()).year;
+        d.year = base::civilFromDayCount(now()).year;
     }
     if (d.month < 1 || d.month > 12)
         throw EngineError("ORA-01843: not a valid month");
-    if (d.day < 1 || d.day > daysInMonth(d.year, d.month))
+    if (d.day < 1 || d.day > base::daysInMonth(d.year, d.month))
         throw EngineError("ORA-01847: day of month must be between 1 and last day of month");
     if (d.hour > 23)
         throw EngineError("ORA-01850: hour must be between 0 and 23");
@@ -457,7 +457,7 @@ double parseDate(std::string_view text, std::string_view format) {
         throw EngineError("ORA-01851: minutes must be between 0 and 59");
     if (d.second > 59)
         throw EngineError("ORA-01852: seconds must be between 0 and 59");
-    return dayCountFromDate(d.year, d.month, d.day, d.hour, d.minute, d.second);
+    return base::dayCount(d.year, d.month, d.day, d.hour, d.minute, d.second);
 }
 
 double truncDate(double dayCount, std::string_view format) {
@@ -465,20 +465,20 @@ double truncDate(double dayCount, std::string_view format) {
     for (char c : format)
         if (!std::isspace(static_cast<unsigned char>(c)))
             f += base::upperAscii(c);
-    const DateTime d = dateFromDayCount(dayCount);
+    const base::CivilDateTime d = base::civilFromDayCount(dayCount);
     if (f == "DD" || f == "DDD" || f == "J")
-        return std::floor(dayCount);
+        return static_cast<double>(base::dayNumberOf(dayCount));
     if (f == "MM" || f == "MON" || f == "MONTH" || f == "RM")
-        return dayCountFromDate(d.year, d.month, 1);
+        return base::dayCount(d.year, d.month, 1);
     if (f == "YYYY" || f == "YEAR" || f == "YY" || f == "Y" || f == "YYY" || f == "SYYYY" || f == "RR" ||
         f == "RRRR")
-        return dayCountFromDate(d.year, 1, 1);
+        return base::dayCount(d.year, 1, 1);
     if (f == "Q")
-        return dayCountFromDate(d.year, (d.month - 1) / 3 * 3 + 1, 1);
+        return base::dayCount(d.year, (d.month - 1) / 3 * 3 + 1, 1);
     if (f == "HH" || f == "HH24" || f == "HH12")
-        return dayCountFromDate(d.year, d.month, d.day, d.hour);
+        return base::dayCount(d.year, d.month, d.day, d.hour);
     if (f == "MI")
-        return dayCountFromDate(d.year, d.month, d.day, d.hour, d.minute);
+        return base::dayCount(d.year, d.month, d.day, d.hour, d.minute);
     throw EngineError("ORA-01898: too many precision specifiers (date format '" + std::string(format) + "')");
 }
 

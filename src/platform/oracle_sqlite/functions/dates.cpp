@@ -1,6 +1,6 @@
 // Oracle's date functions. A date is a day count since 30/12/1899 with the time of day as fraction, so
 // date arithmetic is number arithmetic; these are the functions that need the calendar.
-#include "platform/oracle_sqlite/calendar.h"
+#include "platform/base/day_count.h"
 #include "platform/oracle_sqlite/functions/function_support.h"
 
 #include <algorithm>
@@ -23,13 +23,13 @@ void fnAddMonths(sqlite3_context* context, int, sqlite3_value** argv) {
     double date = 0, months = 0;
     if (!numberOf(context, argv[0], date) || !numberOf(context, argv[1], months))
         return;
-    const DateTime d = dateFromDayCount(date);
-    const double time = date - std::floor(date);
+    const base::CivilDateTime d = base::civilFromDayCount(date);
     const long total = static_cast<long>(d.year) * 12 + (d.month - 1) + static_cast<long>(std::trunc(months));
     const int year = static_cast<int>(total / 12), month = static_cast<int>(total % 12) + 1;
-    const bool lastDay = d.day == daysInMonth(d.year, d.month);
-    const int day = lastDay ? daysInMonth(year, month) : std::min(d.day, daysInMonth(year, month));
-    resultNumber(context, static_cast<double>(daysFromCivil(year, month, day)) + time);
+    const bool lastDay = d.day == base::daysInMonth(d.year, d.month);
+    const int day =
+        lastDay ? base::daysInMonth(year, month) : std::min(d.day, base::daysInMonth(year, month));
+    resultNumber(context, base::dayCountAt(base::dayNumber(year, month, day), base::timeOfDay(date)));
 }
 
 // LAST_DAY(date) -> the last day of date's month, keeping the time.
@@ -39,10 +39,10 @@ void fnLastDay(sqlite3_context* context, int, sqlite3_value** argv) {
     double date = 0;
     if (!numberOf(context, argv[0], date))
         return;
-    const DateTime d = dateFromDayCount(date);
-    const double time = date - std::floor(date);
+    const base::CivilDateTime d = base::civilFromDayCount(date);
     resultNumber(context,
-                 static_cast<double>(daysFromCivil(d.year, d.month, daysInMonth(d.year, d.month))) + time);
+                 base::dayCountAt(base::dayNumber(d.year, d.month, base::daysInMonth(d.year, d.month)),
+                                  base::timeOfDay(date)));
 }
 
 constexpr FunctionSpec functions[] = {
