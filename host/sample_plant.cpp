@@ -45,15 +45,8 @@ struct Civil {
     int year, month, day;
 };
 Civil civilFromDayCount(std::int64_t dayCount) {
-    std::int64_t z = dayCount - 25569 + 719468; // days since 0000-03-01
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const auto doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    return {static_cast<int>(yoe + era * 400 + (m <= 2)), m, d};
+    const auto c = est03::base::civilFromDayCount(static_cast<double>(dayCount));
+    return {c.year, c.month, c.day};
 }
 
 std::string twoDigits(int v) {

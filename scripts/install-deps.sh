@@ -10,6 +10,7 @@ PACKAGES=(
   libqt6printsupport6 libqt6opengl6-dev libxkbcommon-dev
   libsqlite3-dev sqlite3
   libxlsxwriter-dev
+  libicu-dev
   fonts-liberation2 fontconfig
   libgtest-dev libgmock-dev googletest
   poppler-utils unzip xvfb xauth

@@ -59,7 +59,7 @@ void bindArguments(sqlite3_stmt* stmt, const RoutineDefinition& routine, int arg
         if (!name)
             continue;
         for (int a = 0; a < argc && a < static_cast<int>(routine.parameters.size()); ++a)
-            if (equalsNoCase(name + 1, routine.parameters[static_cast<size_t>(a)])) {
+            if (base::equalsIgnoreCase(name + 1, routine.parameters[static_cast<size_t>(a)])) {
                 sqlite3_bind_value(stmt, p, argv[a]);
                 break;
             }
@@ -319,7 +319,7 @@ const RoutineDefinition* findPackageMember(ConnectionState& state, std::string_v
     std::lock_guard lock(state.mutex);
     syncCatalogue(state);
     const RoutineDefinition* found = nullptr;
-    const std::string upperMember = upper(member);
+    const std::string upperMember = base::upperAscii(member);
     for (const auto& [name, routine] : state.routines) {
         if (routine.package != package || routine.routine != upperMember)
             continue;
@@ -368,7 +368,7 @@ bool isSchemaName(std::string_view word) {
     static constexpr std::string_view schemas[] = {"KARVO",     "KARVO_VEN", "KARVO_MAT", "KARVO_PCP",
                                                    "KARVO_PEC", "KARVO_FIS", "KARVO_FIN"};
     for (std::string_view s : schemas)
-        if (equalsNoCase(s, word))
+        if (base::equalsIgnoreCase(s, word))
             return true;
     return false;
 }

@@ -86,9 +86,6 @@ std::vector<std::string> translateRoutineBody(ConnectionState& state, const Rout
 // Runs one statement to its end, throwing EngineError with the engine's message.
 void execute(sqlite3* db, const std::string& sql);
 
-// Registration of the built-in Oracle functions on a connection.
-void registerOracleFunctions(sqlite3* db, ConnectionState* state);
-
 bool isSchemaName(std::string_view word);
 
 } // namespace est03::oracle_sqlite::detail

@@ -1,6 +1,7 @@
 #include "platform/oracle_sqlite/oracle_sqlite.h"
 
 #include "platform/oracle_sqlite/connection_state.h"
+#include "platform/oracle_sqlite/functions/function_support.h"
 #include "platform/oracle_sqlite/sql_tokens.h"
 #include "platform/oracle_sqlite/translator.h"
 
@@ -31,44 +32,6 @@ void releaseAnchor(void* data) {
             states.erase(it);
     }
     delete anchor;
-}
-
-void sessionGet(sqlite3_context* context, int, sqlite3_value** argv) {
-    auto& state = **static_cast<std::shared_ptr<ConnectionState>*>(sqlite3_user_data(context));
-    const auto* name = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-    if (!name)
-        return sqlite3_result_null(context);
-    const auto it = state.session.find(upper(name));
-    if (it == state.session.end())
-        return sqlite3_result_null(context);
-    sqlite3_result_value(context, it->second);
-}
-
-void sessionSet(sqlite3_context* context, int, sqlite3_value** argv) {
-    auto& state = *static_cast<ConnectionState*>(sqlite3_user_data(context));
-    const auto* name = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-    if (!name)
-        return sqlite3_result_error(context, "ORA_SESSION_SET: the name is NULL", -1);
-    sqlite3_value* copy = sqlite3_value_dup(argv[1]);
-    if (!copy)
-        return sqlite3_result_error_nomem(context);
-    auto [it, inserted] = state.session.try_emplace(upper(name), copy);
-    if (!inserted) {
-        sqlite3_value_free(it->second);
-        it->second = copy;
-    }
-    if (it->first == "NLS_NUMERIC_CHARACTERS") {
-        const auto* characters = reinterpret_cast<const char*>(sqlite3_value_text(copy));
-        const bool valid = characters && characters[0] && characters[1];
-        state.decimalChar = valid ? characters[0] : '.';
-        state.groupChar = valid ? characters[1] : ',';
-    }
-    sqlite3_result_null(context);
-}
-
-void sessionUser(sqlite3_context* context, int, sqlite3_value**) {
-    const auto& state = *static_cast<ConnectionState*>(sqlite3_user_data(context));
-    sqlite3_result_text(context, state.user.c_str(), static_cast<int>(state.user.size()), SQLITE_TRANSIENT);
 }
 
 std::shared_ptr<ConnectionState> findState(sqlite3* db) {
@@ -201,7 +164,7 @@ void uninstall(sqlite3* db) {
 }
 
 std::string storageName(std::string_view schema, std::string_view object) {
-    return upper(schema) + "." + upper(object);
+    return base::upperAscii(schema) + "." + base::upperAscii(object);
 }
 
 std::vector<std::string> translate(sqlite3* db, std::string_view oracleSql) {
@@ -242,7 +205,7 @@ void createRoutine(sqlite3* db, std::string_view qualifiedName, RoutineKind kind
     for (size_t start = 0;;) {
         const size_t dot = qualifiedName.find('.', start);
         parts.push_back(
-            upper(qualifiedName.substr(start, dot == std::string_view::npos ? dot : dot - start)));
+            base::upperAscii(qualifiedName.substr(start, dot == std::string_view::npos ? dot : dot - start)));
         if (dot == std::string_view::npos)
             break;
         start = dot + 1;
@@ -257,7 +220,7 @@ void createRoutine(sqlite3* db, std::string_view qualifiedName, RoutineKind kind
     for (const std::string& p : parameters) {
         if (!isIdentifier(p))
             throw EngineError("invalid parameter name '" + p + "' of " + std::string(qualifiedName));
-        parameterList += (parameterList.empty() ? "" : ",") + upper(p);
+        parameterList += (parameterList.empty() ? "" : ",") + base::upperAscii(p);
     }
     tokenize(body); // an unterminated literal or comment is refused now, not at the first call
     ensureCatalogueTables(db);

@@ -10,6 +10,8 @@
 //   * per-connection session state and per-connection private tables (KARVO.CLAUSULA_IN).
 #pragma once
 
+#include "platform/base/day_count.h"
+
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -84,7 +86,9 @@ double now();
 // The database user returned by USER (the host sets it when it logs in; default "KARVO").
 void setSessionUser(sqlite3* db, std::string_view user);
 
-// Day counts <-> calendar.
-double dayCountFromDate(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+// The day count of a date and time (platform/base/day_count.h owns the conversion).
+inline double dayCountFromDate(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
+    return base::dayCount(year, month, day, hour, minute, second);
+}
 
 } // namespace est03::oracle_sqlite

@@ -1,6 +1,7 @@
 #include "platform/oracle_sqlite/oracle_text.h"
 
-#include "platform/oracle_sqlite/calendar.h"
+#include "platform/base/ascii_text.h"
+#include "platform/base/day_count.h"
 #include "platform/oracle_sqlite/oracle_sqlite.h"
 
 #include <cfloat>
@@ -14,15 +15,11 @@ namespace est03::oracle_sqlite::detail {
 
 namespace {
 
-char upperChar(char c) {
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-}
-
 bool startsWithNoCase(std::string_view text, size_t at, std::string_view prefix) {
     if (text.size() - at < prefix.size())
         return false;
     for (size_t i = 0; i < prefix.size(); ++i)
-        if (upperChar(text[at + i]) != prefix[i])
+        if (base::upperAscii(text[at + i]) != prefix[i])
             return false;
     return true;
 }
@@ -149,7 +146,7 @@ bool isNumberFormat(std::string_view format) {
     size_t i = startsWithNoCase(format, 0, "FM") ? 2 : 0;
     bool digit = false;
     for (; i < format.size(); ++i) {
-        const char c = upperChar(format[i]);
+        const char c = base::upperAscii(format[i]);
         if (c == '9' || c == '0')
             digit = true;
         else if (!(c == '.' || c == ',' || c == 'G' || c == 'D' || c == 'S' || c == '$'))
@@ -165,10 +162,10 @@ std::string formatNumber(double value, std::string_view format, char decimalChar
         format.remove_prefix(2);
     }
     bool signLeading = false, signTrailing = false;
-    if (!format.empty() && upperChar(format.front()) == 'S') {
+    if (!format.empty() && base::upperAscii(format.front()) == 'S') {
         signLeading = true;
         format.remove_prefix(1);
-    } else if (!format.empty() && upperChar(format.back()) == 'S') {
+    } else if (!format.empty() && base::upperAscii(format.back()) == 'S') {
         signTrailing = true;
         format.remove_suffix(1);
     }
@@ -176,7 +173,7 @@ std::string formatNumber(double value, std::string_view format, char decimalChar
     std::string intPattern, fracPattern;
     bool inFraction = false;
     for (char raw : format) {
-        const char c = upperChar(raw);
+        const char c = base::upperAscii(raw);
         if (c == '$' && !dollar) {
             dollar = true;
         } else if (c == '.' || c == 'D') {
@@ -262,7 +259,7 @@ std::string formatNumber(double value, std::string_view format, char decimalChar
     if (inFraction) {
         bool usesD = false;
         for (char raw : format)
-            if (upperChar(raw) == 'D')
+            if (base::upperAscii(raw) == 'D')
                 usesD = true;
         std::string fraction(fracDigitsText);
         if (fm) {
@@ -330,7 +327,7 @@ void appendNumber(std::string& out, int value, int width, bool pad) {
 } // namespace
 
 std::string formatDate(double dayCount, std::string_view format) {
-    const DateTime d = dateFromDayCount(dayCount);
+    const base::CivilDateTime d = base::civilFromDayCount(dayCount);
     std::string out;
     bool pad = true;
     for (size_t i = 0; i < format.size();) {
@@ -374,7 +371,7 @@ std::string formatDate(double dayCount, std::string_view format) {
 }
 
 double parseDate(std::string_view text, std::string_view format) {
-    DateTime d;
+    base::CivilDateTime d;
     d.year = 0;
     d.month = 1;
     d.day = 1;
@@ -448,11 +445,11 @@ double parseDate(std::string_view text, std::string_view format) {
     if (p != text.size())
         throw EngineError("ORA-01830: date format picture ends before converting entire input string");
     if (!haveYear) {
-        d.year = dateFromDayCount(now()).year;
+        d.year = base::civilFromDayCount(now()).year;
     }
     if (d.month < 1 || d.month > 12)
         throw EngineError("ORA-01843: not a valid month");
-    if (d.day < 1 || d.day > daysInMonth(d.year, d.month))
+    if (d.day < 1 || d.day > base::daysInMonth(d.year, d.month))
         throw EngineError("ORA-01847: day of month must be between 1 and last day of month");
     if (d.hour > 23)
         throw EngineError("ORA-01850: hour must be between 0 and 23");
@@ -460,28 +457,28 @@ double parseDate(std::string_view text, std::string_view format) {
         throw EngineError("ORA-01851: minutes must be between 0 and 59");
     if (d.second > 59)
         throw EngineError("ORA-01852: seconds must be between 0 and 59");
-    return dayCountFromDate(d.year, d.month, d.day, d.hour, d.minute, d.second);
+    return base::dayCount(d.year, d.month, d.day, d.hour, d.minute, d.second);
 }
 
 double truncDate(double dayCount, std::string_view format) {
     std::string f;
     for (char c : format)
         if (!std::isspace(static_cast<unsigned char>(c)))
-            f += upperChar(c);
-    const DateTime d = dateFromDayCount(dayCount);
+            f += base::upperAscii(c);
+    const base::CivilDateTime d = base::civilFromDayCount(dayCount);
     if (f == "DD" || f == "DDD" || f == "J")
-        return std::floor(dayCount);
+        return static_cast<double>(base::dayNumberOf(dayCount));
     if (f == "MM" || f == "MON" || f == "MONTH" || f == "RM")
-        return dayCountFromDate(d.year, d.month, 1);
+        return base::dayCount(d.year, d.month, 1);
     if (f == "YYYY" || f == "YEAR" || f == "YY" || f == "Y" || f == "YYY" || f == "SYYYY" || f == "RR" ||
         f == "RRRR")
-        return dayCountFromDate(d.year, 1, 1);
+        return base::dayCount(d.year, 1, 1);
     if (f == "Q")
-        return dayCountFromDate(d.year, (d.month - 1) / 3 * 3 + 1, 1);
+        return base::dayCount(d.year, (d.month - 1) / 3 * 3 + 1, 1);
     if (f == "HH" || f == "HH24" || f == "HH12")
-        return dayCountFromDate(d.year, d.month, d.day, d.hour);
+        return base::dayCount(d.year, d.month, d.day, d.hour);
     if (f == "MI")
-        return dayCountFromDate(d.year, d.month, d.day, d.hour, d.minute);
+        return base::dayCount(d.year, d.month, d.day, d.hour, d.minute);
     throw EngineError("ORA-01898: too many precision specifiers (date format '" + std::string(format) + "')");
 }
 

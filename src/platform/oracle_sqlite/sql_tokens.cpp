@@ -15,26 +15,10 @@ bool isWordChar(unsigned char c) {
 
 } // namespace
 
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-std::string upper(std::string_view text) {
-    std::string result(text);
-    for (char& c : result)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return result;
-}
-
 bool Token::is(TokenKind k, std::string_view t) const {
     if (kind != k)
         return false;
-    return k == TokenKind::Word ? equalsNoCase(text, t) : text == t;
+    return k == TokenKind::Word ? base::equalsIgnoreCase(text, t) : text == t;
 }
 
 Tokens tokenize(std::string_view sql) {

@@ -1,6 +1,8 @@
 // Tokens of an Oracle SQL text, as the statement rewriter sees them.
 #pragma once
 
+#include "platform/base/ascii_text.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,9 +39,6 @@ std::string joinTokens(const Tokens& tokens, size_t begin, size_t end);
 inline std::string joinTokens(const Tokens& tokens) {
     return joinTokens(tokens, 0, tokens.size());
 }
-
-bool equalsNoCase(std::string_view a, std::string_view b);
-std::string upper(std::string_view text);
 
 // Index of the token that closes the bracket opened at `open`, or tokens.size() when unbalanced.
 size_t matchingParen(const Tokens& tokens, size_t open);

@@ -26,7 +26,7 @@ bool isNameToken(const Token& t) {
 std::string nameText(const Token& t) {
     if (t.kind == TokenKind::Quoted)
         return t.text.substr(1, t.text.size() - 2);
-    return upper(t.text);
+    return base::upperAscii(t.text);
 }
 
 // Words after which '(' opens an expression, not the argument list of a function.
@@ -246,8 +246,9 @@ std::optional<std::vector<Tokens>> splitArguments(const Tokens& tokens, size_t o
 }
 
 bool isParameter(const RoutineDefinition& routine, const Token& bind) {
-    return std::any_of(routine.parameters.begin(), routine.parameters.end(),
-                       [&](const std::string& name) { return equalsNoCase(name, bind.text.substr(1)); });
+    return std::any_of(routine.parameters.begin(), routine.parameters.end(), [&](const std::string& name) {
+        return base::equalsIgnoreCase(name, bind.text.substr(1));
+    });
 }
 
 // The expression of a body `SELECT <expr> FROM DUAL`, keywords rewritten; std::nullopt for any other
@@ -386,8 +387,9 @@ std::optional<Tokens> inlineCall(ConnectionState& state, const Tokens& tokens, s
     std::vector<int> uses(routine.parameters.size(), 0);
     auto parameterOf = [&](const Token& t) {
         const auto p =
-            std::find_if(routine.parameters.begin(), routine.parameters.end(),
-                         [&](const std::string& name) { return equalsNoCase(name, t.text.substr(1)); });
+            std::find_if(routine.parameters.begin(), routine.parameters.end(), [&](const std::string& name) {
+                return base::equalsIgnoreCase(name, t.text.substr(1));
+            });
         return p == routine.parameters.end() ? routine.parameters.size()
                                              : static_cast<size_t>(p - routine.parameters.begin());
     };
@@ -462,7 +464,7 @@ void rewriteNames(ConnectionState& state, Tokens& tokens) {
             continue;
         }
         const bool third = i + 4 < n && tokens[i + 3].isOp(".") && isNameToken(tokens[i + 4]);
-        const std::string first = quotedSchema ? nameText(t) : upper(t.text);
+        const std::string first = quotedSchema ? nameText(t) : base::upperAscii(t.text);
         const std::string second = nameText(tokens[i + 2]);
         // The routine `r` whose name ends at token `last`: expanded inline when it is a simple function
         // called with arguments, else written as a call.
@@ -573,12 +575,12 @@ void qualifyBareTableNames(Tokens& tokens) {
     std::set<std::string> standalone;
     for (size_t i = 0; i < n; ++i)
         if (tokens[i].kind == TokenKind::Word && !afterDot(i) && !(i + 1 < n && tokens[i + 1].isOp(".")))
-            standalone.insert(upper(tokens[i].text));
+            standalone.insert(base::upperAscii(tokens[i].text));
     for (size_t i = 0; i < n; ++i) {
         Token& t = tokens[i];
         if (t.kind != TokenKind::Word || afterDot(i) || !qualifies(i))
             continue;
-        const std::string qualifier = upper(t.text);
+        const std::string qualifier = base::upperAscii(t.text);
         const auto table = tables.find(qualifier);
         if (table != tables.end() && !isSchemaName(qualifier) && !standalone.count(qualifier))
             t = Token{TokenKind::Quoted, "\"" + table->second + "\"", t.space};

@@ -1,5 +1,7 @@
 #include "platform/report/display_format.h"
 
+#include "platform/base/day_count.h"
+
 #include <QLocale>
 #include <QStringList>
 #include <cmath>
@@ -7,11 +9,6 @@
 namespace est03::report {
 
 namespace {
-
-const QDateTime& dayZero() {
-    static const QDateTime zero(QDate(1899, 12, 30), QTime(0, 0));
-    return zero;
-}
 
 struct NumberSection {
     QString prefix;
@@ -63,14 +60,14 @@ bool isDateMask(const QString& mask) {
 }
 
 QDateTime dateTimeFromDays(double days) {
-    const double whole = std::trunc(days);
-    const double fraction = std::fabs(days - whole);
-    const qint64 ms = std::llround(fraction * 86400000.0);
-    return dayZero().addDays(qint64(whole)).addMSecs(ms);
+    const base::DayAndTime split = base::splitDayCount(days, 86'400'000);
+    return QDateTime(QDate::fromJulianDay(base::kJulianDayOfDayZero + split.dayNumber),
+                     QTime::fromMSecsSinceStartOfDay(static_cast<int>(split.units)));
 }
 
 double daysFromDateTime(const QDateTime& dt) {
-    return double(dayZero().msecsTo(dt)) / 86400000.0;
+    return base::dayCountAt(dt.date().toJulianDay() - base::kJulianDayOfDayZero,
+                            dt.time().msecsSinceStartOfDay() / 86'400'000.0);
 }
 
 QString formatNumber(double value, const QString& mask) {

@@ -4,11 +4,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <list>
-#include <unordered_map>
 
+#include "platform/base/ascii_text.h"
+#include "platform/base/lru_cache.h"
 #include "platform/oracle_sqlite/oracle_sqlite.h"
-#include "platform/sql/ascii.h"
 #include "platform/sql/query.h"
 #include "platform/sql/value.h"
 
@@ -17,7 +16,7 @@ namespace est03::sql {
 namespace {
 
 // Enough for every template of a report family in its switched variants; beyond that the least
-// recently used statements are finalised.
+// recently used statements are finalised and the least recently used translations dropped.
 constexpr std::size_t kMaxIdleStatements = 128;
 constexpr std::size_t kMaxTranslations = 512;
 
@@ -26,34 +25,27 @@ std::vector<Database*>& registry() {
     return all;
 }
 
-std::string trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return std::string(s);
-}
-
-std::string lineName(const std::string& line) {
-    return trimmed(std::string_view(line).substr(0, line.find('=')));
+std::string_view lineName(std::string_view line) {
+    return base::trimmed(line.substr(0, line.find('=')));
 }
 
 } // namespace
 
 struct Database::Cache {
-    struct Idle {
-        std::string key;
-        sqlite3_stmt* statement;
+    // Finalises a statement when the cache lets go of it.
+    struct Finalize {
+        void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
     };
-    std::list<Idle> idle; // most recently returned first
-    std::unordered_map<std::string, std::shared_ptr<const std::vector<std::string>>> translations;
-    unsigned long long translationsGeneration = 0; // catalogue the translations were made against
+    using Statement = std::unique_ptr<sqlite3_stmt, Finalize>;
+    using Statements = std::shared_ptr<const std::vector<std::string>>;
+
+    base::LruCache<Statement> idle{kMaxIdleStatements};        // by engine text; checked in, waiting
+    base::LruCache<Statements> translations{kMaxTranslations}; // by Oracle text
+    unsigned long long translationsGeneration = 0;             // catalogue the translations were made against
     std::size_t prepared = 0;
     std::size_t reused = 0;
 
     void finalizeAll() {
-        for (auto& entry : idle)
-            sqlite3_finalize(entry.statement);
         idle.clear();
         translations.clear();
     }
@@ -75,7 +67,7 @@ Database::~Database() {
 
 Database* Database::find(const std::string& alias) {
     for (Database* db : registry())
-        if (equalsIgnoreCase(db->alias_, alias))
+        if (base::equalsIgnoreCase(db->alias_, alias))
             return db;
     return nullptr;
 }
@@ -85,25 +77,13 @@ void Database::setParams(const std::vector<std::string>& lines) {
 }
 
 void Database::setParamsText(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(std::move(line));
-        start = end + 1;
-    }
-    params_ = std::move(lines);
+    params_ = base::splitLines(text);
 }
 
 std::string Database::param(const std::string& name, const std::string& fallback) const {
-    const std::string wanted = trimmed(name);
+    const std::string_view wanted = base::trimmed(name);
     for (const auto& line : params_) {
-        if (equalsIgnoreCase(lineName(line), wanted)) {
+        if (base::equalsIgnoreCase(lineName(line), wanted)) {
             const std::size_t eq = line.find('=');
             std::string value = eq == std::string::npos ? std::string() : line.substr(eq + 1);
             if (!value.empty() && value.back() == '\r')
@@ -115,9 +95,9 @@ std::string Database::param(const std::string& name, const std::string& fallback
 }
 
 bool Database::hasParam(const std::string& name) const {
-    const std::string wanted = trimmed(name);
+    const std::string_view wanted = base::trimmed(name);
     for (const auto& line : params_)
-        if (equalsIgnoreCase(lineName(line), wanted))
+        if (base::equalsIgnoreCase(lineName(line), wanted))
             return true;
     return false;
 }
@@ -224,13 +204,9 @@ Database::CacheStats Database::cacheStats() const {
 
 sqlite3_stmt* Database::checkOut(const std::string& engineSql) {
     sqlite3* db = handle();
-    for (auto it = cache_->idle.begin(); it != cache_->idle.end(); ++it) {
-        if (it->key.size() == engineSql.size() && it->key == engineSql) {
-            sqlite3_stmt* statement = it->statement;
-            cache_->idle.erase(it);
-            ++cache_->reused;
-            return statement;
-        }
+    if (auto statement = cache_->idle.take(engineSql)) {
+        ++cache_->reused;
+        return statement->release();
     }
     sqlite3_stmt* statement = nullptr;
     const char* tail = nullptr;
@@ -266,11 +242,7 @@ void Database::checkIn(const std::string& engineSql, sqlite3_stmt* statement) {
     }
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    cache_->idle.push_front({engineSql, statement});
-    while (cache_->idle.size() > kMaxIdleStatements) {
-        sqlite3_finalize(cache_->idle.back().statement);
-        cache_->idle.pop_back();
-    }
+    cache_->idle.put(engineSql, Cache::Statement(statement));
 }
 
 std::shared_ptr<const std::vector<std::string>> Database::translated(const std::string& text) {
@@ -281,8 +253,8 @@ std::shared_ptr<const std::vector<std::string>> Database::translated(const std::
         cache_->translations.clear();
         cache_->translationsGeneration = generation;
     }
-    if (auto it = cache_->translations.find(text); it != cache_->translations.end())
-        return it->second;
+    if (const auto* statements = cache_->translations.find(text))
+        return *statements;
     std::shared_ptr<const std::vector<std::string>> statements;
     try {
         statements = std::make_shared<const std::vector<std::string>>(oracle_sqlite::translate(db, text));
@@ -291,10 +263,7 @@ std::shared_ptr<const std::vector<std::string>> Database::translated(const std::
     } catch (const std::exception& e) {
         throw DatabaseError(e.what());
     }
-    if (cache_->translations.size() >= kMaxTranslations)
-        cache_->translations.clear();
-    cache_->translations.emplace(text, statements);
-    return statements;
+    return cache_->translations.put(text, std::move(statements));
 }
 
 } // namespace est03::sql

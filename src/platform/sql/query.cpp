@@ -5,7 +5,7 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/sql/ascii.h"
+#include "platform/base/ascii_text.h"
 #include "platform/sql/database.h"
 
 namespace est03::sql {
@@ -31,24 +31,6 @@ namespace {
 
 [[noreturn]] void engineFailure(sqlite3* handle) {
     throw DatabaseError(sqlite3_errmsg(handle));
-}
-
-std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    if (text.empty())
-        return lines;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = text.find('\n', start);
-        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(std::move(line));
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    return lines;
 }
 
 // Releases a statement back to the cache on every path out of a run, errors included.
@@ -100,7 +82,7 @@ Query::~Query() {
 // ---- text and parameters ----
 
 void Query::setSql(const std::string& text) {
-    setLines(splitLines(text));
+    setLines(base::splitLines(text));
 }
 
 void Query::setLines(const std::vector<std::string>& lines) {
@@ -135,7 +117,7 @@ void Query::deriveParams() {
     auto& vanished = impl_->vanished;
     auto take = [](std::vector<Param>& from, const std::string& name, Param& into) {
         for (auto it = from.begin(); it != from.end(); ++it) {
-            if (equalsIgnoreCase(it->name, name)) {
+            if (base::equalsIgnoreCase(it->name, name)) {
                 into.value = std::move(it->value);
                 into.bound = it->bound;
                 from.erase(it);
@@ -164,14 +146,14 @@ void Query::deriveParams() {
 
 bool Query::hasParam(const std::string& name) const {
     for (const auto& p : params_)
-        if (equalsIgnoreCase(p.name, name))
+        if (base::equalsIgnoreCase(p.name, name))
             return true;
     return false;
 }
 
 Param& Query::param(const std::string& name) {
     for (auto& p : params_)
-        if (equalsIgnoreCase(p.name, name))
+        if (base::equalsIgnoreCase(p.name, name))
             return p;
     throw DatabaseError("Parameter '" + name + "' not found");
 }
@@ -253,7 +235,7 @@ void Query::run(Database& db, bool keepRows) {
             const std::string name(raw + 1); // without the leading ':'
             const Param* found = nullptr;
             for (const auto& p : params_)
-                if (equalsIgnoreCase(p.name, name)) {
+                if (base::equalsIgnoreCase(p.name, name)) {
                     found = &p;
                     break;
                 }
@@ -310,7 +292,7 @@ void Query::run(Database& db, bool keepRows) {
             const char* name = sqlite3_column_name(st, c);
             const char* declared = sqlite3_column_decltype(st, c);
             impl_->names.emplace_back(name ? name : "");
-            impl_->isDate.push_back(declared && equalsIgnoreCase(declared, "DATE"));
+            impl_->isDate.push_back(declared && base::equalsIgnoreCase(declared, "DATE"));
         }
         impl_->row.assign(static_cast<std::size_t>(columns), Value());
         impl_->eof = rc != SQLITE_ROW;
@@ -444,7 +426,7 @@ std::string Query::fieldName(int index) const {
 
 bool Query::hasField(const std::string& name) const {
     for (const auto& n : impl_->names)
-        if (equalsIgnoreCase(n, name))
+        if (base::equalsIgnoreCase(n, name))
             return true;
     return false;
 }
@@ -461,7 +443,7 @@ const Value& Query::fieldByName(const std::string& name) const {
     if (!impl_->active)
         throw DatabaseError("Field '" + name + "' not found: the statement is not open");
     for (std::size_t i = 0; i < impl_->names.size(); ++i)
-        if (equalsIgnoreCase(impl_->names[i], name))
+        if (base::equalsIgnoreCase(impl_->names[i], name))
             return impl_->row[i];
     throw DatabaseError("Field '" + name + "' not found");
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sql/ascii.h"
+#include "platform/base/ascii_text.h"
 #include "platform/sql/query.h"
 
 namespace est03::sql {
@@ -60,7 +60,7 @@ std::vector<std::string> parameterNames(const std::string& sql) {
         sql,
         [&](std::string name) {
             for (const auto& known : names)
-                if (equalsIgnoreCase(known, name))
+                if (base::equalsIgnoreCase(known, name))
                     return;
             names.push_back(std::move(name));
         },

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/base/ascii_text.h"
 #include "platform/sql/day_count.h"
 
 namespace est03::sql {
@@ -14,18 +15,10 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-std::string_view trimBlanks(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
-}
-
 // Numbers typed by users and returned as text by the engine use either separator, and never an exponent.
 // Returns false when the text is not of the form [sign] digits [separator digits].
 bool parseDecimal(std::string_view text, bool allowFraction, double& out) {
-    std::string_view s = trimBlanks(text);
+    std::string_view s = base::trimmed(text, " \t");
     std::string normal;
     normal.reserve(s.size());
     std::size_t i = 0;
@@ -99,7 +92,7 @@ bool expect(std::string_view s, std::size_t& i, char c) {
 
 // "dd/mm/yyyy", optionally followed by " hh:nn" or " hh:nn:ss".
 bool parseDateText(std::string_view text, double& out) {
-    const std::string_view s = trimBlanks(text);
+    const std::string_view s = base::trimmed(text, " \t");
     std::size_t i = 0;
     int d = 0, m = 0, y = 0, h = 0, n = 0, sec = 0;
     if (!(readNumber(s, i, 2, d) && expect(s, i, '/') && readNumber(s, i, 2, m) && expect(s, i, '/') &&

@@ -6,26 +6,13 @@
 #include <charconv>
 #include <system_error>
 
+#include "platform/base/ascii_text.h"
 #include "platform/sql/value.h"
 
 namespace est03::stock {
 
-namespace {
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-} // namespace
-
 std::string aparado(const std::string& text) {
-    std::size_t b = 0;
-    std::size_t e = text.size();
-    while (b < e && isBlank(text[b]))
-        ++b;
-    while (e > b && isBlank(text[e - 1]))
-        --e;
-    return text.substr(b, e - b);
+    return std::string(base::trimmed(text));
 }
 
 std::int64_t inteiroDoTexto(const std::string& text) {

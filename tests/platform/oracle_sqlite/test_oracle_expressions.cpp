@@ -121,6 +121,11 @@ TEST_F(OracleExpressions, DatesAreDayCounts) {
          "'25/12/2023 08:05'"},
         {"SELECT TO_DATE('31/02/2023', 'dd/mm/yyyy') FROM DUAL", "ERROR: ORA-01847"},
         {"SELECT TO_DATE('25/13/2023', 'dd/mm/yyyy') FROM DUAL", "ERROR: ORA-01843"},
+        // before day zero the time still runs forward in the day, as the data layer reads it
+        {"SELECT TO_DATE('29/12/1899 06:00', 'dd/mm/yyyy hh24:mi') FROM DUAL", "-1.25"},
+        {"SELECT TO_CHAR(-1.25, 'dd/mm/yyyy hh24:mi') FROM DUAL", "'29/12/1899 06:00'"},
+        {"SELECT TRUNC(-1.25) FROM DUAL", "-1"},
+        {"SELECT ADD_MONTHS(-1.25, 1) FROM DUAL", "30.25"},
         {"SELECT TO_CHAR(ADD_MONTHS(TO_DATE('31/01/2024', 'dd/mm/yyyy'), 1), 'dd/mm/yyyy') FROM DUAL",
          "'29/02/2024'"},
         {"SELECT TO_CHAR(ADD_MONTHS(TO_DATE('15/01/2024', 'dd/mm/yyyy'), -2), 'dd/mm/yyyy') FROM DUAL",
@@ -150,6 +155,10 @@ TEST_F(OracleExpressions, Text) {
         {"SELECT LENGTH('Câmara') FROM DUAL", "6"},
         {"SELECT UPPER('câmara') FROM DUAL", "'CÂMARA'"},
         {"SELECT LOWER('AÇÃO') FROM DUAL", "'ação'"},
+        // the whole of Unicode, one code point for one as Oracle maps them ('ß' has no single capital)
+        {"SELECT UPPER('œuvre ÿ ł ǆ') FROM DUAL", "'ŒUVRE Ÿ Ł Ǆ'"},
+        {"SELECT LOWER('ŁÓDŹ ΑΒΓ ДОМ') FROM DUAL", "'łódź αβγ дом'"},
+        {"SELECT UPPER('straße') FROM DUAL", "'STRAßE'"},
         {"SELECT TRIM('  x  ') FROM DUAL", "'x'"},
         {"SELECT TRIM('   ') FROM DUAL", "NULL"},
         {"SELECT LTRIM('xxaxx', 'x') FROM DUAL", "'axx'"},

@@ -1,6 +1,8 @@
 // Statements over schema tables: names, ordering, windows, DML, scripts and the errors they give.
 #include "oracle_fixture.h"
 
+#include <gmock/gmock.h>
+
 namespace est03::oracle_sqlite::testing {
 namespace {
 
@@ -132,15 +134,14 @@ TEST_F(OracleStatements, NamedParametersSurviveTranslation) {
 }
 
 TEST_F(OracleStatements, FailingScriptRollsBackAndNamesTheStatement) {
-    try {
-        executeScript(db(), "INSERT INTO KARVO_VEN.LINHA VALUES (4, 40, 'Suínos');\n"
-                            "INSERT INTO KARVO.XYZ VALUES (1);");
-        FAIL() << "the script should fail";
-    } catch (const EngineError& e) {
-        const std::string message = e.what();
-        EXPECT_NE(message.find("no such table: KARVO.XYZ"), std::string::npos) << message;
-        EXPECT_NE(message.find("INSERT INTO KARVO.XYZ"), std::string::npos) << message;
-    }
+    EXPECT_THAT(
+        [this] {
+            executeScript(db(), "INSERT INTO KARVO_VEN.LINHA VALUES (4, 40, 'Suínos');\n"
+                                "INSERT INTO KARVO.XYZ VALUES (1);");
+        },
+        ::testing::ThrowsMessage<EngineError>(
+            ::testing::AllOf(::testing::HasSubstr("no such table: KARVO.XYZ"),
+                             ::testing::HasSubstr("INSERT INTO KARVO.XYZ"))));
     EXPECT_EQ(ask(db(), "SELECT COUNT(*) FROM KARVO_VEN.LINHA WHERE CODIGO_LINHA = 40"), "0");
 }
 
@@ -173,12 +174,8 @@ TEST_F(OracleStatements, MalformedSqlComesBackAsErrors) {
 
 TEST_F(OracleStatements, EngineErrorsCarryTheEngineMessage) {
     EXPECT_EQ(ask(db(), "SELECT * FROM KARVO.XYZ"), "ERROR: no such table: KARVO.XYZ");
-    try {
-        executeScript(db(), "UPDATE KARVO_VEN.LINHA SET NAO_EXISTE = 1");
-        FAIL() << "the update should fail";
-    } catch (const EngineError& e) {
-        EXPECT_NE(std::string(e.what()).find("no such column: NAO_EXISTE"), std::string::npos) << e.what();
-    }
+    EXPECT_THAT([this] { executeScript(db(), "UPDATE KARVO_VEN.LINHA SET NAO_EXISTE = 1"); },
+                ::testing::ThrowsMessage<EngineError>(::testing::HasSubstr("no such column: NAO_EXISTE")));
 }
 
 } // namespace

@@ -6,9 +6,17 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace est03::report;
+using ::testing::AllOfArray;
+using ::testing::HasSubstr;
+using ::testing::Matcher;
+using ::testing::ThrowsMessage;
 
 namespace {
 
@@ -166,14 +174,10 @@ TEST_F(LayoutCompositionTest, FaultsInPartsNameTheChainOfFiles) {
         QFile::remove(dir_.filePath(QStringLiteral("comum/parte.json")));
         if (c.part)
             write(QStringLiteral("comum/parte.json"), c.part);
-        try {
-            load(c.layout);
-            ADD_FAILURE() << c.label << ": accepted";
-        } catch (const LayoutError& e) {
-            const QString message = QString::fromStdString(e.what());
-            for (const char* word : c.mustMention)
-                EXPECT_TRUE(message.contains(QLatin1String(word))) << c.label << ": " << e.what();
-        }
+        std::vector<Matcher<std::string>> mentions;
+        for (const char* word : c.mustMention)
+            mentions.push_back(HasSubstr(word));
+        EXPECT_THAT([&] { load(c.layout); }, ThrowsMessage<LayoutError>(AllOfArray(mentions))) << c.label;
     }
 }
 

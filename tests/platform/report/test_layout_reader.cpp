@@ -1,9 +1,17 @@
 #include "platform/report/layout_reader.h"
 #include "report_test_support.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace est03::report;
+using ::testing::AllOfArray;
+using ::testing::HasSubstr;
+using ::testing::Matcher;
+using ::testing::ThrowsMessage;
 
 namespace {
 
@@ -91,14 +99,12 @@ TEST_F(LayoutReaderTest, FaultsNameTheFileAndTheElement) {
          {"broken.json", "lstNada"}},
     };
     for (const BadLayout& c : cases) {
-        try {
-            parseLayout(QByteArray(c.json), QStringLiteral("broken.json"));
-            ADD_FAILURE() << c.label << ": accepted";
-        } catch (const LayoutError& e) {
-            const QString message = QString::fromStdString(e.what());
-            for (const char* word : c.mustMention)
-                EXPECT_TRUE(message.contains(QLatin1String(word))) << c.label << ": " << e.what();
-        }
+        std::vector<Matcher<std::string>> mentions;
+        for (const char* word : c.mustMention)
+            mentions.push_back(HasSubstr(word));
+        EXPECT_THAT([&] { parseLayout(QByteArray(c.json), QStringLiteral("broken.json")); },
+                    ThrowsMessage<LayoutError>(AllOfArray(mentions)))
+            << c.label;
     }
 }
 

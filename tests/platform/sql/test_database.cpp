@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,6 +9,8 @@
 using est03::sql::Database;
 using est03::sql::DatabaseError;
 using est03::sql::Query;
+using ::testing::HasSubstr;
+using ::testing::ThrowsMessage;
 
 namespace {
 
@@ -120,20 +123,10 @@ TEST_F(DatabaseConnection, OwnConnectionFailsClearlyWithoutAUsableFile) {
     Query q;
     q.setSql("SELECT CODIGO FROM PRODUTO");
 
-    try {
-        q.open();
-        ADD_FAILURE() << "opened without a DATABASE parameter";
-    } catch (const DatabaseError& e) {
-        EXPECT_NE(std::string(e.what()).find("DATABASE"), std::string::npos) << e.what();
-    }
+    EXPECT_THAT([&q] { q.open(); }, ThrowsMessage<DatabaseError>(HasSubstr("DATABASE")));
 
     db.setParams({"DATABASE=" + (folder_ / "missing.db").string()});
-    try {
-        q.open();
-        ADD_FAILURE() << "opened a missing file";
-    } catch (const DatabaseError& e) {
-        EXPECT_NE(std::string(e.what()).find("missing.db"), std::string::npos) << e.what();
-    }
+    EXPECT_THAT([&q] { q.open(); }, ThrowsMessage<DatabaseError>(HasSubstr("missing.db")));
     EXPECT_FALSE(std::filesystem::exists(folder_ / "missing.db")) << "connecting must not create a database";
 
     const auto notADatabase = folder_ / "notes.txt";

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -11,6 +12,9 @@ using est03::sql::Database;
 using est03::sql::DatabaseError;
 using est03::sql::Query;
 using est03::sql::Value;
+using ::testing::HasSubstr;
+using ::testing::StrEq;
+using ::testing::ThrowsMessage;
 
 namespace {
 
@@ -47,12 +51,8 @@ TEST_F(QueryTest, FieldsAreTypedAsTheConnectionDeliversThem) {
     EXPECT_TRUE(q.fieldByName("OBS").isNull());
     EXPECT_TRUE(q.hasField("obs"));
     EXPECT_FALSE(q.hasField("NOPE"));
-    try {
-        q.fieldByName("NOPE");
-        ADD_FAILURE();
-    } catch (const DatabaseError& e) {
-        EXPECT_STREQ(e.what(), "Field 'NOPE' not found");
-    }
+    EXPECT_THAT([&q] { q.fieldByName("NOPE"); },
+                ThrowsMessage<DatabaseError>(StrEq("Field 'NOPE' not found")));
 }
 
 TEST_F(QueryTest, RowsAreWalkedAndRewound) {
@@ -129,12 +129,8 @@ TEST_F(QueryTest, EmptyTextBindsNull) {
 TEST_F(QueryTest, BindingNeedsAParameterOfTheTextAndAFiniteNumber) {
     Query q;
     q.setSql("SELECT CODIGO FROM PRODUTO WHERE CODIGO = :c");
-    try {
-        q.bindText("X", "1");
-        ADD_FAILURE();
-    } catch (const DatabaseError& e) {
-        EXPECT_STREQ(e.what(), "Parameter 'X' not found");
-    }
+    EXPECT_THAT([&q] { q.bindText("X", "1"); },
+                ThrowsMessage<DatabaseError>(StrEq("Parameter 'X' not found")));
     EXPECT_THROW(q.bindDouble("c", std::nan("")), DatabaseError);
     EXPECT_THROW(q.bindDateTime("c", HUGE_VAL), DatabaseError);
     EXPECT_FALSE(q.param("c").bound);
@@ -184,6 +180,29 @@ TEST_F(QueryTest, TwoStatementsWithTheSameTextReadSideBySide) {
     }
     EXPECT_EQ(pairs, (std::vector<std::string>{"1/2", "2/2", "3/2"}));
     EXPECT_EQ(db_->cacheStats().prepared, 2u);
+}
+
+TEST_F(QueryTest, TheLeastRecentlyUsedStatementsAreFinalisedFirst) {
+    // One more statement than the cache keeps, with the first one used again half way: it stays, and the
+    // oldest of the others is the one prepared again.
+    auto run = [](int n) {
+        Query q;
+        q.setSql("SELECT " + std::to_string(n) + " FROM DUAL");
+        q.open();
+        EXPECT_EQ(q.field(0).asInteger(), n);
+    };
+    db_->clearCaches();
+    constexpr int kKept = 128;
+    for (int n = 0; n < kKept; ++n)
+        run(n);
+    run(0);
+    run(kKept); // the cache is full: statement 1 goes
+    EXPECT_EQ(db_->cacheStats().idle, std::size_t(kKept));
+    const auto before = db_->cacheStats();
+    run(0);
+    EXPECT_EQ(db_->cacheStats().reused - before.reused, 1u);
+    run(1);
+    EXPECT_EQ(db_->cacheStats().prepared - before.prepared, 1u);
 }
 
 TEST_F(QueryTest, PreparedStatementsAreReusedByText) {
@@ -243,20 +262,16 @@ struct BadStatement {
     const char* messagePart;
 };
 // Names the case in test listings instead of a dump of its bytes.
-void PrintTo(const BadStatement& c, std::ostream* os) { *os << c.text; }
-
+void PrintTo(const BadStatement& c, std::ostream* os) {
+    *os << c.text;
+}
 
 class QueryErrors : public QueryTest, public ::testing::WithParamInterface<BadStatement> {};
 
 TEST_P(QueryErrors, FailWithTheEngineMessage) {
     Query q;
     q.setSql(GetParam().text);
-    try {
-        q.open();
-        ADD_FAILURE() << "opened: " << GetParam().text;
-    } catch (const DatabaseError& e) {
-        EXPECT_NE(std::string(e.what()).find(GetParam().messagePart), std::string::npos) << e.what();
-    }
+    EXPECT_THAT([&q] { q.open(); }, ThrowsMessage<DatabaseError>(HasSubstr(GetParam().messagePart)));
     EXPECT_FALSE(q.active());
     // nothing is left checked out: the same statement object works afterwards
     q.setSql("SELECT CODIGO FROM PRODUTO");

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "platform/sql/day_count.h"
@@ -6,6 +7,8 @@
 using est03::sql::ConversionError;
 using est03::sql::dayCount;
 using est03::sql::Value;
+using ::testing::StrEq;
+using ::testing::ThrowsMessage;
 
 namespace {
 
@@ -44,27 +47,18 @@ TEST(ValueNumber, TextAcceptsSignDigitsAndOneSeparator) {
     for (const auto& [text, number] : good)
         EXPECT_DOUBLE_EQ(Value::text(text).asDouble(), number) << text;
 
-    for (const char* bad : {"abc", "", "1.2.3", "1,2.3", "1e5", "12a", "-", ".", "0x10", "1 000"}) {
-        try {
-            Value::text(bad).asDouble();
-            ADD_FAILURE() << "accepted '" << bad << "'";
-        } catch (const ConversionError& e) {
-            EXPECT_EQ(std::string(e.what()),
-                      "'" + std::string(bad) + "' is not a valid floating point value");
-        }
-    }
+    for (const char* bad : {"abc", "", "1.2.3", "1,2.3", "1e5", "12a", "-", ".", "0x10", "1 000"})
+        EXPECT_THAT([bad] { Value::text(bad).asDouble(); },
+                    ThrowsMessage<ConversionError>(
+                        StrEq("'" + std::string(bad) + "' is not a valid floating point value")));
 }
 
 TEST(ValueNumber, IntegersFromTextHaveNoDecimals) {
     EXPECT_EQ(Value::text("-15").asInteger(), -15);
-    for (const char* bad : {"1.5", "2,0", "x", ""}) {
-        try {
-            Value::text(bad).asInteger();
-            ADD_FAILURE() << "accepted '" << bad << "'";
-        } catch (const ConversionError& e) {
-            EXPECT_EQ(std::string(e.what()), "'" + std::string(bad) + "' is not a valid integer value");
-        }
-    }
+    for (const char* bad : {"1.5", "2,0", "x", ""})
+        EXPECT_THAT(
+            [bad] { Value::text(bad).asInteger(); },
+            ThrowsMessage<ConversionError>(StrEq("'" + std::string(bad) + "' is not a valid integer value")));
     // numbers round to the nearest integer
     EXPECT_EQ(Value::number(11.6).asInteger(), 12);
     EXPECT_EQ(Value::number(-2.4).asInteger(), -2);

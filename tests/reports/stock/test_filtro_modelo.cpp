@@ -1,5 +1,6 @@
 // The parameter model: reading field texts, resolving the product line, the key lists with their
 // warnings and header texts, and the parameter set each break's master query gets.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QLocale>
@@ -24,15 +25,10 @@ TEST(FiltroTexto, WholeNumbersAsTheBlockDecisionsReadThem) {
     EXPECT_EQ(inteiroDoTexto("-1"), -1);
     EXPECT_EQ(inteiroDoTexto(" 12 "), 12);
     EXPECT_EQ(inteiroDoTexto("+7"), 7);
-    for (const char* ruim : {"", "abc", "1,5", "1.5", "12a", "- 1", "+-1"}) {
-        SCOPED_TRACE(ruim);
-        try {
-            inteiroDoTexto(ruim);
-            ADD_FAILURE() << "accepted";
-        } catch (const sql::ConversionError& e) {
-            EXPECT_EQ(std::string(e.what()), std::string("'") + ruim + "' is not a valid integer value");
-        }
-    }
+    for (const char* ruim : {"", "abc", "1,5", "1.5", "12a", "- 1", "+-1"})
+        EXPECT_THAT([ruim] { inteiroDoTexto(ruim); },
+                    ::testing::ThrowsMessage<sql::ConversionError>(
+                        ::testing::StrEq(std::string("'") + ruim + "' is not a valid integer value")));
 }
 
 TEST(FiltroTexto, DecimalsFollowTheLocaleSeparator) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "data/db_routines.h"
+#include "platform/base/day_count.h"
 
 namespace est03::stock {
 
@@ -123,12 +124,12 @@ FontesCabecalho fontesDaSessao() {
 QString textoData(const std::optional<double>& dia) {
     if (!dia)
         return {};
-    const double dias = std::floor(*dia);
-    const QDate data = QDate(1899, 12, 30).addDays(qint64(dias));
-    const qint64 minutos = qint64(std::llround((*dia - dias) * 24 * 60));
-    if (minutos == 0)
+    const base::DayAndTime minutos = base::splitDayCount(*dia, 24 * 60);
+    const QDate data = QDate::fromJulianDay(base::kJulianDayOfDayZero + minutos.dayNumber);
+    if (minutos.units == 0)
         return data.toString(QStringLiteral("dd/MM/yyyy"));
-    return QDateTime(data, QTime(0, 0)).addSecs(minutos * 60).toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+    const QTime hora = QTime(0, 0).addSecs(static_cast<int>(minutos.units * 60));
+    return QDateTime(data, hora).toString(QStringLiteral("dd/MM/yyyy hh:mm"));
 }
 
 report::BeforePrint cabecalhoEstoque(const LayoutEstoque& layout, const TFiltroEstoque& filtro,
