@@ -1,0 +1,332 @@
+// The stock report's filter screen driven as a user drives it: keys, clicks and focus changes on the real
+// window (offscreen), against the small host database of the stock tests.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <set>
+
+#include "../../../forms/form_test_support.h"
+#include "../stock_fixture.h"
+#include "../test_run_support.h"
+#include "platform/sql/day_count.h"
+#include "reports/stock/descricoes_filtro.h"
+#include "reports/stock/layouts/relatorio_estoque.h"
+#include "reports/stock/queries/query_registry.h"
+#include "reports/stock/screen/campo_data.h"
+#include "reports/stock/screen/tf_restoque_geral.h"
+
+namespace est03::stock {
+namespace {
+
+using forms::testing::Recorders;
+using forms::testing::WithGuiApp;
+using testing::Caixa;
+using testing::StockFixture;
+
+// Every text of every page, the way a reader of the preview sees it.
+std::multiset<QString> textosDasPaginas(const RelatorioPronto& pronto) {
+    RelatorioEstoque relatorio(pronto.filtro, pronto.estado,
+                               consultasDoRelatorio(pronto.consultas, pronto.filtro.Quebra));
+    std::multiset<QString> textos;
+    for (const report::Page& p : relatorio.paginas().pages)
+        for (const report::Primitive& item : p.items)
+            if (item.kind == report::Primitive::Kind::Text)
+                textos.insert(item.text);
+    return textos;
+}
+
+// Stands in for the modal preview: keeps the pages' texts.
+class PreviewGravado : public SaidaRelatorio {
+public:
+    explicit PreviewGravado(std::multiset<QString>& textos) : textos_(textos) {}
+    void emitir(const RelatorioPronto& pronto) override { textos_ = textosDasPaginas(pronto); }
+
+private:
+    std::multiset<QString>& textos_;
+};
+
+struct Tela : WithGuiApp {
+    StockFixture fx;
+    Recorders recorders{QMessageBox::Ok};
+    TF_REstoqueGeral tela;
+    std::multiset<QString> paginas;
+    int previews = 0;
+
+    Tela() {
+        tela.setFabricaSaida([this](bool visualiza, QWidget*) -> std::unique_ptr<SaidaRelatorio> {
+            EXPECT_TRUE(visualiza);
+            ++previews;
+            return std::make_unique<PreviewGravado>(paginas);
+        });
+        forms::testing::showActive(tela);
+    }
+    template <typename T = QWidget> T* w(const char* nome) {
+        T* found = tela.findChild<T*>(QString::fromLatin1(nome));
+        EXPECT_NE(found, nullptr) << nome;
+        return found;
+    }
+    QCheckBox* caixa(const char* nome) { return w<QCheckBox>(nome); }
+    QString textoDe(const char* nome) {
+        if (auto* e = tela.findChild<QLineEdit*>(QString::fromLatin1(nome)))
+            return e->text();
+        return w<QLabel>(nome)->text();
+    }
+    // Types into a field and leaves it (its exit check runs).
+    void digita(const char* nome, const QString& texto) {
+        QLineEdit* e = w<QLineEdit>(nome);
+        e->setFocus();
+        e->selectAll();
+        if (texto.isEmpty())
+            QTest::keyClick(e, Qt::Key_Delete);
+        else
+            QTest::keyClicks(e, texto);
+        sai();
+    }
+    void sai() { w<QLineEdit>("EdtDiasEstoqueFim")->setFocus(); QApplication::processEvents(); }
+    void clica(const char* nome) { QTest::mouseClick(w<QAbstractButton>(nome), Qt::LeftButton); }
+    void quebra(int q) { w<QComboBox>("cmbQuebra")->setCurrentIndex(q); }
+};
+
+TEST(TelaEstoque, StartsWithTheDefaultsOfEveryRow) {
+    Tela t;
+    EXPECT_EQ(t.tela.windowTitle(), QString::fromUtf8("EST03 - Estoque Físico de Produto Acabado"));
+    const std::pair<const char*, const char*> padroes[] = {
+        {"edt_empresa", "0"}, {"Label4", "<Todas>"},       {"edLinha", "0"},     {"lblLinha", "<Todas>"},
+        {"edCamara", "0"},    {"lblCamara", "<Todas>"},    {"edContrato", "0"},  {"lblContrato", "<Todos>"},
+        {"EdtProduto", "0"},  {"Label8", "<Todos>"},       {"EdtDiasEstoqueIni", "0"},
+        {"EdtDiasEstoqueFim", "9999"}, {"Edt_Endereco", "0"}, {"lbl_AlmoxarifadoDescricao", "<Todos>"}};
+    for (const auto& [nome, texto] : padroes)
+        EXPECT_EQ(t.textoDe(nome), QString::fromUtf8(texto)) << nome;
+    for (const char* k : {"chkTendal", "chkDesossa", "chkMiudos", "chkSubProduto"})
+        EXPECT_TRUE(t.caixa(k)->isChecked()) << k;
+    EXPECT_FALSE(t.w("edtDataBase")->isEnabled());
+    EXPECT_FALSE(t.w("DT_Inicial")->isEnabled());
+    EXPECT_FALSE(t.w("btnMixProduto")->isEnabled());
+    EXPECT_TRUE(t.w("Pnl_CamaraEndereco")->isHidden());
+    EXPECT_TRUE(t.w<QRadioButton>("rgTipoRelatorio_1")->isChecked());
+    EXPECT_EQ(t.w<QComboBox>("cmbQuebra")->count(), 17);
+    // No parameter row for the session's company: no slaughter-lot panel, and the form is shorter by it.
+    EXPECT_TRUE(t.w("pnlLote")->isHidden());
+    EXPECT_EQ(t.tela.height(), TF_REstoqueGeral::kAlturaForm - TF_REstoqueGeral::kAlturaPainelLote);
+    EXPECT_TRUE(t.recorders.errors.empty());
+}
+
+TEST(TelaEstoque, ProductKindsKeepOneTicked) {
+    struct Caso {
+        std::vector<const char*> desmarcar; // clicked in this order, starting from all ticked
+        std::vector<const char*> marcados;  // afterwards
+    };
+    const Caso casos[] = {
+        {{"chkTendal", "chkDesossa", "chkMiudos", "chkSubProduto"}, {"chkTendal"}},
+        {{"chkDesossa", "chkMiudos", "chkSubProduto", "chkTendal"}, {"chkDesossa"}},
+        {{"chkTendal", "chkDesossa", "chkSubProduto", "chkMiudos"}, {"chkSubProduto"}},
+    };
+    for (const Caso& c : casos) {
+        Tela t;
+        for (const char* k : c.desmarcar)
+            t.clica(k);
+        std::vector<const char*> marcados;
+        for (const char* k : {"chkTendal", "chkDesossa", "chkMiudos", "chkSubProduto"})
+            if (t.caixa(k)->isChecked())
+                marcados.push_back(k);
+        EXPECT_EQ(std::vector<std::string>(marcados.begin(), marcados.end()),
+                  std::vector<std::string>(c.marcados.begin(), c.marcados.end()))
+            << c.desmarcar.back();
+    }
+}
+
+TEST(TelaEstoque, BaseDateUnticksTendalAndEmptiesItsFieldWhenUnticked) {
+    Tela t;
+    for (const char* k : {"chkDesossa", "chkMiudos", "chkSubProduto"})
+        t.clica(k);
+    t.clica("ckbDataBase");
+    EXPECT_FALSE(t.caixa("chkTendal")->isChecked());
+    EXPECT_TRUE(t.caixa("chkDesossa")->isChecked());
+    auto* data = t.w<CampoData>("edtDataBase");
+    EXPECT_TRUE(data->isEnabled());
+    data->setText(QStringLiteral("10/12/2026 08:15"));
+    ASSERT_TRUE(data->diaContado().has_value());
+    t.clica("ckbDataBase");
+    EXPECT_FALSE(data->isEnabled());
+    EXPECT_TRUE(data->vazio());
+    EXPECT_FALSE(data->diaContado().has_value());
+}
+
+TEST(TelaEstoque, DateFieldsRefuseDatesThatDoNotExist) {
+    WithGuiApp app;
+    CampoData d(false);
+    d.setText(QStringLiteral("31/02/2026"));
+    EXPECT_THROW(d.diaContado(), sql::ConversionError);
+    d.setText(QStringLiteral("28/02/2026"));
+    EXPECT_EQ(d.diaContado(), sql::dayCount(2026, 2, 28));
+    d.limpa();
+    EXPECT_FALSE(d.diaContado().has_value());
+}
+
+TEST(TelaEstoque, GroupingOnlyForTheAnalyticListingWithoutTheAddressPanel) {
+    Tela t;
+    auto* agrupar = t.caixa("chkAgruparEnderecadas");
+    EXPECT_FALSE(agrupar->isEnabled());
+    t.clica("rgTipoRelatorio_0");
+    ASSERT_TRUE(agrupar->isEnabled());
+    agrupar->setChecked(true);
+    t.quebra(14);
+    EXPECT_FALSE(agrupar->isEnabled());
+    EXPECT_FALSE(agrupar->isChecked());
+    t.quebra(0);
+    EXPECT_TRUE(agrupar->isEnabled());
+    agrupar->setChecked(true);
+    t.clica("rgTipoRelatorio_1");
+    EXPECT_FALSE(agrupar->isEnabled());
+    EXPECT_FALSE(agrupar->isChecked());
+}
+
+TEST(TelaEstoque, AddressPanelFollowsTheChamberStructure) {
+    Tela t;
+    t.fx.exec("UPDATE KARVO_MAT.CAMARA SET POSICAO_RUA = 1, TAMANHO_RUA = 2 WHERE CODIGO_CAMARA = 2");
+    t.digita("edCamara", "2");
+    t.quebra(14);
+    EXPECT_FALSE(t.w("Pnl_CamaraEndereco")->isHidden());
+    EXPECT_FALSE(t.w("Pnl_EstruturaEndereco")->isHidden());
+    EXPECT_TRUE(t.w("Pnl_Endereco")->isHidden());
+    // A plain chamber shows the address code instead.
+    t.digita("edCamara", "1");
+    EXPECT_TRUE(t.w("Pnl_EstruturaEndereco")->isHidden());
+    EXPECT_FALSE(t.w("Pnl_Endereco")->isHidden());
+    t.w<QLineEdit>("Edt_Endereco")->setText(QStringLiteral("77"));
+    t.quebra(0);
+    EXPECT_TRUE(t.w("Pnl_CamaraEndereco")->isHidden());
+    EXPECT_EQ(t.textoDe("Edt_Endereco"), QStringLiteral("0"));
+    EXPECT_EQ(t.textoDe("Lbl_Endereco"), QStringLiteral("<Todos>"));
+}
+
+TEST(TelaEstoque, KeyFiltersDropWhatACodeCannotHold) {
+    Tela t;
+    struct Caso {
+        const char* campo;
+        const char* digitado;
+        const char* fica;
+    };
+    const Caso casos[] = {{"edLinha", "1a-2", "12"}, {"edCamara", "-1x", "-1"}, {"edContrato", "b5", "5"},
+                          {"EdtDiasEstoqueIni", "3 0", "30"}};
+    for (const Caso& c : casos) {
+        auto* e = t.w<QLineEdit>(c.campo);
+        e->setFocus();
+        e->clear();
+        QTest::keyClicks(e, QString::fromLatin1(c.digitado));
+        EXPECT_EQ(e->text(), QString::fromLatin1(c.fica)) << c.campo;
+    }
+    auto* e = t.w<QLineEdit>("edLinha");
+    e->clear();
+    e->insert(QStringLiteral("9z9")); // as a paste does
+    emit e->textEdited(e->text());
+    EXPECT_EQ(e->text(), QStringLiteral("99"));
+}
+
+TEST(TelaEstoque, ExitChecksNormaliseAndDescribe) {
+    Tela t;
+    struct Caso {
+        const char* campo;
+        const char* digitado;
+        const char* fica;
+        const char* rotulo;
+        const char* descricao;
+    };
+    const Caso casos[] = {
+        {"edLinha", "", "0", "lblLinha", "<Todas>"},
+        {"edLinha", "20", "20", "lblLinha", "BOVINOS"},
+        {"edCamara", "-1", "-1", "lblCamara", "<Sem Câmara>"},
+        {"edCamara", "-", "0", "lblCamara", "<Todas>"},
+        {"edCamara", "2", "2", "lblCamara", "CAMARA DOIS"},
+        {"edContrato", "-1", "-1", "lblContrato", " <Sem Contrato>"},
+        {"edContrato", "500", "500", "lblContrato", "PEDIDO MERCADO CENTRAL"},
+        {"edtConservacao", "2", "2", "txtConservacao", "CONGELADO"},
+        {"edt_empresa", "2", "2", "Label4", "CARNES NORTE SA"},
+        {"EdtDiasEstoqueIni", "", "0", nullptr, nullptr},
+    };
+    for (const Caso& c : casos) {
+        t.digita(c.campo, QString::fromUtf8(c.digitado));
+        EXPECT_EQ(t.textoDe(c.campo), QString::fromUtf8(c.fica)) << c.campo << " " << c.digitado;
+        if (c.rotulo) {
+            EXPECT_EQ(t.textoDe(c.rotulo), QString::fromUtf8(c.descricao)) << c.campo << " " << c.digitado;
+        }
+    }
+    EXPECT_TRUE(t.recorders.messages.empty());
+    EXPECT_TRUE(t.recorders.errors.empty());
+}
+
+TEST(TelaEstoque, UnknownWarehouseWarnsAndTakesTheFocusBack) {
+    Tela t;
+    t.digita("Edt_Almoxarifado", "99");
+    ASSERT_EQ(t.recorders.messages.size(), 1u);
+    EXPECT_EQ(t.recorders.messages[0].text, QString::fromUtf8("Almoxarifado não localizado!"));
+    EXPECT_EQ(t.recorders.messages[0].title, QString::fromUtf8("..:: Atenção ::.."));
+    EXPECT_EQ(t.recorders.messages[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(t.textoDe("lbl_AlmoxarifadoDescricao"), QString());
+    EXPECT_EQ(QApplication::focusWidget(), t.w("Edt_Almoxarifado"));
+}
+
+TEST(TelaEstoque, DoubleMinusInTheChamberReachesTheErrorHandlerAndTheTextStays) {
+    Tela t;
+    t.digita("edCamara", "--");
+    ASSERT_EQ(t.recorders.errors.size(), 1u);
+    EXPECT_EQ(t.textoDe("edCamara"), QStringLiteral("--"));
+}
+
+TEST(TelaEstoque, SlaughterLotPanelForACompanyThatPrintsLots) {
+    Tela t;
+    t.fx.exec("INSERT INTO KARVO_PCP.PARAMETROS (CODIGO_EMPRESA, IMPRIME_LOTE_ABATE_TESTEIRA, "
+              "FORMATA_RASTREABILIDADE) VALUES (2, 1, 0)");
+    t.digita("edt_empresa", "2");
+    EXPECT_FALSE(t.w("pnlLote")->isHidden());
+    EXPECT_EQ(t.tela.height(), TF_REstoqueGeral::kAlturaForm);
+    t.digita("edt_empresa", "1");
+    EXPECT_TRUE(t.w("pnlLote")->isHidden());
+}
+
+// The preview's pages of a run started from the screen carry the same texts as the command line's run
+// with the same filters.
+TEST(TelaEstoque, PreviewFromTheScreenMatchesTheCommandLineRun) {
+    struct Caso {
+        int quebra;
+        int tipo; // rgTipoRelatorio
+        const char* linha;
+    };
+    const Caso casos[] = {{0, 1, "10"}, {0, 0, "0"}, {3, 1, "0"}};
+    for (const Caso& c : casos) {
+        Tela t;
+        t.fx.inserir(Caixa{.id = 1});
+        t.fx.inserir(Caixa{.id = 2, .peso = 12.5, .diasProducao = 30});
+        t.digita("edLinha", QString::fromLatin1(c.linha));
+        t.clica(c.tipo == 0 ? "rgTipoRelatorio_0" : "rgTipoRelatorio_1");
+        t.quebra(c.quebra);
+        t.clica("B_Visualiza");
+        ASSERT_EQ(t.previews, 1) << c.quebra;
+        EXPECT_TRUE(t.recorders.errors.empty()) << (t.recorders.errors.empty() ? "" : t.recorders.errors[0]);
+
+        TFiltroEstoque f;
+        f.CodigoAlmoxarifado = almoxarifadoPadrao("0");
+        f.CodigoLinha = c.linha;
+        f.TipoRelatorio = c.tipo;
+        f.Quebra = c.quebra;
+        TEstadoExecucao estado;
+        testing::InteracaoGravada ui;
+        ASSERT_TRUE(preencherDescricoes(f, estado, ui));
+        ConsultasEstoque consultas(f, estado);
+        std::multiset<QString> esperado;
+        PreviewGravado saida(esperado);
+        ASSERT_EQ(executarRelatorioEstoque(f, estado, consultas, ui, saida), FimExecucao::Emitido);
+        EXPECT_FALSE(esperado.empty());
+        EXPECT_EQ(t.paginas, esperado) << "break " << c.quebra;
+    }
+}
+
+} // namespace
+} // namespace est03::stock
