@@ -36,7 +36,6 @@ std::int64_t inteiroOuZero(const std::string& texto) {
     }
 }
 
-
 } // namespace
 
 bool produtoValido(TFiltroEstoque& f) {

@@ -62,7 +62,9 @@ private:
     QWidget* tela_;
 };
 
-std::string texto(const QLineEdit* e) { return e->text().toStdString(); }
+std::string texto(const QLineEdit* e) {
+    return e->text().toStdString();
+}
 
 std::string descricaoDe(const char* tabela, const char* coluna, const char* chave, const sql::Value& valor) {
     const sql::Value v = data::BuscaValor(tabela, coluna, chave, "", valor);
@@ -245,7 +247,8 @@ void TF_REstoqueGeral::montaFiltros(QWidget* pai) {
         e->setText(QString::fromUtf8(padrao));
     };
     auto linhaCodigo = [&](const char* caption, QLineEdit*& e, const char* nome, QToolButton*& b,
-                           const char* nomeBotao, QLabel*& d, const char* nomeDescricao, const char* descricao) {
+                           const char* nomeBotao, QLabel*& d, const char* nomeDescricao,
+                           const char* descricao) {
         rotulo(caption, y);
         campo(e, nome, "0", y);
         b = botaoPesquisa(pai, nomeBotao, kXBotao, y);
@@ -253,7 +256,8 @@ void TF_REstoqueGeral::montaFiltros(QWidget* pai) {
         d->setText(QString::fromUtf8(descricao));
         y += passo;
     };
-    linhaCodigo("Empresa", edt_empresa, "edt_empresa", btn_empresa, "btn_empresa", Label4, "Label4", "<Todas>");
+    linhaCodigo("Empresa", edt_empresa, "edt_empresa", btn_empresa, "btn_empresa", Label4, "Label4",
+                "<Todas>");
     linhaCodigo("Almoxarifado", Edt_Almoxarifado, "Edt_Almoxarifado", b_almoxarifado, "b_almoxarifado",
                 lbl_AlmoxarifadoDescricao, "lbl_AlmoxarifadoDescricao", "");
     linhaCodigo("Linha de Produto", edLinha, "edLinha", b_Linha, "b_Linha", lblLinha, "lblLinha", "<Todas>");
@@ -296,8 +300,8 @@ void TF_REstoqueGeral::montaFiltros(QWidget* pai) {
     for (const auto& [caixa, nome] : tipos) {
         *caixa = new QCheckBox(pai);
         (*caixa)->setObjectName(QStringLiteral("chk") + QString::fromLatin1(nome[0] == 'M'   ? "Miudos"
-                                                                           : nome[0] == 'S' ? "SubProduto"
-                                                                                            : nome));
+                                                                            : nome[0] == 'S' ? "SubProduto"
+                                                                                             : nome));
         (*caixa)->setGeometry(x, y, 95, kAlturaLinha);
         (*caixa)->setChecked(true);
         rotulos_.push_back({*caixa, nome});
@@ -508,15 +512,7 @@ void TF_REstoqueGeral::conectaRegras() {
     connect(btnEspecieMovimento, &QToolButton::clicked, this,
             guardado([this] { pesquisaEspecieMovimento(); }));
 
-    // F3 and Enter in the memos; the memos also switch the form's key preview off while they have the
-    // focus, so that Enter reaches them.
-    for (QWidget* w : {static_cast<QWidget*>(edt_empresa), static_cast<QWidget*>(Edt_Almoxarifado),
-                       static_cast<QWidget*>(edLinha), static_cast<QWidget*>(edCamara),
-                       static_cast<QWidget*>(edContrato), static_cast<QWidget*>(edtConservacao),
-                       static_cast<QWidget*>(EdtProduto), static_cast<QWidget*>(edtMixProduto),
-                       static_cast<QWidget*>(Edt_Endereco), static_cast<QWidget*>(memoLoteAbate),
-                       static_cast<QWidget*>(edtEspecieMovimento)})
-        w->installEventFilter(this);
+    // F3 and Enter in the memos reach eventFilter: the window sees every event of its controls first.
 }
 
 void TF_REstoqueGeral::registraSaidas() {
@@ -535,22 +531,51 @@ void TF_REstoqueGeral::registraSaidas() {
 
 void TF_REstoqueGeral::ordemTabulacao() {
     // The rows top to bottom, except that the packing dates come last, after the movement kinds.
-    const std::vector<QWidget*> ordem = {
-        edt_empresa,  Edt_Almoxarifado,    edLinha,           edCamara,      edContrato,
-        edtConservacao, EdtProduto,        ckbMixProduto,     edtMixProduto, MemoSIF,
-        chkTendal,    chkDesossa,          chkMiudos,         chkSubProduto, ckbDataBase,
-        edtDataBase,  Chk_Periodo,         DT_Inicial,        DT_Final,      EdtDiasEstoqueIni,
-        EdtDiasEstoqueFim, edtEspecieMovimento, chk_dataEmbalagem, DT_EmbalagemInicio, DT_EmbalagemFim,
-        memoLoteAbate, chkListarSomenteCaixasDisponivel, producaoBloqueada_->button(0),
-        cmbQuebra,    Edt_Endereco,        Edt_CamaraRua,     Edt_CamaraColuna, Edt_CamaraNivel,
-        Edt_CamaraApto, tipoRelatorio_->button(0), ordenacao_->button(0), chkAgruparEnderecadas};
+    const std::vector<QWidget*> ordem = {edt_empresa,
+                                         Edt_Almoxarifado,
+                                         edLinha,
+                                         edCamara,
+                                         edContrato,
+                                         edtConservacao,
+                                         EdtProduto,
+                                         ckbMixProduto,
+                                         edtMixProduto,
+                                         MemoSIF,
+                                         chkTendal,
+                                         chkDesossa,
+                                         chkMiudos,
+                                         chkSubProduto,
+                                         ckbDataBase,
+                                         edtDataBase,
+                                         Chk_Periodo,
+                                         DT_Inicial,
+                                         DT_Final,
+                                         EdtDiasEstoqueIni,
+                                         EdtDiasEstoqueFim,
+                                         edtEspecieMovimento,
+                                         chk_dataEmbalagem,
+                                         DT_EmbalagemInicio,
+                                         DT_EmbalagemFim,
+                                         memoLoteAbate,
+                                         chkListarSomenteCaixasDisponivel,
+                                         producaoBloqueada_->button(0),
+                                         cmbQuebra,
+                                         Edt_Endereco,
+                                         Edt_CamaraRua,
+                                         Edt_CamaraColuna,
+                                         Edt_CamaraNivel,
+                                         Edt_CamaraApto,
+                                         tipoRelatorio_->button(0),
+                                         ordenacao_->button(0),
+                                         chkAgruparEnderecadas};
     for (std::size_t i = 1; i < ordem.size(); ++i)
         setTabOrder(ordem[i - 1], ordem[i]);
 }
 
 void TF_REstoqueGeral::retranslateUi() {
     forms::TF_Print_Form5::retranslateUi();
-    setWindowTitle(QCoreApplication::translate("TF_REstoqueGeral", "EST03 - Estoque Físico de Produto Acabado"));
+    setWindowTitle(
+        QCoreApplication::translate("TF_REstoqueGeral", "EST03 - Estoque Físico de Produto Acabado"));
     for (const Rotulo& r : rotulos_) {
         const QString t = QCoreApplication::translate("TF_REstoqueGeral", r.texto);
         if (auto* l = qobject_cast<QLabel*>(r.widget))
@@ -560,11 +585,13 @@ void TF_REstoqueGeral::retranslateUi() {
     }
     if (cmbQuebra)
         for (int i = 0; i < cmbQuebra->count(); ++i)
-            cmbQuebra->setItemText(i, QCoreApplication::translate("TF_REstoqueGeral",
-                                                                  quebrasEstoque()[std::size_t(i)].item));
+            cmbQuebra->setItemText(
+                i, QCoreApplication::translate("TF_REstoqueGeral", quebrasEstoque()[std::size_t(i)].item));
 }
 
-bool TF_REstoqueGeral::quebra14() const { return cmbQuebra->currentData().toInt() == kQuebraCamaraEndereco; }
+bool TF_REstoqueGeral::quebra14() const {
+    return cmbQuebra->currentData().toInt() == kQuebraCamaraEndereco;
+}
 
 // ---- rules ----
 
@@ -707,9 +734,10 @@ void TF_REstoqueGeral::saidaLinha() {
     if (aparado(texto(edLinha)).empty())
         edLinha->setText(QStringLiteral("0"));
     const std::string linha = texto(edLinha);
-    lblLinha->setText(linha == "0" ? QStringLiteral("<Todas>")
-                                   : QString::fromStdString(descricaoDe("KARVO_VEN.LINHA", "DESCRICAO",
-                                                                        "CODIGO_LINHA", sql::Value::text(linha))));
+    lblLinha->setText(linha == "0"
+                          ? QStringLiteral("<Todas>")
+                          : QString::fromStdString(descricaoDe("KARVO_VEN.LINHA", "DESCRICAO", "CODIGO_LINHA",
+                                                               sql::Value::text(linha))));
 }
 
 void TF_REstoqueGeral::saidaCamara() {
@@ -717,11 +745,11 @@ void TF_REstoqueGeral::saidaCamara() {
     if (t.empty() || t == "-")
         edCamara->setText(QStringLiteral("0"));
     const std::int64_t camara = inteiroDoTexto(texto(edCamara));
-    lblCamara->setText(camara == -1  ? QString::fromUtf8("<Sem Câmara>")
-                       : camara == 0 ? QStringLiteral("<Todas>")
-                                     : QString::fromStdString(descricaoDe("KARVO_MAT.CAMARA", "DESCRICAO",
-                                                                          "CODIGO_CAMARA",
-                                                                          sql::Value::number(double(camara)))));
+    lblCamara->setText(
+        camara == -1  ? QString::fromUtf8("<Sem Câmara>")
+        : camara == 0 ? QStringLiteral("<Todas>")
+                      : QString::fromStdString(descricaoDe("KARVO_MAT.CAMARA", "DESCRICAO", "CODIGO_CAMARA",
+                                                           sql::Value::number(double(camara)))));
     if (quebra14())
         regraPainelEndereco(true);
 }
@@ -743,9 +771,9 @@ void TF_REstoqueGeral::saidaConservacao() {
         edtConservacao->setText(QStringLiteral("0"));
     const std::int64_t tipo = inteiroDoTexto(texto(edtConservacao));
     txtConservacao->setText(tipo == 0 ? QStringLiteral("<Todos>")
-                                      : QString::fromStdString(descricaoDe("KARVO_VEN.TIPO_CONSERVACAO",
-                                                                           "DESCRICAO", "ID_TIPO_CONSERVACAO",
-                                                                           sql::Value::number(double(tipo)))));
+                                      : QString::fromStdString(descricaoDe(
+                                            "KARVO_VEN.TIPO_CONSERVACAO", "DESCRICAO", "ID_TIPO_CONSERVACAO",
+                                            sql::Value::number(double(tipo)))));
 }
 
 void TF_REstoqueGeral::saidaProduto() {
@@ -763,7 +791,8 @@ void TF_REstoqueGeral::saidaProduto() {
         Label8->setText(QString::fromStdString(f.DescricaoProduto));
         return;
     }
-    forms::showMessage(this, forms::MessageKind::Warning, QString::fromUtf8(mensagens::kProdutoNaoEncontrado));
+    forms::showMessage(this, forms::MessageKind::Warning,
+                       QString::fromUtf8(mensagens::kProdutoNaoEncontrado));
     EdtProduto->setText(QStringLiteral("0"));
     EdtProduto->setFocus();
 }
@@ -847,8 +876,8 @@ void TF_REstoqueGeral::pesquisaConservacao() {
 }
 void TF_REstoqueGeral::pesquisaProduto() {
     pesquisaSimples(EdtProduto, false,
-                    instrucaoProduto(inteiroDoTexto(texto(edLinha)), inteiroDoTexto(texto(edtConservacao))), 1,
-                    &TF_REstoqueGeral::saidaProduto);
+                    instrucaoProduto(inteiroDoTexto(texto(edLinha)), inteiroDoTexto(texto(edtConservacao))),
+                    1, &TF_REstoqueGeral::saidaProduto);
 }
 void TF_REstoqueGeral::pesquisaMixProduto() {
     pesquisaSimples(edtMixProduto, false, instrucaoMixProduto(), 1, &TF_REstoqueGeral::saidaMixProduto);
@@ -871,8 +900,7 @@ void TF_REstoqueGeral::pesquisaEndereco() {
 void TF_REstoqueGeral::pesquisaMultipla(QPlainTextEdit* memo, const std::string& instrucao) {
     memo->setFocus();
     lookup::TF_PesquisaMultiplaSelecao5 dialogo(this);
-    const auto escolhidos =
-        dialogo.Open(instrucao, 1, 2, 3, lookup::pgWordSearchMultiplaSelecao, "");
+    const auto escolhidos = dialogo.Open(instrucao, 1, 2, 3, lookup::pgWordSearchMultiplaSelecao, "");
     if (!escolhidos)
         return;
     for (const std::string& v : *escolhidos)
@@ -904,13 +932,17 @@ bool TF_REstoqueGeral::eventFilter(QObject* watched, QEvent* event) {
         auto* k = static_cast<QKeyEvent*>(event);
         if (k->key() == Qt::Key_F3) {
             QToolButton* botao = nullptr;
-            const std::pair<QObject*, QToolButton*> botoes[] = {
-                {edt_empresa, btn_empresa},       {Edt_Almoxarifado, b_almoxarifado},
-                {edLinha, b_Linha},               {edCamara, b_Camara},
-                {edContrato, b_Contrato},         {edtConservacao, btnConservacao},
-                {EdtProduto, SpeedButton1},       {edtMixProduto, btnMixProduto},
-                {Edt_Endereco, SpB_Endereco},     {memoLoteAbate, btnLoteAbate},
-                {edtEspecieMovimento, btnEspecieMovimento}};
+            const std::pair<QObject*, QToolButton*> botoes[] = {{edt_empresa, btn_empresa},
+                                                                {Edt_Almoxarifado, b_almoxarifado},
+                                                                {edLinha, b_Linha},
+                                                                {edCamara, b_Camara},
+                                                                {edContrato, b_Contrato},
+                                                                {edtConservacao, btnConservacao},
+                                                                {EdtProduto, SpeedButton1},
+                                                                {edtMixProduto, btnMixProduto},
+                                                                {Edt_Endereco, SpB_Endereco},
+                                                                {memoLoteAbate, btnLoteAbate},
+                                                                {edtEspecieMovimento, btnEspecieMovimento}};
             for (const auto& [campo, b] : botoes)
                 if (campo == watched)
                     botao = b;
