@@ -6,7 +6,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
@@ -17,6 +19,10 @@
 #include "../../../forms/form_test_support.h"
 #include "../stock_fixture.h"
 #include "../test_run_support.h"
+#include "lookup/pesquisas.h"
+#include "lookup/query_grid_model.h"
+#include "lookup/tf_pesquisa_global5.h"
+#include "lookup/tf_pesquisa_global5_report.h"
 #include "platform/sql/day_count.h"
 #include "reports/stock/descricoes_filtro.h"
 #include "reports/stock/layouts/relatorio_estoque.h"
@@ -299,6 +305,108 @@ TEST(TelaEstoque, SlaughterLotPanelForACompanyThatPrintsLots) {
     EXPECT_EQ(t.tela.height(), TF_REstoqueGeral::kAlturaForm);
     t.digita("edt_empresa", "1");
     EXPECT_TRUE(t.w("pnlLote")->isHidden());
+}
+
+// Answers the next single-selection lookup from inside its modal loop: the row whose first column reads
+// `codigo`, then OK; no code cancels. Tells whether the dialog showed.
+void respondePesquisa(std::optional<QString> codigo, bool* mostrou = nullptr) {
+    lookup::TF_PesquisaGlobal5* dialogo = lookup::F_PesquisaGlobal5;
+    forms::testing::whenReady([dialogo] { return dialogo->isVisible(); },
+                              [dialogo, codigo, mostrou] {
+                                  if (mostrou)
+                                      *mostrou = true;
+                                  if (!codigo) {
+                                      dialogo->B_CancelaClick();
+                                      return;
+                                  }
+                                  auto* grade = dialogo->findChild<QTableView*>(QStringLiteral("DBGrid1"));
+                                  QAbstractItemModel* m = grade->model();
+                                  for (int r = 0; r < m->rowCount(); ++r)
+                                      if (m->index(r, 0).data().toString().trimmed() == *codigo) {
+                                          grade->setCurrentIndex(m->index(r, 0));
+                                          break;
+                                      }
+                                  dialogo->B_OKClick();
+                              });
+}
+
+TEST(TelaEstoque, LineLookupPutsTheChosenCodeAndItsDescription) {
+    struct Caso {
+        std::optional<QString> escolhido;
+        const char* campo;
+        const char* rotulo;
+    };
+    const Caso casos[] = {{QStringLiteral("20"), "20", "BOVINOS"},
+                          {QStringLiteral("0"), "0", "<Todas>"},
+                          {std::nullopt, "10", "SUINOS"}};
+    for (const Caso& c : casos) {
+        Tela t;
+        t.digita("edLinha", QStringLiteral("10"));
+        respondePesquisa(c.escolhido);
+        t.clica("b_Linha");
+        EXPECT_EQ(t.textoDe("edLinha"), QString::fromUtf8(c.campo));
+        EXPECT_EQ(t.textoDe("lblLinha"), QString::fromUtf8(c.rotulo));
+        EXPECT_TRUE(t.recorders.errors.empty()) << (t.recorders.errors.empty() ? "" : t.recorders.errors[0]);
+    }
+}
+
+TEST(TelaEstoque, F3OpensTheFieldsLookup) {
+    Tela t;
+    auto* camara = t.w<QLineEdit>("edCamara");
+    camara->setFocus();
+    bool mostrou = false;
+    respondePesquisa(QStringLiteral("2"), &mostrou);
+    QTest::keyClick(camara, Qt::Key_F3);
+    EXPECT_TRUE(mostrou);
+    EXPECT_EQ(t.textoDe("edCamara"), QStringLiteral("2"));
+    EXPECT_EQ(t.textoDe("lblCamara"), QStringLiteral("CAMARA DOIS"));
+}
+
+TEST(TelaEstoque, CancelledWarehouseLookupMeansEveryWarehouse) {
+    Tela t;
+    t.digita("Edt_Almoxarifado", QStringLiteral("1"));
+    ASSERT_EQ(t.textoDe("lbl_AlmoxarifadoDescricao"), QStringLiteral("CENTRAL"));
+    lookup::TF_PesquisaGlobal5Report* dialogo = lookup::F_PesquisaGlobal5Report;
+    forms::testing::whenReady([dialogo] { return dialogo->isVisible(); },
+                              [dialogo] { dialogo->B_CancelaClick(); });
+    t.clica("b_almoxarifado");
+    EXPECT_EQ(t.textoDe("Edt_Almoxarifado"), QStringLiteral("0"));
+    EXPECT_EQ(t.textoDe("lbl_AlmoxarifadoDescricao"), QStringLiteral("<Todos>"));
+}
+
+TEST(TelaEstoque, ProductOfAnotherLineIsRefused) {
+    Tela t;
+    t.fx.exec(
+        "INSERT INTO KARVO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, SEQUENCIAL_LINHA,"
+        " ID_TIPO_CONSERVACAO, CODIGO_MATERIAL, TIPO_CLASSIFICACAO) VALUES (1, 101, 'PICANHA', 1, 1, 1,"
+        " 'CSO')");
+    t.digita("EdtProduto", QStringLiteral("101"));
+    EXPECT_EQ(t.textoDe("Label8"), QStringLiteral("PICANHA"));
+    t.digita("edLinha", QStringLiteral("20"));
+    t.digita("EdtProduto", QStringLiteral("101"));
+    ASSERT_EQ(t.recorders.messages.size(), 1u);
+    EXPECT_EQ(t.recorders.messages[0].text,
+              QString::fromUtf8("Produto não encontrado para esta linha ou não cadastrado no sistema!"));
+    EXPECT_EQ(t.recorders.messages[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(t.textoDe("EdtProduto"), QStringLiteral("0"));
+    EXPECT_EQ(QApplication::focusWidget(), t.w("EdtProduto"));
+}
+
+TEST(TelaEstoque, EnterMovesOnFromTheMovementMemoButAddsALineInSif) {
+    Tela t;
+    auto* sif = t.w<QPlainTextEdit>("MemoSIF");
+    sif->setFocus();
+    QTest::keyClicks(sif, QStringLiteral("100"));
+    QTest::keyClick(sif, Qt::Key_Return);
+    QTest::keyClicks(sif, QStringLiteral("200"));
+    EXPECT_EQ(sif->toPlainText(), QStringLiteral("100\n200"));
+    EXPECT_EQ(t.tela.filtroDaTela().LinhasSIF, (std::vector<std::string>{"100", "200"}));
+    auto* especie = t.w<QPlainTextEdit>("edtEspecieMovimento");
+    especie->setFocus();
+    QTest::keyClicks(especie, QStringLiteral("PRD"));
+    QTest::keyClick(especie, Qt::Key_Return);
+    EXPECT_EQ(especie->toPlainText(), QStringLiteral("PRD"));
+    EXPECT_NE(QApplication::focusWidget(), especie);
 }
 
 // The preview's pages of a run started from the screen carry the same texts as the command line's run
