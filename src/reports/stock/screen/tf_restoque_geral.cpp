@@ -35,6 +35,29 @@ namespace est03::stock {
 
 namespace {
 
+constexpr const char* kContexto = "est03::stock::TF_REstoqueGeral";
+
+// The break list's items as the translators see them; the list itself (texts and order) is the run's.
+[[maybe_unused]] const char* const kItensQuebra[] = {
+    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Linha de Produto"),
+    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Contrato"),
+    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Data de Produção"),
+    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Data de Embalagem e Data de Produção"),
+    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Produto e Data de Produção"),
+    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Câmara"),
+    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Código de Rastreabilidade"),
+    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Produto, Data de Produção e Validade"),
+    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Produto, Data de Produção e SIF"),
+    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Família e Grupo"),
+    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Tipo Conversão"),
+    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Classificação Abate"),
+    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Nomenclatura e Linha de Produto"),
+    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Lote Separação"),
+    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Camara e Endereço"),
+    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Almoxarifado"),
+    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Data de Produção e Fornecedor"),
+};
+
 constexpr int kQuebraCamaraEndereco = 14;
 constexpr int kAlturaLinha = 21;
 constexpr int kXRotulo = 0;
@@ -161,7 +184,7 @@ TF_REstoqueGeral::TF_REstoqueGeral(QWidget* parent) : forms::TF_Print_Form5(pare
     auto* rotuloLote = new QLabel(pnlLote);
     rotuloLote->setGeometry(kXRotulo, 2, kLarguraRotulo, kAlturaLinha);
     rotuloLote->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    rotulos_.push_back({rotuloLote, "Lote Abate"});
+    rotulos_.push_back({rotuloLote, QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Lote Abate")});
     memoLoteAbate = new QPlainTextEdit(pnlLote);
     memoLoteAbate->setObjectName(QStringLiteral("memoLoteAbate"));
     memoLoteAbate->setGeometry(kXCampo, 2, 71, 58);
@@ -171,18 +194,23 @@ TF_REstoqueGeral::TF_REstoqueGeral(QWidget* parent) : forms::TF_Print_Form5(pare
     chkListarSomenteCaixasDisponivel = new QCheckBox(pnlChekCamara);
     chkListarSomenteCaixasDisponivel->setObjectName(QStringLiteral("chkListarSomenteCaixasDisponivel"));
     chkListarSomenteCaixasDisponivel->setGeometry(kXCampo, 2, 480, kAlturaLinha);
-    rotulos_.push_back(
-        {chkListarSomenteCaixasDisponivel, "Listar Somente Caixas em Câmaras Disponíveis para Venda"});
+    rotulos_.push_back({chkListarSomenteCaixasDisponivel,
+                        QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral",
+                                          "Listar Somente Caixas em Câmaras Disponíveis para Venda")});
 
     auto* rotuloBloqueada = new QLabel(pnlListarCaixasProducaoBloqueada);
     rotuloBloqueada->setGeometry(kXRotulo, 0, kLarguraRotulo, 20);
     rotuloBloqueada->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    rotulos_.push_back({rotuloBloqueada, "Produção Bloqueada"});
+    rotulos_.push_back(
+        {rotuloBloqueada, QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Produção Bloqueada")});
     grpbxProducaoBloqueada = new QWidget(pnlListarCaixasProducaoBloqueada);
     grpbxProducaoBloqueada->setObjectName(QStringLiteral("grpbxProducaoBloqueada"));
     grpbxProducaoBloqueada->setGeometry(kXCampo, 0, 480, 20);
     producaoBloqueada_ = new QButtonGroup(this);
-    const char* const bloqueadas[] = {"Listar", "Não Listar", "Lista somente bloqueadas"};
+    const char* const bloqueadas[] = {
+        QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Listar"),
+        QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Não Listar"),
+        QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Lista somente bloqueadas")};
     for (int i = 0; i < 3; ++i) {
         auto* r = new QRadioButton(grpbxProducaoBloqueada);
         r->setObjectName(QStringLiteral("grpbxProducaoBloqueada_%1").arg(i));
@@ -256,25 +284,30 @@ void TF_REstoqueGeral::montaFiltros(QWidget* pai) {
         d->setText(QString::fromUtf8(descricao));
         y += passo;
     };
-    linhaCodigo("Empresa", edt_empresa, "edt_empresa", btn_empresa, "btn_empresa", Label4, "Label4",
-                "<Todas>");
-    linhaCodigo("Almoxarifado", Edt_Almoxarifado, "Edt_Almoxarifado", b_almoxarifado, "b_almoxarifado",
-                lbl_AlmoxarifadoDescricao, "lbl_AlmoxarifadoDescricao", "");
-    linhaCodigo("Linha de Produto", edLinha, "edLinha", b_Linha, "b_Linha", lblLinha, "lblLinha", "<Todas>");
+    linhaCodigo(QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Empresa"), edt_empresa, "edt_empresa",
+                btn_empresa, "btn_empresa", Label4, "Label4", "<Todas>");
+    linhaCodigo(QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Almoxarifado"), Edt_Almoxarifado,
+                "Edt_Almoxarifado", b_almoxarifado, "b_almoxarifado", lbl_AlmoxarifadoDescricao,
+                "lbl_AlmoxarifadoDescricao", "");
+    linhaCodigo(QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Linha de Produto"), edLinha, "edLinha",
+                b_Linha, "b_Linha", lblLinha, "lblLinha", "<Todas>");
     edLinha->setMaxLength(10);
-    linhaCodigo("Câmara", edCamara, "edCamara", b_Camara, "b_Camara", lblCamara, "lblCamara", "<Todas>");
-    linhaCodigo("Contrato", edContrato, "edContrato", b_Contrato, "b_Contrato", lblContrato, "lblContrato",
+    linhaCodigo(QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Câmara"), edCamara, "edCamara", b_Camara,
+                "b_Camara", lblCamara, "lblCamara", "<Todas>");
+    linhaCodigo(QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Contrato"), edContrato, "edContrato",
+                b_Contrato, "b_Contrato", lblContrato, "lblContrato", "<Todos>");
+    linhaCodigo(QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Tipo Conservação"), edtConservacao,
+                "edtConservacao", btnConservacao, "btnConservacao", txtConservacao, "txtConservacao",
                 "<Todos>");
-    linhaCodigo("Tipo Conservação", edtConservacao, "edtConservacao", btnConservacao, "btnConservacao",
-                txtConservacao, "txtConservacao", "<Todos>");
-    linhaCodigo("Código Produto", EdtProduto, "EdtProduto", SpeedButton1, "SpeedButton1", Label8, "Label8",
-                "<Todos>");
+    linhaCodigo(QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Código Produto"), EdtProduto,
+                "EdtProduto", SpeedButton1, "SpeedButton1", Label8, "Label8", "<Todos>");
 
     ckbMixProduto = new QCheckBox(pai);
     ckbMixProduto->setObjectName(QStringLiteral("ckbMixProduto"));
     ckbMixProduto->setGeometry(kXRotulo, y, kLarguraRotulo, kAlturaLinha);
     ckbMixProduto->setLayoutDirection(Qt::RightToLeft);
-    rotulos_.push_back({ckbMixProduto, "    Mix de Produto"});
+    rotulos_.push_back(
+        {ckbMixProduto, QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "    Mix de Produto")});
     campo(edtMixProduto, "edtMixProduto", "", y);
     edtMixProduto->setReadOnly(true);
     edtMixProduto->setBackgroundRole(QPalette::Button);
@@ -284,18 +317,19 @@ void TF_REstoqueGeral::montaFiltros(QWidget* pai) {
     txtMixProduto->hide();
     y += passo;
 
-    rotulo("SIF", y);
+    rotulo(QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "SIF"), y);
     MemoSIF = new QPlainTextEdit(pai);
     MemoSIF->setObjectName(QStringLiteral("MemoSIF"));
     MemoSIF->setGeometry(kXCampo, y, 71, 58);
     MemoSIF->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     y += 61;
 
-    rotulo("Tipo Produto", y);
-    const std::pair<QCheckBox**, const char*> tipos[] = {{&chkTendal, "Tendal"},
-                                                         {&chkDesossa, "Desossa"},
-                                                         {&chkMiudos, "Miúdos"},
-                                                         {&chkSubProduto, "Sub-Produto"}};
+    rotulo(QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Tipo Produto"), y);
+    const std::pair<QCheckBox**, const char*> tipos[] = {
+        {&chkTendal, QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Tendal")},
+        {&chkDesossa, QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Desossa")},
+        {&chkMiudos, QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Miúdos")},
+        {&chkSubProduto, QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Sub-Produto")}};
     int x = kXCampo;
     for (const auto& [caixa, nome] : tipos) {
         *caixa = new QCheckBox(pai);
@@ -326,32 +360,35 @@ void TF_REstoqueGeral::montaFiltros(QWidget* pai) {
         auto* l = new QLabel(pai);
         l->setGeometry(xx, y, 14, kAlturaLinha);
         l->setAlignment(Qt::AlignCenter);
-        rotulos_.push_back({l, "a"});
+        rotulos_.push_back({l, QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "a")});
     };
-    caixaRotulo(ckbDataBase, "ckbDataBase", "           Data Base");
+    caixaRotulo(ckbDataBase, "ckbDataBase",
+                QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "           Data Base"));
     data(edtDataBase, "edtDataBase", true, kXCampo, 160);
     y += passo;
-    caixaRotulo(Chk_Periodo, "Chk_Periodo", "    Data Produção");
+    caixaRotulo(Chk_Periodo, "Chk_Periodo",
+                QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "    Data Produção"));
     data(DT_Inicial, "DT_Inicial", false, kXCampo, 108);
     a(kXCampo + 109);
     data(DT_Final, "DT_Final", false, kXCampo + 124, 108);
     y += passo;
-    caixaRotulo(chk_dataEmbalagem, "chk_dataEmbalagem", " Data Embalagem");
+    caixaRotulo(chk_dataEmbalagem, "chk_dataEmbalagem",
+                QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", " Data Embalagem"));
     data(DT_EmbalagemInicio, "DT_EmbalagemInicio", false, kXCampo, 108);
     a(kXCampo + 109);
     data(DT_EmbalagemFim, "DT_EmbalagemFim", false, kXCampo + 124, 108);
     y += passo;
 
-    rotulo("Dias Estoque", y);
+    rotulo(QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Dias Estoque"), y);
     campo(EdtDiasEstoqueIni, "EdtDiasEstoqueIni", "0", y);
     auto* as = new QLabel(pai);
     as->setGeometry(kXCampo + 72, y, 14, kAlturaLinha);
     as->setAlignment(Qt::AlignCenter);
-    rotulos_.push_back({as, "à"});
+    rotulos_.push_back({as, QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "à")});
     campo(EdtDiasEstoqueFim, "EdtDiasEstoqueFim", "9999", y, kXCampo + 87);
     y += passo;
 
-    rotulo("Espécie Movimento", y);
+    rotulo(QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Espécie Movimento"), y);
     edtEspecieMovimento = new QPlainTextEdit(pai);
     edtEspecieMovimento->setObjectName(QStringLiteral("edtEspecieMovimento"));
     edtEspecieMovimento->setGeometry(kXCampo, y, 71, 58);
@@ -376,7 +413,7 @@ void TF_REstoqueGeral::montaQuebra(QWidget* pai) {
     auto* rotulo = new QLabel(Pnl_Quebra);
     rotulo->setGeometry(kXRotulo, 5, kLarguraRotulo, kAlturaLinha);
     rotulo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    rotulos_.push_back({rotulo, "Quebra"});
+    rotulos_.push_back({rotulo, QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Quebra")});
     cmbQuebra = new QComboBox(Pnl_Quebra);
     cmbQuebra->setObjectName(QStringLiteral("cmbQuebra"));
     cmbQuebra->setGeometry(kXCampo, 5, 347, kAlturaLinha);
@@ -394,7 +431,7 @@ void TF_REstoqueGeral::montaQuebra(QWidget* pai) {
     auto* rotuloEndereco = new QLabel(Pnl_Endereco);
     rotuloEndereco->setGeometry(kXRotulo, 2, kLarguraRotulo, kAlturaLinha);
     rotuloEndereco->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    rotulos_.push_back({rotuloEndereco, "Endereço"});
+    rotulos_.push_back({rotuloEndereco, QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Endereço")});
     Edt_Endereco = new QLineEdit(Pnl_Endereco);
     Edt_Endereco->setObjectName(QStringLiteral("Edt_Endereco"));
     Edt_Endereco->setGeometry(kXCampo, 2, 71, kAlturaLinha);
@@ -407,10 +444,11 @@ void TF_REstoqueGeral::montaQuebra(QWidget* pai) {
     Pnl_EstruturaEndereco = new QFrame(Pnl_CamaraEndereco);
     Pnl_EstruturaEndereco->setObjectName(QStringLiteral("Pnl_EstruturaEndereco"));
     Pnl_EstruturaEndereco->setGeometry(0, 0, 614, 26);
-    const std::pair<QLineEdit**, const char*> partes[] = {{&Edt_CamaraRua, "Rua"},
-                                                          {&Edt_CamaraColuna, "Coluna"},
-                                                          {&Edt_CamaraNivel, "Nível"},
-                                                          {&Edt_CamaraApto, "Apto"}};
+    const std::pair<QLineEdit**, const char*> partes[] = {
+        {&Edt_CamaraRua, QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Rua")},
+        {&Edt_CamaraColuna, QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Coluna")},
+        {&Edt_CamaraNivel, QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Nível")},
+        {&Edt_CamaraApto, QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Apto")}};
     const char* const nomes[] = {"Edt_CamaraRua", "Edt_CamaraColuna", "Edt_CamaraNivel", "Edt_CamaraApto"};
     int x = 20;
     for (int i = 0; i < 4; ++i) {
@@ -433,7 +471,7 @@ void TF_REstoqueGeral::montaQuebra(QWidget* pai) {
     auto* rotuloOpcao = new QLabel(Pnl_Opcao);
     rotuloOpcao->setGeometry(kXRotulo, 8, kLarguraRotulo, kAlturaLinha);
     rotuloOpcao->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    rotulos_.push_back({rotuloOpcao, "Opção"});
+    rotulos_.push_back({rotuloOpcao, QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Opção")});
     auto* grbRelAnalitico = new QFrame(Pnl_Opcao);
     grbRelAnalitico->setObjectName(QStringLiteral("grbRelAnalitico"));
     grbRelAnalitico->setFrameShape(QFrame::StyledPanel);
@@ -455,12 +493,19 @@ void TF_REstoqueGeral::montaQuebra(QWidget* pai) {
         }
         botoes->button(escolhido)->setChecked(true);
     };
-    grupo(rgTipoRelatorio, tipoRelatorio_, "rgTipoRelatorio", 3, {"Analítico", "Sintético"}, 1);
-    grupo(rgOrdenacao, ordenacao_, "rgOrdenacao", 26, {"Ordem Código", "Ordem Alfabética"}, 0);
+    grupo(rgTipoRelatorio, tipoRelatorio_, "rgTipoRelatorio", 3,
+          {QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Analítico"),
+           QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Sintético")},
+          1);
+    grupo(rgOrdenacao, ordenacao_, "rgOrdenacao", 26,
+          {QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Ordem Código"),
+           QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Ordem Alfabética")},
+          0);
     chkAgruparEnderecadas = new QCheckBox(Pnl_Opcao);
     chkAgruparEnderecadas->setObjectName(QStringLiteral("chkAgruparEnderecadas"));
     chkAgruparEnderecadas->setGeometry(kXCampo, 60, 347, kAlturaLinha);
-    rotulos_.push_back({chkAgruparEnderecadas, "Agrupar Etiquetas Endereçadas"});
+    rotulos_.push_back({chkAgruparEnderecadas, QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral",
+                                                                 "Agrupar Etiquetas Endereçadas")});
     coluna->addWidget(Pnl_Opcao, 1);
 }
 
@@ -574,10 +619,9 @@ void TF_REstoqueGeral::ordemTabulacao() {
 
 void TF_REstoqueGeral::retranslateUi() {
     forms::TF_Print_Form5::retranslateUi();
-    setWindowTitle(
-        QCoreApplication::translate("TF_REstoqueGeral", "EST03 - Estoque Físico de Produto Acabado"));
+    setWindowTitle(QCoreApplication::translate(kContexto, "EST03 - Estoque Físico de Produto Acabado"));
     for (const Rotulo& r : rotulos_) {
-        const QString t = QCoreApplication::translate("TF_REstoqueGeral", r.texto);
+        const QString t = QCoreApplication::translate(kContexto, r.texto);
         if (auto* l = qobject_cast<QLabel*>(r.widget))
             l->setText(t);
         else if (auto* b = qobject_cast<QAbstractButton*>(r.widget))
@@ -586,7 +630,7 @@ void TF_REstoqueGeral::retranslateUi() {
     if (cmbQuebra)
         for (int i = 0; i < cmbQuebra->count(); ++i)
             cmbQuebra->setItemText(
-                i, QCoreApplication::translate("TF_REstoqueGeral", quebrasEstoque()[std::size_t(i)].item));
+                i, QCoreApplication::translate(kContexto, quebrasEstoque()[std::size_t(i)].item));
 }
 
 bool TF_REstoqueGeral::quebra14() const {

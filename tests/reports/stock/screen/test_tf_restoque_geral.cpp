@@ -409,6 +409,29 @@ TEST(TelaEstoque, EnterMovesOnFromTheMovementMemoButAddsALineInSif) {
     EXPECT_NE(QApplication::focusWidget(), especie);
 }
 
+TEST(TelaEstoque, CaptionsFollowTheLanguageAndTheBreakKeepsItsNumber) {
+    Tela t;
+    t.quebra(14);
+    struct Caso {
+        int idioma;
+        const char* titulo;
+        const char* quebra;
+        const char* tendal;
+    };
+    const Caso casos[] = {
+        {3, "EST03 - Finished Product Physical Stock", "by Chamber and Address", "Carcass"},
+        {2, "EST03 - Stock Físico de Producto Terminado", "por Cámara y Dirección", "Tendal"},
+        {1, "EST03 - Estoque Físico de Produto Acabado", "por Camara e Endereço", "Tendal"}};
+    for (const Caso& c : casos) {
+        forms::setActiveLanguage(c.idioma);
+        QApplication::processEvents();
+        EXPECT_EQ(t.tela.windowTitle(), QString::fromUtf8(c.titulo)) << c.idioma;
+        EXPECT_EQ(t.w<QComboBox>("cmbQuebra")->currentText(), QString::fromUtf8(c.quebra)) << c.idioma;
+        EXPECT_EQ(t.caixa("chkTendal")->text(), QString::fromUtf8(c.tendal)) << c.idioma;
+        EXPECT_EQ(t.tela.filtroDaTela().Quebra, 14);
+    }
+}
+
 // The preview's pages of a run started from the screen carry the same texts as the command line's run
 // with the same filters.
 TEST(TelaEstoque, PreviewFromTheScreenMatchesTheCommandLineRun) {
