@@ -53,11 +53,15 @@ std::multiset<QString> textosDasPaginas(const RelatorioPronto& pronto) {
 // Stands in for the modal preview: keeps the pages' texts.
 class PreviewGravado : public SaidaRelatorio {
 public:
-    explicit PreviewGravado(std::multiset<QString>& textos) : textos_(textos) {}
-    void emitir(const RelatorioPronto& pronto) override { textos_ = textosDasPaginas(pronto); }
+    PreviewGravado(std::multiset<QString>& textos, int& emitidos) : textos_(textos), emitidos_(emitidos) {}
+    void emitir(const RelatorioPronto& pronto) override {
+        ++emitidos_;
+        textos_ = textosDasPaginas(pronto);
+    }
 
 private:
     std::multiset<QString>& textos_;
+    int& emitidos_;
 };
 
 struct Tela : WithGuiApp {
@@ -70,8 +74,7 @@ struct Tela : WithGuiApp {
     Tela() {
         tela.setFabricaSaida([this](bool visualiza, QWidget*) -> std::unique_ptr<SaidaRelatorio> {
             EXPECT_TRUE(visualiza);
-            ++previews;
-            return std::make_unique<PreviewGravado>(paginas);
+            return std::make_unique<PreviewGravado>(paginas, previews);
         });
         forms::testing::showActive(tela);
     }
@@ -435,44 +438,51 @@ TEST(TelaEstoque, CaptionsFollowTheLanguageAndTheBreakKeepsItsNumber) {
 // The preview's pages of a run started from the screen carry the same texts as the command line's run
 // with the same filters.
 TEST(TelaEstoque, PreviewFromTheScreenMatchesTheCommandLineRun) {
-    struct Caso {
-        int quebra;
-        int tipo; // rgTipoRelatorio
-        const char* linha;
-    };
-    const Caso casos[] = {{0, 1, "10"}, {0, 0, "0"}, {3, 1, "0"}};
-    for (const Caso& c : casos) {
-        Tela t;
-        t.fx.inserir(Caixa{.id = 1});
-        t.fx.inserir(Caixa{.id = 2, .peso = 12.5, .diasProducao = 30});
-        t.digita("edLinha", QString::fromLatin1(c.linha));
-        t.clica(c.tipo == 0 ? "rgTipoRelatorio_0" : "rgTipoRelatorio_1");
-        t.quebra(c.quebra);
-        t.clica("B_Visualiza");
-        ASSERT_EQ(t.previews, 1) << c.quebra;
-        EXPECT_TRUE(t.recorders.errors.empty()) << (t.recorders.errors.empty() ? "" : t.recorders.errors[0]);
+    // Every break in both listings; the line filter once, so that a filter typed into the screen is seen
+    // to reach the run.
+    for (int quebra = 0; quebra < 17; ++quebra)
+        for (int tipo : {0, 1}) {
+            const char* linha = quebra == 0 && tipo == 1 ? "10" : "0";
+            Tela t;
+            t.fx.inserir(Caixa{.id = 1});
+            t.fx.inserir(Caixa{.id = 2, .peso = 12.5, .diasProducao = 30});
+            t.digita("edLinha", QString::fromLatin1(linha));
+            t.clica(tipo == 0 ? "rgTipoRelatorio_0" : "rgTipoRelatorio_1");
+            t.quebra(quebra);
+            t.clica("B_Visualiza");
+            EXPECT_TRUE(t.recorders.errors.empty())
+                << (t.recorders.errors.empty() ? "" : t.recorders.errors[0]);
 
-        TFiltroEstoque f;
-        f.CodigoAlmoxarifado = almoxarifadoPadrao("0");
-        f.CodigoLinha = c.linha;
-        f.TipoRelatorio = c.tipo;
-        f.Quebra = c.quebra;
-        TEstadoExecucao estado;
-        testing::InteracaoGravada ui;
-        ASSERT_TRUE(preencherDescricoes(f, estado, ui));
-        ConsultasEstoque consultas(f, estado);
-        std::multiset<QString> esperado;
-        PreviewGravado saida(esperado);
-        ASSERT_EQ(executarRelatorioEstoque(f, estado, consultas, ui, saida), FimExecucao::Emitido);
-        EXPECT_FALSE(esperado.empty());
-        std::vector<QString> soTela, soComando;
-        std::set_difference(t.paginas.begin(), t.paginas.end(), esperado.begin(), esperado.end(),
-                            std::back_inserter(soTela));
-        std::set_difference(esperado.begin(), esperado.end(), t.paginas.begin(), t.paginas.end(),
-                            std::back_inserter(soComando));
-        EXPECT_EQ(soTela, std::vector<QString>{}) << "break " << c.quebra;
-        EXPECT_EQ(soComando, std::vector<QString>{}) << "break " << c.quebra;
-    }
+            TFiltroEstoque f;
+            f.CodigoAlmoxarifado = almoxarifadoPadrao("0");
+            f.CodigoLinha = linha;
+            f.TipoRelatorio = tipo;
+            f.Quebra = quebra;
+            TEstadoExecucao estado;
+            testing::InteracaoGravada ui;
+            ASSERT_TRUE(preencherDescricoes(f, estado, ui));
+            ConsultasEstoque consultas(f, estado);
+            std::multiset<QString> esperado;
+            int emitidos = 0;
+            PreviewGravado saida(esperado, emitidos);
+            const FimExecucao fim = executarRelatorioEstoque(f, estado, consultas, ui, saida);
+            // A break that ends with a message does so on both.
+            ASSERT_EQ(t.previews, fim == FimExecucao::Emitido ? 1 : 0)
+                << "break " << quebra << " type " << tipo;
+            ASSERT_EQ(t.recorders.messages.size(), ui.mensagens.size()) << "break " << quebra;
+            for (std::size_t i = 0; i < ui.mensagens.size(); ++i)
+                EXPECT_EQ(t.recorders.messages[i].text, QString::fromStdString(ui.mensagens[i].texto));
+            if (fim != FimExecucao::Emitido)
+                continue;
+            std::vector<QString> soTela, soComando;
+            std::set_difference(t.paginas.begin(), t.paginas.end(), esperado.begin(), esperado.end(),
+                                std::back_inserter(soTela));
+            std::set_difference(esperado.begin(), esperado.end(), t.paginas.begin(), t.paginas.end(),
+                                std::back_inserter(soComando));
+            EXPECT_FALSE(esperado.empty());
+            EXPECT_EQ(soTela, std::vector<QString>{}) << "break " << quebra << " type " << tipo;
+            EXPECT_EQ(soComando, std::vector<QString>{}) << "break " << quebra << " type " << tipo;
+        }
 }
 
 } // namespace
