@@ -162,6 +162,11 @@ TF_REstoqueGeral::TF_REstoqueGeral(QWidget* parent) : forms::TF_Print_Form5(pare
         return std::make_unique<SaidaImpressora>(true, pai);
     };
 
+    // The captions end at a fixed column; the screen's small type keeps the longest of them whole.
+    QFont fonte = clientArea()->font();
+    fonte.setPointSizeF(8);
+    clientArea()->setFont(fonte);
+
     auto* coluna = new QVBoxLayout(clientArea());
     coluna->setContentsMargins(0, 0, 0, 0);
     coluna->setSpacing(0);
@@ -214,7 +219,7 @@ TF_REstoqueGeral::TF_REstoqueGeral(QWidget* parent) : forms::TF_Print_Form5(pare
     for (int i = 0; i < 3; ++i) {
         auto* r = new QRadioButton(grpbxProducaoBloqueada);
         r->setObjectName(QStringLiteral("grpbxProducaoBloqueada_%1").arg(i));
-        r->setGeometry(i * 160, 0, 158, 20);
+        r->setGeometry(i * 150, 0, 170, 20);
         producaoBloqueada_->addButton(r, i);
         rotulos_.push_back({r, bloqueadas[i]});
     }

@@ -64,6 +64,14 @@ private:
     int& emitidos_;
 };
 
+// A picture of the window in this state for the documentation, when asked for (EST03_SCREENSHOT_DIR).
+void screenshot(QWidget& window, const char* file) {
+    if (const QByteArray dir = qgetenv("EST03_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        QApplication::processEvents();
+        window.grab().save(QString::fromLocal8Bit(dir) + "/" + QString::fromLatin1(file));
+    }
+}
+
 struct Tela : WithGuiApp {
     StockFixture fx;
     Recorders recorders{QMessageBox::Ok};
@@ -133,6 +141,7 @@ TEST(TelaEstoque, StartsWithTheDefaultsOfEveryRow) {
     EXPECT_TRUE(t.w("pnlLote")->isHidden());
     EXPECT_EQ(t.tela.height(), TF_REstoqueGeral::kAlturaForm - TF_REstoqueGeral::kAlturaPainelLote);
     EXPECT_TRUE(t.recorders.errors.empty());
+    screenshot(t.tela, "filter_screen.png");
 }
 
 TEST(TelaEstoque, ProductKindsKeepOneTicked) {
@@ -217,6 +226,8 @@ TEST(TelaEstoque, AddressPanelFollowsTheChamberStructure) {
     t.digita("edCamara", "1");
     EXPECT_TRUE(t.w("Pnl_EstruturaEndereco")->isHidden());
     EXPECT_FALSE(t.w("Pnl_Endereco")->isHidden());
+    t.clica("rgTipoRelatorio_0");
+    screenshot(t.tela, "filter_screen_address.png");
     t.w<QLineEdit>("Edt_Endereco")->setText(QStringLiteral("77"));
     t.quebra(0);
     EXPECT_TRUE(t.w("Pnl_CamaraEndereco")->isHidden());
@@ -432,6 +443,8 @@ TEST(TelaEstoque, CaptionsFollowTheLanguageAndTheBreakKeepsItsNumber) {
         EXPECT_EQ(t.w<QComboBox>("cmbQuebra")->currentText(), QString::fromUtf8(c.quebra)) << c.idioma;
         EXPECT_EQ(t.caixa("chkTendal")->text(), QString::fromUtf8(c.tendal)) << c.idioma;
         EXPECT_EQ(t.tela.filtroDaTela().Quebra, 14);
+        if (c.idioma == 3)
+            screenshot(t.tela, "filter_screen_en.png");
     }
 }
 
