@@ -23,6 +23,7 @@
 #include "lookup/query_grid_model.h"
 #include "lookup/tf_pesquisa_global5.h"
 #include "lookup/tf_pesquisa_global5_report.h"
+#include "lookup/tf_pesquisa_multipla_selecao5.h"
 #include "platform/sql/day_count.h"
 #include "reports/stock/descricoes_filtro.h"
 #include "reports/stock/layouts/relatorio_estoque.h"
@@ -421,6 +422,30 @@ TEST(TelaEstoque, EnterMovesOnFromTheMovementMemoButAddsALineInSif) {
     QTest::keyClick(especie, Qt::Key_Return);
     EXPECT_EQ(especie->toPlainText(), QStringLiteral("PRD"));
     EXPECT_NE(QApplication::focusWidget(), especie);
+}
+
+TEST(TelaEstoque, MovementKindLookupAppendsEverySelectedCodeEachTime) {
+    Tela t;
+    t.fx.exec("INSERT INTO KARVO_MAT.ESPECIE (CODIGO_ESPECIE, DESCRICAO) VALUES ('PRD', 'PRODUCAO')");
+    t.fx.exec("INSERT INTO KARVO_MAT.ESPECIE (CODIGO_ESPECIE, DESCRICAO) VALUES ('TRF', 'TRANSFERENCIA')");
+    auto* memo = t.w<QPlainTextEdit>("edtEspecieMovimento");
+    memo->setPlainText(QStringLiteral("XYZ"));
+    for (int vez = 0; vez < 2; ++vez) {
+        forms::testing::whenReady(
+            [] {
+                return qobject_cast<lookup::TF_PesquisaMultiplaSelecao5*>(QApplication::activeModalWidget());
+            },
+            [] {
+                auto* dialogo =
+                    qobject_cast<lookup::TF_PesquisaMultiplaSelecao5*>(QApplication::activeModalWidget());
+                ASSERT_NE(dialogo, nullptr);
+                dialogo->B_SelecionarTudoClick();
+                dialogo->B_OKClick();
+            });
+        t.clica("btnEspecieMovimento");
+    }
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("XYZ\nPRD\nTRF\nPRD\nTRF"));
+    EXPECT_TRUE(t.recorders.errors.empty()) << (t.recorders.errors.empty() ? "" : t.recorders.errors[0]);
 }
 
 TEST(TelaEstoque, CaptionsFollowTheLanguageAndTheBreakKeepsItsNumber) {
