@@ -27,6 +27,7 @@
 #include "platform/sql/query.h"
 #include "reports/stock/descricoes_filtro.h"
 #include "reports/stock/estoque_saidas.h"
+#include "reports/stock/layouts/relatorio_estoque.h"
 #include "reports/stock/lookup_statements.h"
 #include "reports/stock/queries/query_registry.h"
 #include "reports/stock/screen/campo_data.h"
@@ -112,6 +113,20 @@ std::vector<std::string> linhasDe(const QPlainTextEdit* memo) {
         linhas.push_back(l.toStdString());
     return linhas;
 }
+
+// The export dialog for the chosen break: its master rows as a workbook or its report as a PDF file.
+class SaidaExportacao : public SaidaRelatorio {
+public:
+    explicit SaidaExportacao(forms::TF_Print_Form5& tela) : tela_(tela) {}
+    void emitir(const RelatorioPronto& pronto) override {
+        RelatorioEstoque relatorio(pronto.filtro, pronto.estado,
+                                   consultasDoRelatorio(pronto.consultas, pronto.filtro.Quebra));
+        tela_.exportar_relatorio(&pronto.mestre, &relatorio.engine(), 0);
+    }
+
+private:
+    forms::TF_Print_Form5& tela_;
+};
 
 // Lets only the characters through that a field accepts (typed or pasted).
 class FiltroTeclas : public QObject {
@@ -232,6 +247,20 @@ TF_REstoqueGeral::TF_REstoqueGeral(QWidget* parent) : forms::TF_Print_Form5(pare
 
     setVisualizaHandler([this](QObject* sender) { Imprime_Visualiza(sender); });
     setImprimeHandler([this](QObject* sender) { Imprime_Visualiza(sender); });
+    // Stock controllers keep their counts in spreadsheets: the export dialog for the chosen break, after
+    // the same checks as a preview. Guarded like the two others: the field being left is checked first,
+    // and a second click while the dialog is open is dropped.
+    B_Exportar->show();
+    connect(B_Exportar, &QToolButton::clicked, this, [this] {
+        if (exportando_ || botaoClicado())
+            return;
+        exportando_ = true;
+        errors::guarded([this] {
+            leaveCurrentControl();
+            Imprime_Visualiza(B_Exportar);
+        });
+        exportando_ = false;
+    });
     retranslateUi();
     setFixedSize(614, kAlturaForm);
 }
@@ -1032,7 +1061,7 @@ TFiltroEstoque TF_REstoqueGeral::filtroDaTela() const {
     f.DescricaoMixProduto = txtMixProduto->text().toStdString();
     f.LinhasSIF = linhasDe(MemoSIF);
     f.LinhasEspecieMovimento = linhasDe(edtEspecieMovimento);
-    f.LinhasLoteAbate = pnlLote->isHidden() ? std::vector<std::string>{} : linhasDe(memoLoteAbate);
+    f.LinhasLoteAbate = linhasDe(memoLoteAbate);
     f.Tendal = chkTendal->isChecked();
     f.Desossa = chkDesossa->isChecked();
     f.Miudos = chkMiudos->isChecked();
@@ -1071,7 +1100,9 @@ void TF_REstoqueGeral::Imprime_Visualiza(QObject* sender) {
     estado.V_CodigoCamara = estado_.V_CodigoCamara;
     ConsultasEstoque consultas(filtro, estado);
     InteracaoTela ui(this);
-    const std::unique_ptr<SaidaRelatorio> saida = fabricaSaida_(sender == B_Visualiza, this);
+    const std::unique_ptr<SaidaRelatorio> saida = sender == B_Exportar
+                                                      ? std::make_unique<SaidaExportacao>(*this)
+                                                      : fabricaSaida_(sender == B_Visualiza, this);
     executarRelatorioEstoque(filtro, estado, consultas, ui, *saida);
     EdtDiasEstoqueFim->setText(QString::fromStdString(filtro.DiasEstoqueFim));
     Edt_Almoxarifado->setText(QString::fromStdString(filtro.CodigoAlmoxarifado));

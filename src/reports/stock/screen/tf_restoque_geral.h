@@ -40,7 +40,7 @@ public:
 
     void setFabricaSaida(FabricaSaida fabrica) { fabricaSaida_ = std::move(fabrica); }
 
-    // The run, for B_Visualiza and B_Imprime (told apart by the sender).
+    // The run, for B_Visualiza, B_Imprime and B_Exportar (told apart by the sender).
     void Imprime_Visualiza(QObject* sender);
     // The filter set as the controls hold it now.
     TFiltroEstoque filtroDaTela() const;
@@ -107,6 +107,7 @@ private:
     TEstadoExecucao estado_;
     FabricaSaida fabricaSaida_;
     bool iniciado_ = false;
+    bool exportando_ = false;
 
     QFrame* pnlFiltro = nullptr;
     QFrame* pnlLote = nullptr;

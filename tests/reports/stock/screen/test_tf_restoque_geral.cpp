@@ -19,6 +19,7 @@
 #include "../../../forms/form_test_support.h"
 #include "../stock_fixture.h"
 #include "../test_run_support.h"
+#include "forms/tf_relatorio_exportar.h"
 #include "lookup/pesquisas.h"
 #include "lookup/query_grid_model.h"
 #include "lookup/tf_pesquisa_global5.h"
@@ -446,6 +447,34 @@ TEST(TelaEstoque, MovementKindLookupAppendsEverySelectedCodeEachTime) {
     }
     EXPECT_EQ(memo->toPlainText(), QStringLiteral("XYZ\nPRD\nTRF\nPRD\nTRF"));
     EXPECT_TRUE(t.recorders.errors.empty()) << (t.recorders.errors.empty() ? "" : t.recorders.errors[0]);
+}
+
+TEST(TelaEstoque, ExportOffersTheChosenBreaksRowsAndReport) {
+    Tela t;
+    t.fx.inserir(Caixa{.id = 1});
+    t.quebra(5);
+    ASSERT_TRUE(t.w("B_Exportar")->isVisible());
+    bool mostrou = false;
+    forms::testing::whenReady(
+        [] { return qobject_cast<forms::TF_RelatorioExportar*>(QApplication::activeModalWidget()); },
+        [&mostrou] {
+            auto* dialogo = qobject_cast<forms::TF_RelatorioExportar*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialogo, nullptr);
+            mostrou = true;
+            EXPECT_NE(dialogo->Q_Registro, nullptr);
+            EXPECT_NE(dialogo->ppRelatorio, nullptr);
+            dialogo->reject();
+        });
+    t.clica("B_Exportar");
+    EXPECT_TRUE(mostrou);
+    EXPECT_EQ(t.previews, 0);
+    EXPECT_TRUE(t.recorders.errors.empty()) << (t.recorders.errors.empty() ? "" : t.recorders.errors[0]);
+    // A check that stops the run stops the export too.
+    t.clica("ckbMixProduto");
+    mostrou = false;
+    t.clica("B_Exportar");
+    ASSERT_EQ(t.recorders.messages.size(), 1u);
+    EXPECT_EQ(t.recorders.messages[0].text, QString::fromUtf8(mensagens::kMixObrigatorio));
 }
 
 TEST(TelaEstoque, CaptionsFollowTheLanguageAndTheBreakKeepsItsNumber) {
