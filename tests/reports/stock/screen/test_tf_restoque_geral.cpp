@@ -477,6 +477,59 @@ TEST(TelaEstoque, ExportOffersTheChosenBreaksRowsAndReport) {
     EXPECT_EQ(t.recorders.messages[0].text, QString::fromUtf8(mensagens::kMixObrigatorio));
 }
 
+TEST(TelaEstoque, AddressCodeOfAnotherChamberIsRefusedAndKeptForCorrection) {
+    Tela t;
+    t.fx.exec("INSERT INTO KARVO_MAT.ENDERECO_ALMOXARIFADO (ID_ENDERECO_ALMOXARIFADO, ID_CAMARA,"
+              " CODIGO_ALMOXARIFADO, BUSCA, DESCRICAO) VALUES (31, 10, 1, 501, 'RUA A 01')");
+    t.digita("edCamara", QStringLiteral("1"));
+    t.quebra(14);
+    t.digita("Edt_Endereco", QStringLiteral("501"));
+    EXPECT_EQ(t.textoDe("Lbl_Endereco"), QStringLiteral("RUA A 01"));
+    EXPECT_EQ(t.tela.estado().V_Id_EnderecoAlmoxarifado, "31");
+    // Chamber 2 holds no address 501; leaving the chamber unchanged keeps the code, a new one resets it.
+    t.digita("edCamara", QStringLiteral("1"));
+    EXPECT_EQ(t.textoDe("Edt_Endereco"), QStringLiteral("501"));
+    t.digita("edCamara", QStringLiteral("2"));
+    EXPECT_EQ(t.textoDe("Edt_Endereco"), QStringLiteral("0"));
+    t.digita("Edt_Endereco", QStringLiteral("501"));
+    ASSERT_EQ(t.recorders.messages.size(), 1u);
+    EXPECT_EQ(t.recorders.messages[0].text, QString::fromUtf8("Endereço inválido ou não cadastrado."));
+    EXPECT_EQ(t.tela.estado().V_Id_EnderecoAlmoxarifado, "0");
+    EXPECT_EQ(t.textoDe("Edt_Endereco"), QStringLiteral("501"));
+    EXPECT_EQ(t.textoDe("Lbl_Endereco"), QString());
+    EXPECT_EQ(QApplication::focusWidget(), t.w("Edt_Endereco"));
+}
+
+TEST(TelaEstoque, ADateThatDoesNotExistStopsTheRunWithTheConversionError) {
+    Tela t;
+    t.clica("Chk_Periodo");
+    auto* inicio = t.w<CampoData>("DT_Inicial");
+    ASSERT_TRUE(inicio->isEnabled());
+    inicio->setText(QStringLiteral("31/02/2026"));
+    t.w<CampoData>("DT_Final")->setText(QStringLiteral("10/03/2026"));
+    t.clica("B_Visualiza");
+    EXPECT_EQ(t.previews, 0);
+    ASSERT_EQ(t.recorders.errors.size(), 1u);
+    EXPECT_NE(t.recorders.errors[0].find("31/02/2026"), std::string::npos);
+}
+
+TEST(TelaEstoque, PackingDatesComeLastInTheTabOrder) {
+    Tela t;
+    struct Passo {
+        const char* de;
+        Qt::Key tecla;
+        const char* para;
+    };
+    const Passo passos[] = {{"edt_empresa", Qt::Key_Tab, "Edt_Almoxarifado"},
+                            {"EdtDiasEstoqueFim", Qt::Key_Tab, "edtEspecieMovimento"},
+                            {"edtEspecieMovimento", Qt::Key_Return, "chk_dataEmbalagem"}};
+    for (const Passo& p : passos) {
+        t.w(p.de)->setFocus();
+        QTest::keyClick(t.w(p.de), p.tecla);
+        EXPECT_EQ(QApplication::focusWidget(), t.w(p.para)) << p.de;
+    }
+}
+
 TEST(TelaEstoque, CaptionsFollowTheLanguageAndTheBreakKeepsItsNumber) {
     Tela t;
     t.quebra(14);
