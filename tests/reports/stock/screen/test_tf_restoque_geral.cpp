@@ -2,6 +2,7 @@
 // window (offscreen), against the small host database of the stock tests.
 #include <gtest/gtest.h>
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -528,6 +529,48 @@ TEST(TelaEstoque, PackingDatesComeLastInTheTabOrder) {
         QTest::keyClick(t.w(p.de), p.tecla);
         EXPECT_EQ(QApplication::focusWidget(), t.w(p.para)) << p.de;
     }
+}
+
+TEST(TelaEstoque, MixFieldOnlyWhileTickedAndUnknownMixesAreRefused) {
+    Tela t;
+    t.fx.exec("INSERT INTO KARVO_VEN.PRODUTO_MIX (ID_PRODUTO_MIX, DESCRICAO) VALUES (7, 'MIX CHURRASCO')");
+    auto* mix = t.w<QLineEdit>("edtMixProduto");
+    EXPECT_TRUE(mix->isReadOnly());
+    t.clica("ckbMixProduto");
+    EXPECT_FALSE(mix->isReadOnly());
+    EXPECT_TRUE(t.w("btnMixProduto")->isEnabled());
+    EXPECT_TRUE(t.w("txtMixProduto")->isVisible());
+    t.digita("edtMixProduto", QStringLiteral("7"));
+    EXPECT_EQ(t.textoDe("txtMixProduto"), QStringLiteral("MIX CHURRASCO"));
+    t.digita("edtMixProduto", QStringLiteral("8"));
+    ASSERT_EQ(t.recorders.messages.size(), 1u);
+    EXPECT_EQ(t.recorders.messages[0].text, QString::fromUtf8(mensagens::kMixNaoEncontrado));
+    EXPECT_EQ(t.textoDe("edtMixProduto"), QString());
+    EXPECT_EQ(t.textoDe("txtMixProduto"), QString());
+    t.digita("edtMixProduto", QStringLiteral("7"));
+    t.clica("ckbMixProduto");
+    EXPECT_TRUE(mix->isReadOnly());
+    EXPECT_EQ(mix->text(), QString());
+    EXPECT_TRUE(t.w("txtMixProduto")->isHidden());
+}
+
+TEST(TelaEstoque, CalendarPutsThePickedDayKeepingTheTypedTime) {
+    Tela t;
+    t.clica("ckbDataBase");
+    auto* base = t.w<CampoData>("edtDataBase");
+    base->setText(QStringLiteral("01/12/2026 08:15"));
+    base->abreCalendario();
+    ASSERT_NE(base->calendario(), nullptr);
+    EXPECT_TRUE(base->calendario()->isVisible());
+    EXPECT_EQ(base->calendario()->selectedDate(), QDate(2026, 12, 1));
+    emit base->calendario()->clicked(QDate(2026, 12, 9));
+    EXPECT_EQ(base->text(), QStringLiteral("09/12/2026 08:15"));
+    EXPECT_FALSE(base->calendario()->isVisible());
+    EXPECT_EQ(base->diaContado(), sql::dayCount(2026, 12, 9, 8, 15));
+    // A disabled field opens no calendar.
+    auto* inicio = t.w<CampoData>("DT_Inicial");
+    inicio->abreCalendario();
+    EXPECT_EQ(inicio->calendario(), nullptr);
 }
 
 TEST(TelaEstoque, CaptionsFollowTheLanguageAndTheBreakKeepsItsNumber) {
