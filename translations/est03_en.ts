@@ -397,4 +397,235 @@
       <translation>Ends with</translation>
     </message>
   </context>
+  <context>
+    <name>est03::stock::TF_REstoqueGeral</name>
+    <message>
+      <source>EST03 - Estoque Físico de Produto Acabado</source>
+      <translation>EST03 - Finished Product Physical Stock</translation>
+    </message>
+    <message>
+      <source>Empresa</source>
+      <translation>Company</translation>
+    </message>
+    <message>
+      <source>Almoxarifado</source>
+      <translation>Warehouse</translation>
+    </message>
+    <message>
+      <source>Linha de Produto</source>
+      <translation>Product Line</translation>
+    </message>
+    <message>
+      <source>Câmara</source>
+      <translation>Chamber</translation>
+    </message>
+    <message>
+      <source>Contrato</source>
+      <translation>Contract</translation>
+    </message>
+    <message>
+      <source>Tipo Conservação</source>
+      <translation>Preservation Type</translation>
+    </message>
+    <message>
+      <source>Código Produto</source>
+      <translation>Product Code</translation>
+    </message>
+    <message>
+      <source>    Mix de Produto</source>
+      <translation>    Product Mix</translation>
+    </message>
+    <message>
+      <source>SIF</source>
+      <translation>SIF</translation>
+    </message>
+    <message>
+      <source>Tipo Produto</source>
+      <translation>Product Kind</translation>
+    </message>
+    <message>
+      <source>Tendal</source>
+      <translation>Carcass</translation>
+    </message>
+    <message>
+      <source>Desossa</source>
+      <translation>Deboning</translation>
+    </message>
+    <message>
+      <source>Miúdos</source>
+      <translation>Offal</translation>
+    </message>
+    <message>
+      <source>Sub-Produto</source>
+      <translation>By-Product</translation>
+    </message>
+    <message>
+      <source>           Data Base</source>
+      <translation>           Base Date</translation>
+    </message>
+    <message>
+      <source>    Data Produção</source>
+      <translation>    Production Date</translation>
+    </message>
+    <message>
+      <source> Data Embalagem</source>
+      <translation> Packing Date</translation>
+    </message>
+    <message>
+      <source>a</source>
+      <translation>to</translation>
+    </message>
+    <message>
+      <source>Dias Estoque</source>
+      <translation>Days in Stock</translation>
+    </message>
+    <message>
+      <source>à</source>
+      <translation>to</translation>
+    </message>
+    <message>
+      <source>Espécie Movimento</source>
+      <translation>Movement Kind</translation>
+    </message>
+    <message>
+      <source>Lote Abate</source>
+      <translation>Slaughter Lot</translation>
+    </message>
+    <message>
+      <source>Listar Somente Caixas em Câmaras Disponíveis para Venda</source>
+      <translation>List Only Boxes in Chambers Available for Sale</translation>
+    </message>
+    <message>
+      <source>Produção Bloqueada</source>
+      <translation>Blocked Production</translation>
+    </message>
+    <message>
+      <source>Listar</source>
+      <translation>List</translation>
+    </message>
+    <message>
+      <source>Não Listar</source>
+      <translation>Do Not List</translation>
+    </message>
+    <message>
+      <source>Lista somente bloqueadas</source>
+      <translation>List only blocked</translation>
+    </message>
+    <message>
+      <source>Quebra</source>
+      <translation>Break</translation>
+    </message>
+    <message>
+      <source>Endereço</source>
+      <translation>Address</translation>
+    </message>
+    <message>
+      <source>Rua</source>
+      <translation>Street</translation>
+    </message>
+    <message>
+      <source>Coluna</source>
+      <translation>Column</translation>
+    </message>
+    <message>
+      <source>Nível</source>
+      <translation>Level</translation>
+    </message>
+    <message>
+      <source>Apto</source>
+      <translation>Slot</translation>
+    </message>
+    <message>
+      <source>Opção</source>
+      <translation>Option</translation>
+    </message>
+    <message>
+      <source>Analítico</source>
+      <translation>Analytic</translation>
+    </message>
+    <message>
+      <source>Sintético</source>
+      <translation>Summary</translation>
+    </message>
+    <message>
+      <source>Ordem Código</source>
+      <translation>Code Order</translation>
+    </message>
+    <message>
+      <source>Ordem Alfabética</source>
+      <translation>Alphabetical Order</translation>
+    </message>
+    <message>
+      <source>Agrupar Etiquetas Endereçadas</source>
+      <translation>Group Addressed Labels</translation>
+    </message>
+    <message>
+      <source>por Linha de Produto</source>
+      <translation>by Product Line</translation>
+    </message>
+    <message>
+      <source>por Contrato</source>
+      <translation>by Contract</translation>
+    </message>
+    <message>
+      <source>por Data de Produção</source>
+      <translation>by Production Date</translation>
+    </message>
+    <message>
+      <source>por Data de Embalagem e Data de Produção</source>
+      <translation>by Packing Date and Production Date</translation>
+    </message>
+    <message>
+      <source>por Produto e Data de Produção</source>
+      <translation>by Product and Production Date</translation>
+    </message>
+    <message>
+      <source>por Câmara</source>
+      <translation>by Chamber</translation>
+    </message>
+    <message>
+      <source>por Código de Rastreabilidade</source>
+      <translation>by Traceability Code</translation>
+    </message>
+    <message>
+      <source>por Produto, Data de Produção e Validade</source>
+      <translation>by Product, Production Date and Expiry</translation>
+    </message>
+    <message>
+      <source>por Produto, Data de Produção e SIF</source>
+      <translation>by Product, Production Date and SIF</translation>
+    </message>
+    <message>
+      <source>por Família e Grupo</source>
+      <translation>by Family and Group</translation>
+    </message>
+    <message>
+      <source>por Tipo Conversão</source>
+      <translation>by Preservation Type</translation>
+    </message>
+    <message>
+      <source>por Classificação Abate</source>
+      <translation>by Slaughter Classification</translation>
+    </message>
+    <message>
+      <source>por Nomenclatura e Linha de Produto</source>
+      <translation>by Nomenclature and Product Line</translation>
+    </message>
+    <message>
+      <source>por Lote Separação</source>
+      <translation>by Picking Lot</translation>
+    </message>
+    <message>
+      <source>por Camara e Endereço</source>
+      <translation>by Chamber and Address</translation>
+    </message>
+    <message>
+      <source>por Almoxarifado</source>
+      <translation>by Warehouse</translation>
+    </message>
+    <message>
+      <source>por Data de Produção e Fornecedor</source>
+      <translation>by Production Date and Supplier</translation>
+    </message>
+  </context>
 </TS>

@@ -397,4 +397,235 @@
       <translation>Terminado en</translation>
     </message>
   </context>
+  <context>
+    <name>est03::stock::TF_REstoqueGeral</name>
+    <message>
+      <source>EST03 - Estoque Físico de Produto Acabado</source>
+      <translation>EST03 - Stock Físico de Producto Terminado</translation>
+    </message>
+    <message>
+      <source>Empresa</source>
+      <translation>Empresa</translation>
+    </message>
+    <message>
+      <source>Almoxarifado</source>
+      <translation>Almacén</translation>
+    </message>
+    <message>
+      <source>Linha de Produto</source>
+      <translation>Línea de Producto</translation>
+    </message>
+    <message>
+      <source>Câmara</source>
+      <translation>Cámara</translation>
+    </message>
+    <message>
+      <source>Contrato</source>
+      <translation>Contrato</translation>
+    </message>
+    <message>
+      <source>Tipo Conservação</source>
+      <translation>Tipo Conservación</translation>
+    </message>
+    <message>
+      <source>Código Produto</source>
+      <translation>Código Producto</translation>
+    </message>
+    <message>
+      <source>    Mix de Produto</source>
+      <translation>    Mix de Producto</translation>
+    </message>
+    <message>
+      <source>SIF</source>
+      <translation>SIF</translation>
+    </message>
+    <message>
+      <source>Tipo Produto</source>
+      <translation>Tipo Producto</translation>
+    </message>
+    <message>
+      <source>Tendal</source>
+      <translation>Tendal</translation>
+    </message>
+    <message>
+      <source>Desossa</source>
+      <translation>Deshuese</translation>
+    </message>
+    <message>
+      <source>Miúdos</source>
+      <translation>Menudencias</translation>
+    </message>
+    <message>
+      <source>Sub-Produto</source>
+      <translation>Subproducto</translation>
+    </message>
+    <message>
+      <source>           Data Base</source>
+      <translation>           Fecha Base</translation>
+    </message>
+    <message>
+      <source>    Data Produção</source>
+      <translation>    Fecha Producción</translation>
+    </message>
+    <message>
+      <source> Data Embalagem</source>
+      <translation> Fecha Embalaje</translation>
+    </message>
+    <message>
+      <source>a</source>
+      <translation>a</translation>
+    </message>
+    <message>
+      <source>Dias Estoque</source>
+      <translation>Días en Stock</translation>
+    </message>
+    <message>
+      <source>à</source>
+      <translation>a</translation>
+    </message>
+    <message>
+      <source>Espécie Movimento</source>
+      <translation>Especie Movimiento</translation>
+    </message>
+    <message>
+      <source>Lote Abate</source>
+      <translation>Lote Faena</translation>
+    </message>
+    <message>
+      <source>Listar Somente Caixas em Câmaras Disponíveis para Venda</source>
+      <translation>Listar Solamente Cajas en Cámaras Disponibles para Venta</translation>
+    </message>
+    <message>
+      <source>Produção Bloqueada</source>
+      <translation>Producción Bloqueada</translation>
+    </message>
+    <message>
+      <source>Listar</source>
+      <translation>Listar</translation>
+    </message>
+    <message>
+      <source>Não Listar</source>
+      <translation>No Listar</translation>
+    </message>
+    <message>
+      <source>Lista somente bloqueadas</source>
+      <translation>Lista solamente bloqueadas</translation>
+    </message>
+    <message>
+      <source>Quebra</source>
+      <translation>Agrupamiento</translation>
+    </message>
+    <message>
+      <source>Endereço</source>
+      <translation>Dirección</translation>
+    </message>
+    <message>
+      <source>Rua</source>
+      <translation>Calle</translation>
+    </message>
+    <message>
+      <source>Coluna</source>
+      <translation>Columna</translation>
+    </message>
+    <message>
+      <source>Nível</source>
+      <translation>Nivel</translation>
+    </message>
+    <message>
+      <source>Apto</source>
+      <translation>Apto</translation>
+    </message>
+    <message>
+      <source>Opção</source>
+      <translation>Opción</translation>
+    </message>
+    <message>
+      <source>Analítico</source>
+      <translation>Analítico</translation>
+    </message>
+    <message>
+      <source>Sintético</source>
+      <translation>Sintético</translation>
+    </message>
+    <message>
+      <source>Ordem Código</source>
+      <translation>Orden Código</translation>
+    </message>
+    <message>
+      <source>Ordem Alfabética</source>
+      <translation>Orden Alfabético</translation>
+    </message>
+    <message>
+      <source>Agrupar Etiquetas Endereçadas</source>
+      <translation>Agrupar Etiquetas con Dirección</translation>
+    </message>
+    <message>
+      <source>por Linha de Produto</source>
+      <translation>por Línea de Producto</translation>
+    </message>
+    <message>
+      <source>por Contrato</source>
+      <translation>por Contrato</translation>
+    </message>
+    <message>
+      <source>por Data de Produção</source>
+      <translation>por Fecha de Producción</translation>
+    </message>
+    <message>
+      <source>por Data de Embalagem e Data de Produção</source>
+      <translation>por Fecha de Embalaje y Fecha de Producción</translation>
+    </message>
+    <message>
+      <source>por Produto e Data de Produção</source>
+      <translation>por Producto y Fecha de Producción</translation>
+    </message>
+    <message>
+      <source>por Câmara</source>
+      <translation>por Cámara</translation>
+    </message>
+    <message>
+      <source>por Código de Rastreabilidade</source>
+      <translation>por Código de Trazabilidad</translation>
+    </message>
+    <message>
+      <source>por Produto, Data de Produção e Validade</source>
+      <translation>por Producto, Fecha de Producción y Vencimiento</translation>
+    </message>
+    <message>
+      <source>por Produto, Data de Produção e SIF</source>
+      <translation>por Producto, Fecha de Producción y SIF</translation>
+    </message>
+    <message>
+      <source>por Família e Grupo</source>
+      <translation>por Familia y Grupo</translation>
+    </message>
+    <message>
+      <source>por Tipo Conversão</source>
+      <translation>por Tipo Conservación</translation>
+    </message>
+    <message>
+      <source>por Classificação Abate</source>
+      <translation>por Clasificación Faena</translation>
+    </message>
+    <message>
+      <source>por Nomenclatura e Linha de Produto</source>
+      <translation>por Nomenclatura y Línea de Producto</translation>
+    </message>
+    <message>
+      <source>por Lote Separação</source>
+      <translation>por Lote Separación</translation>
+    </message>
+    <message>
+      <source>por Camara e Endereço</source>
+      <translation>por Cámara y Dirección</translation>
+    </message>
+    <message>
+      <source>por Almoxarifado</source>
+      <translation>por Almacén</translation>
+    </message>
+    <message>
+      <source>por Data de Produção e Fornecedor</source>
+      <translation>por Fecha de Producción y Proveedor</translation>
+    </message>
+  </context>
 </TS>

@@ -36,6 +36,8 @@ std::int64_t inteiroOuZero(const std::string& texto) {
     }
 }
 
+} // namespace
+
 bool produtoValido(TFiltroEstoque& f) {
     sql::Query q;
     q.setLines(
@@ -100,8 +102,6 @@ bool enderecoValido(TFiltroEstoque& f, TEstadoExecucao& estado) {
     f.DescricaoEndereco = q.fieldByName("descricao").asText();
     return true;
 }
-
-} // namespace
 
 bool camaraComEnderecoEstruturado(std::int64_t codigoCamara) {
     const char* const linhas[] = {

@@ -30,6 +30,14 @@ bool preencherDescricoes(TFiltroEstoque& filtro, TEstadoExecucao& estado, UserIn
 // current company for "0") as a whole number in decimal text, or "0" when it has none.
 std::string almoxarifadoPadrao(const std::string& codigoEmpresa);
 
+// The exit checks of the product, warehouse and address fields, one query each; the filter screen runs
+// them when the field is left. True when the code exists: the description (and for the warehouse its code
+// as the database spells it) goes into the filter set. False leaves the description empty; for the
+// address V_Id_EnderecoAlmoxarifado becomes "0". Reporting the unknown code is the caller's.
+bool produtoValido(TFiltroEstoque& f);
+bool almoxarifadoValido(TFiltroEstoque& f);
+bool enderecoValido(TFiltroEstoque& f, TEstadoExecucao& estado);
+
 // Whether the chamber (by its code) has a structured address (street, column, level, apartment).
 bool camaraComEnderecoEstruturado(std::int64_t codigoCamara);
 

@@ -1,0 +1,1111 @@
+#include "reports/stock/screen/tf_restoque_geral.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "data/db_routines.h"
+#include "errors/error_guard.h"
+#include "forms/message_box.h"
+#include "lookup/pesquisas.h"
+#include "lookup/tf_pesquisa_global5.h"
+#include "lookup/tf_pesquisa_global5_report.h"
+#include "lookup/tf_pesquisa_multipla_selecao5.h"
+#include "platform/sql/query.h"
+#include "reports/stock/descricoes_filtro.h"
+#include "reports/stock/estoque_saidas.h"
+#include "reports/stock/layouts/relatorio_estoque.h"
+#include "reports/stock/lookup_statements.h"
+#include "reports/stock/queries/query_registry.h"
+#include "reports/stock/screen/campo_data.h"
+
+namespace est03::stock {
+
+namespace {
+
+constexpr const char* kContexto = "est03::stock::TF_REstoqueGeral";
+
+// The break list's items as the translators see them; the list itself (texts and order) is the run's.
+[[maybe_unused]] const char* const kItensQuebra[] = {
+    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Linha de Produto"),
+    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Contrato"),
+    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Data de Produção"),
+    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Data de Embalagem e Data de Produção"),
+    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Produto e Data de Produção"),
+    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Câmara"),
+    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Código de Rastreabilidade"),
+    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Produto, Data de Produção e Validade"),
+    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Produto, Data de Produção e SIF"),
+    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Família e Grupo"),
+    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Tipo Conversão"),
+    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Classificação Abate"),
+    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Nomenclatura e Linha de Produto"),
+    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Lote Separação"),
+    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Camara e Endereço"),
+    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Almoxarifado"),
+    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Data de Produção e Fornecedor"),
+};
+
+constexpr int kQuebraCamaraEndereco = 14;
+constexpr int kAlturaLinha = 21;
+constexpr int kXRotulo = 0;
+constexpr int kLarguraRotulo = 118;
+constexpr int kXCampo = 125;
+constexpr int kXBotao = 198;
+constexpr int kXDescricao = 222;
+
+// The run's messages and focus requests on the screen's own widgets.
+class InteracaoTela : public UserInteraction {
+public:
+    explicit InteracaoTela(QWidget* tela) : tela_(tela) {}
+    void showMessage(MessageIcon icon, const std::string& text) override {
+        const forms::MessageKind kind = icon == MessageIcon::Error     ? forms::MessageKind::Error
+                                        : icon == MessageIcon::Warning ? forms::MessageKind::Warning
+                                                                       : forms::MessageKind::Information;
+        forms::showMessage(tela_, kind, QString::fromStdString(text));
+    }
+    void focusField(const std::string& field) override {
+        if (auto* w = tela_->findChild<QWidget*>(QString::fromStdString(field)))
+            w->setFocus();
+    }
+
+private:
+    QWidget* tela_;
+};
+
+std::string texto(const QLineEdit* e) {
+    return e->text().toStdString();
+}
+
+std::string descricaoDe(const char* tabela, const char* coluna, const char* chave, const sql::Value& valor) {
+    const sql::Value v = data::BuscaValor(tabela, coluna, chave, "", valor);
+    return v.isNull() ? std::string() : v.asText();
+}
+
+// Whole number of a field text, 0 when it is not one (where the checks read it so).
+std::int64_t inteiroOuZero(const std::string& t) {
+    try {
+        return inteiroDoTexto(t);
+    } catch (const sql::ConversionError&) {
+        return 0;
+    }
+}
+
+std::vector<std::string> linhasDe(const QPlainTextEdit* memo) {
+    std::vector<std::string> linhas;
+    const QString t = memo->toPlainText();
+    if (t.isEmpty())
+        return linhas;
+    for (const QString& l : t.split(QLatin1Char('\n')))
+        linhas.push_back(l.toStdString());
+    return linhas;
+}
+
+// The export dialog for the chosen break: its master rows as a workbook or its report as a PDF file.
+class SaidaExportacao : public SaidaRelatorio {
+public:
+    explicit SaidaExportacao(forms::TF_Print_Form5& tela) : tela_(tela) {}
+    void emitir(const RelatorioPronto& pronto) override {
+        RelatorioEstoque relatorio(pronto.filtro, pronto.estado,
+                                   consultasDoRelatorio(pronto.consultas, pronto.filtro.Quebra));
+        tela_.exportar_relatorio(&pronto.mestre, &relatorio.engine(), 0);
+    }
+
+private:
+    forms::TF_Print_Form5& tela_;
+};
+
+// Lets only the characters through that a field accepts (typed or pasted).
+class FiltroTeclas : public QObject {
+public:
+    FiltroTeclas(QLineEdit* campo, bool aceitaSinal) : QObject(campo), aceitaSinal_(aceitaSinal) {
+        campo->installEventFilter(this);
+        // A paste bypasses key presses: drop the characters the keys would refuse.
+        connect(campo, &QLineEdit::textEdited, this, [this, campo](const QString& t) {
+            QString limpo;
+            for (QChar c : t)
+                if (aceita(c))
+                    limpo.append(c);
+            if (limpo != t) {
+                const int pos = campo->cursorPosition() - int(t.size() - limpo.size());
+                campo->setText(limpo);
+                campo->setCursorPosition(std::max(0, pos));
+            }
+        });
+    }
+    bool aceita(QChar c) const { return c.isDigit() && c.unicode() < 128 ? true : aceitaSinal_ && c == u'-'; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* k = static_cast<QKeyEvent*>(event);
+        const QString t = k->text();
+        if (t.isEmpty() || k->key() == Qt::Key_Backspace || !t.at(0).isPrint())
+            return false;
+        if (k->matches(QKeySequence::Paste) || k->matches(QKeySequence::Copy) ||
+            k->matches(QKeySequence::Cut) || k->matches(QKeySequence::SelectAll))
+            return false;
+        return !aceita(t.at(0));
+    }
+
+private:
+    bool aceitaSinal_;
+};
+
+} // namespace
+
+TF_REstoqueGeral::TF_REstoqueGeral(QWidget* parent) : forms::TF_Print_Form5(parent) {
+    setObjectName(QStringLiteral("F_REstoqueGeral"));
+    lookup::criarPesquisas();
+    fabricaSaida_ = [](bool visualiza, QWidget* pai) -> std::unique_ptr<SaidaRelatorio> {
+        if (visualiza)
+            return std::make_unique<SaidaVisualizacao>(pai);
+        return std::make_unique<SaidaImpressora>(true, pai);
+    };
+
+    // The captions end at a fixed column; the screen's small type keeps the longest of them whole.
+    QFont fonte = clientArea()->font();
+    fonte.setPointSizeF(8);
+    clientArea()->setFont(fonte);
+
+    auto* coluna = new QVBoxLayout(clientArea());
+    coluna->setContentsMargins(0, 0, 0, 0);
+    coluna->setSpacing(0);
+    auto painel = [&](QFrame*& p, const char* nome, int altura) {
+        p = new QFrame(clientArea());
+        p->setObjectName(QString::fromLatin1(nome));
+        if (altura > 0)
+            p->setFixedHeight(altura);
+        coluna->addWidget(p, altura > 0 ? 0 : 1);
+    };
+    painel(pnlFiltro, "pnlFiltro", 416);
+    painel(pnlLote, "pnlLote", kAlturaPainelLote);
+    painel(pnlChekCamara, "pnlChekCamara", 25);
+    painel(pnlListarCaixasProducaoBloqueada, "pnlListarCaixasProducaoBloqueada", 20);
+    painel(pnlquebra, "pnlquebra", 0);
+
+    montaFiltros(pnlFiltro);
+
+    // The slaughter lots of the company.
+    auto* rotuloLote = new QLabel(pnlLote);
+    rotuloLote->setGeometry(kXRotulo, 2, kLarguraRotulo, kAlturaLinha);
+    rotuloLote->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    rotulos_.push_back({rotuloLote, QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Lote Abate")});
+    memoLoteAbate = new QPlainTextEdit(pnlLote);
+    memoLoteAbate->setObjectName(QStringLiteral("memoLoteAbate"));
+    memoLoteAbate->setGeometry(kXCampo, 2, 71, 58);
+    memoLoteAbate->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    btnLoteAbate = botaoPesquisa(pnlLote, "btnLoteAbate", kXBotao, 2);
+
+    chkListarSomenteCaixasDisponivel = new QCheckBox(pnlChekCamara);
+    chkListarSomenteCaixasDisponivel->setObjectName(QStringLiteral("chkListarSomenteCaixasDisponivel"));
+    chkListarSomenteCaixasDisponivel->setGeometry(kXCampo, 2, 480, kAlturaLinha);
+    rotulos_.push_back({chkListarSomenteCaixasDisponivel,
+                        QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral",
+                                          "Listar Somente Caixas em Câmaras Disponíveis para Venda")});
+
+    auto* rotuloBloqueada = new QLabel(pnlListarCaixasProducaoBloqueada);
+    rotuloBloqueada->setGeometry(kXRotulo, 0, kLarguraRotulo, 20);
+    rotuloBloqueada->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    rotulos_.push_back(
+        {rotuloBloqueada, QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Produção Bloqueada")});
+    grpbxProducaoBloqueada = new QWidget(pnlListarCaixasProducaoBloqueada);
+    grpbxProducaoBloqueada->setObjectName(QStringLiteral("grpbxProducaoBloqueada"));
+    grpbxProducaoBloqueada->setGeometry(kXCampo, 0, 480, 20);
+    producaoBloqueada_ = new QButtonGroup(this);
+    const char* const bloqueadas[] = {
+        QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Listar"),
+        QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Não Listar"),
+        QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Lista somente bloqueadas")};
+    for (int i = 0; i < 3; ++i) {
+        auto* r = new QRadioButton(grpbxProducaoBloqueada);
+        r->setObjectName(QStringLiteral("grpbxProducaoBloqueada_%1").arg(i));
+        r->setGeometry(i * 150, 0, 170, 20);
+        producaoBloqueada_->addButton(r, i);
+        rotulos_.push_back({r, bloqueadas[i]});
+    }
+    producaoBloqueada_->button(0)->setChecked(true);
+
+    montaQuebra(pnlquebra);
+    conectaRegras();
+    registraSaidas();
+    ordemTabulacao();
+
+    setVisualizaHandler([this](QObject* sender) { Imprime_Visualiza(sender); });
+    setImprimeHandler([this](QObject* sender) { Imprime_Visualiza(sender); });
+    // Stock controllers keep their counts in spreadsheets: the export dialog for the chosen break, after
+    // the same checks as a preview. Guarded like the two others: the field being left is checked first,
+    // and a second click while the dialog is open is dropped.
+    B_Exportar->show();
+    connect(B_Exportar, &QToolButton::clicked, this, [this] {
+        if (exportando_ || botaoClicado())
+            return;
+        exportando_ = true;
+        errors::guarded([this] {
+            leaveCurrentControl();
+            Imprime_Visualiza(B_Exportar);
+        });
+        exportando_ = false;
+    });
+    retranslateUi();
+    setFixedSize(614, kAlturaForm);
+}
+
+TF_REstoqueGeral::~TF_REstoqueGeral() = default;
+
+QToolButton* TF_REstoqueGeral::botaoPesquisa(QWidget* pai, const char* nome, int x, int y) {
+    auto* b = new QToolButton(pai);
+    b->setObjectName(QString::fromLatin1(nome));
+    b->setAutoRaise(true);
+    b->setText(QStringLiteral("..."));
+    b->setGeometry(x, y, 21, 21);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+QLabel* TF_REstoqueGeral::rotuloDescricao(QWidget* pai, const char* nome, int y) {
+    auto* l = new QLabel(pai);
+    l->setObjectName(QString::fromLatin1(nome));
+    l->setGeometry(kXDescricao, y, 322, kAlturaLinha);
+    l->setFixedSize(322, kAlturaLinha);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    l->setPalette(p);
+    return l;
+}
+
+void TF_REstoqueGeral::montaFiltros(QWidget* pai) {
+    int y = 2;
+    constexpr int passo = 22;
+    auto rotulo = [&](const char* texto, int yy) {
+        auto* l = new QLabel(pai);
+        l->setGeometry(kXRotulo, yy, kLarguraRotulo, kAlturaLinha);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        rotulos_.push_back({l, texto});
+        return l;
+    };
+    auto campo = [&](QLineEdit*& e, const char* nome, const char* padrao, int yy, int x = kXCampo,
+                     int largura = 71) {
+        e = new QLineEdit(pai);
+        e->setObjectName(QString::fromLatin1(nome));
+        e->setGeometry(x, yy, largura, kAlturaLinha);
+        e->setText(QString::fromUtf8(padrao));
+    };
+    auto linhaCodigo = [&](const char* caption, QLineEdit*& e, const char* nome, QToolButton*& b,
+                           const char* nomeBotao, QLabel*& d, const char* nomeDescricao,
+                           const char* descricao) {
+        rotulo(caption, y);
+        campo(e, nome, "0", y);
+        b = botaoPesquisa(pai, nomeBotao, kXBotao, y);
+        d = rotuloDescricao(pai, nomeDescricao, y);
+        d->setText(QString::fromUtf8(descricao));
+        y += passo;
+    };
+    linhaCodigo(QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Empresa"), edt_empresa, "edt_empresa",
+                btn_empresa, "btn_empresa", Label4, "Label4", "<Todas>");
+    linhaCodigo(QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Almoxarifado"), Edt_Almoxarifado,
+                "Edt_Almoxarifado", b_almoxarifado, "b_almoxarifado", lbl_AlmoxarifadoDescricao,
+                "lbl_AlmoxarifadoDescricao", "");
+    linhaCodigo(QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Linha de Produto"), edLinha, "edLinha",
+                b_Linha, "b_Linha", lblLinha, "lblLinha", "<Todas>");
+    edLinha->setMaxLength(10);
+    linhaCodigo(QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Câmara"), edCamara, "edCamara", b_Camara,
+                "b_Camara", lblCamara, "lblCamara", "<Todas>");
+    linhaCodigo(QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Contrato"), edContrato, "edContrato",
+                b_Contrato, "b_Contrato", lblContrato, "lblContrato", "<Todos>");
+    linhaCodigo(QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Tipo Conservação"), edtConservacao,
+                "edtConservacao", btnConservacao, "btnConservacao", txtConservacao, "txtConservacao",
+                "<Todos>");
+    linhaCodigo(QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Código Produto"), EdtProduto,
+                "EdtProduto", SpeedButton1, "SpeedButton1", Label8, "Label8", "<Todos>");
+
+    ckbMixProduto = new QCheckBox(pai);
+    ckbMixProduto->setObjectName(QStringLiteral("ckbMixProduto"));
+    ckbMixProduto->setGeometry(kXRotulo, y, kLarguraRotulo, kAlturaLinha);
+    ckbMixProduto->setLayoutDirection(Qt::RightToLeft);
+    rotulos_.push_back(
+        {ckbMixProduto, QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "    Mix de Produto")});
+    campo(edtMixProduto, "edtMixProduto", "", y);
+    edtMixProduto->setReadOnly(true);
+    edtMixProduto->setBackgroundRole(QPalette::Button);
+    btnMixProduto = botaoPesquisa(pai, "btnMixProduto", kXBotao, y);
+    btnMixProduto->setEnabled(false);
+    txtMixProduto = rotuloDescricao(pai, "txtMixProduto", y);
+    txtMixProduto->hide();
+    y += passo;
+
+    rotulo(QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "SIF"), y);
+    MemoSIF = new QPlainTextEdit(pai);
+    MemoSIF->setObjectName(QStringLiteral("MemoSIF"));
+    MemoSIF->setGeometry(kXCampo, y, 71, 58);
+    MemoSIF->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    y += 61;
+
+    rotulo(QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Tipo Produto"), y);
+    const std::pair<QCheckBox**, const char*> tipos[] = {
+        {&chkTendal, QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Tendal")},
+        {&chkDesossa, QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Desossa")},
+        {&chkMiudos, QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Miúdos")},
+        {&chkSubProduto, QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Sub-Produto")}};
+    int x = kXCampo;
+    for (const auto& [caixa, nome] : tipos) {
+        *caixa = new QCheckBox(pai);
+        (*caixa)->setObjectName(QStringLiteral("chk") + QString::fromLatin1(nome[0] == 'M'   ? "Miudos"
+                                                                            : nome[0] == 'S' ? "SubProduto"
+                                                                                             : nome));
+        (*caixa)->setGeometry(x, y, 95, kAlturaLinha);
+        (*caixa)->setChecked(true);
+        rotulos_.push_back({*caixa, nome});
+        x += 97;
+    }
+    y += passo;
+
+    auto caixaRotulo = [&](QCheckBox*& c, const char* nome, const char* texto) {
+        c = new QCheckBox(pai);
+        c->setObjectName(QString::fromLatin1(nome));
+        c->setGeometry(kXRotulo, y, kLarguraRotulo, kAlturaLinha);
+        c->setLayoutDirection(Qt::RightToLeft);
+        rotulos_.push_back({c, texto});
+    };
+    auto data = [&](CampoData*& d, const char* nome, bool comHora, int xx, int largura) {
+        d = new CampoData(comHora, pai);
+        d->setObjectName(QString::fromLatin1(nome));
+        d->setGeometry(xx, y, largura, kAlturaLinha);
+        d->setEnabled(false);
+    };
+    auto a = [&](int xx) {
+        auto* l = new QLabel(pai);
+        l->setGeometry(xx, y, 14, kAlturaLinha);
+        l->setAlignment(Qt::AlignCenter);
+        rotulos_.push_back({l, QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "a")});
+    };
+    caixaRotulo(ckbDataBase, "ckbDataBase",
+                QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "           Data Base"));
+    data(edtDataBase, "edtDataBase", true, kXCampo, 160);
+    y += passo;
+    caixaRotulo(Chk_Periodo, "Chk_Periodo",
+                QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "    Data Produção"));
+    data(DT_Inicial, "DT_Inicial", false, kXCampo, 108);
+    a(kXCampo + 109);
+    data(DT_Final, "DT_Final", false, kXCampo + 124, 108);
+    y += passo;
+    caixaRotulo(chk_dataEmbalagem, "chk_dataEmbalagem",
+                QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", " Data Embalagem"));
+    data(DT_EmbalagemInicio, "DT_EmbalagemInicio", false, kXCampo, 108);
+    a(kXCampo + 109);
+    data(DT_EmbalagemFim, "DT_EmbalagemFim", false, kXCampo + 124, 108);
+    y += passo;
+
+    rotulo(QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Dias Estoque"), y);
+    campo(EdtDiasEstoqueIni, "EdtDiasEstoqueIni", "0", y);
+    auto* as = new QLabel(pai);
+    as->setGeometry(kXCampo + 72, y, 14, kAlturaLinha);
+    as->setAlignment(Qt::AlignCenter);
+    rotulos_.push_back({as, QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "à")});
+    campo(EdtDiasEstoqueFim, "EdtDiasEstoqueFim", "9999", y, kXCampo + 87);
+    y += passo;
+
+    rotulo(QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Espécie Movimento"), y);
+    edtEspecieMovimento = new QPlainTextEdit(pai);
+    edtEspecieMovimento->setObjectName(QStringLiteral("edtEspecieMovimento"));
+    edtEspecieMovimento->setGeometry(kXCampo, y, 71, 58);
+    edtEspecieMovimento->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    btnEspecieMovimento = botaoPesquisa(pai, "btnEspecieMovimento", kXBotao, y);
+
+    // Key filters: line codes are digits only; chamber, contract, conservation, address and days may
+    // carry a sign (-1 means "none" in the chamber and contract).
+    new FiltroTeclas(edLinha, false);
+    for (QLineEdit* e : {edCamara, edContrato, edtConservacao, EdtDiasEstoqueIni, EdtDiasEstoqueFim})
+        new FiltroTeclas(e, true);
+}
+
+void TF_REstoqueGeral::montaQuebra(QWidget* pai) {
+    auto* coluna = new QVBoxLayout(pai);
+    coluna->setContentsMargins(0, 0, 0, 0);
+    coluna->setSpacing(0);
+
+    Pnl_Quebra = new QFrame(pai);
+    Pnl_Quebra->setObjectName(QStringLiteral("Pnl_Quebra"));
+    Pnl_Quebra->setFixedHeight(31);
+    auto* rotulo = new QLabel(Pnl_Quebra);
+    rotulo->setGeometry(kXRotulo, 5, kLarguraRotulo, kAlturaLinha);
+    rotulo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    rotulos_.push_back({rotulo, QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Quebra")});
+    cmbQuebra = new QComboBox(Pnl_Quebra);
+    cmbQuebra->setObjectName(QStringLiteral("cmbQuebra"));
+    cmbQuebra->setGeometry(kXCampo, 5, 347, kAlturaLinha);
+    for (const QuebraEstoque& q : quebrasEstoque())
+        cmbQuebra->addItem(QString::fromUtf8(q.item), q.quebra);
+    cmbQuebra->setCurrentIndex(0);
+    coluna->addWidget(Pnl_Quebra);
+
+    Pnl_CamaraEndereco = new QFrame(pai);
+    Pnl_CamaraEndereco->setObjectName(QStringLiteral("Pnl_CamaraEndereco"));
+    Pnl_CamaraEndereco->setFixedHeight(26);
+    Pnl_Endereco = new QFrame(Pnl_CamaraEndereco);
+    Pnl_Endereco->setObjectName(QStringLiteral("Pnl_Endereco"));
+    Pnl_Endereco->setGeometry(0, 0, 614, 26);
+    auto* rotuloEndereco = new QLabel(Pnl_Endereco);
+    rotuloEndereco->setGeometry(kXRotulo, 2, kLarguraRotulo, kAlturaLinha);
+    rotuloEndereco->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    rotulos_.push_back({rotuloEndereco, QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Endereço")});
+    Edt_Endereco = new QLineEdit(Pnl_Endereco);
+    Edt_Endereco->setObjectName(QStringLiteral("Edt_Endereco"));
+    Edt_Endereco->setGeometry(kXCampo, 2, 71, kAlturaLinha);
+    Edt_Endereco->setText(QStringLiteral("0"));
+    new FiltroTeclas(Edt_Endereco, true);
+    SpB_Endereco = botaoPesquisa(Pnl_Endereco, "SpB_Endereco", kXBotao, 2);
+    Lbl_Endereco = rotuloDescricao(Pnl_Endereco, "Lbl_Endereco", 2);
+    Lbl_Endereco->setText(QStringLiteral("<Todos>"));
+
+    Pnl_EstruturaEndereco = new QFrame(Pnl_CamaraEndereco);
+    Pnl_EstruturaEndereco->setObjectName(QStringLiteral("Pnl_EstruturaEndereco"));
+    Pnl_EstruturaEndereco->setGeometry(0, 0, 614, 26);
+    const std::pair<QLineEdit**, const char*> partes[] = {
+        {&Edt_CamaraRua, QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Rua")},
+        {&Edt_CamaraColuna, QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Coluna")},
+        {&Edt_CamaraNivel, QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Nível")},
+        {&Edt_CamaraApto, QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Apto")}};
+    const char* const nomes[] = {"Edt_CamaraRua", "Edt_CamaraColuna", "Edt_CamaraNivel", "Edt_CamaraApto"};
+    int x = 20;
+    for (int i = 0; i < 4; ++i) {
+        auto* l = new QLabel(Pnl_EstruturaEndereco);
+        l->setGeometry(x, 2, 50, kAlturaLinha);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        rotulos_.push_back({l, partes[i].second});
+        auto* e = new QLineEdit(Pnl_EstruturaEndereco);
+        e->setObjectName(QString::fromLatin1(nomes[i]));
+        e->setGeometry(x + 54, 2, 77, kAlturaLinha);
+        *partes[i].first = e;
+        x += 140;
+    }
+    Pnl_EstruturaEndereco->hide();
+    Pnl_CamaraEndereco->hide();
+    coluna->addWidget(Pnl_CamaraEndereco);
+
+    Pnl_Opcao = new QFrame(pai);
+    Pnl_Opcao->setObjectName(QStringLiteral("Pnl_Opcao"));
+    auto* rotuloOpcao = new QLabel(Pnl_Opcao);
+    rotuloOpcao->setGeometry(kXRotulo, 8, kLarguraRotulo, kAlturaLinha);
+    rotuloOpcao->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    rotulos_.push_back({rotuloOpcao, QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Opção")});
+    auto* grbRelAnalitico = new QFrame(Pnl_Opcao);
+    grbRelAnalitico->setObjectName(QStringLiteral("grbRelAnalitico"));
+    grbRelAnalitico->setFrameShape(QFrame::StyledPanel);
+    grbRelAnalitico->setGeometry(kXCampo, 4, 347, 52);
+    auto grupo = [&](QWidget*& g, QButtonGroup*& botoes, const char* nome, int yy,
+                     std::initializer_list<const char*> itens, int escolhido) {
+        g = new QWidget(grbRelAnalitico);
+        g->setObjectName(QString::fromLatin1(nome));
+        g->setGeometry(6, yy, 335, 22);
+        botoes = new QButtonGroup(this);
+        int i = 0;
+        for (const char* item : itens) {
+            auto* r = new QRadioButton(g);
+            r->setObjectName(QString::fromLatin1(nome) + QStringLiteral("_%1").arg(i));
+            r->setGeometry(i * 165, 0, 160, 22);
+            botoes->addButton(r, i);
+            rotulos_.push_back({r, item});
+            ++i;
+        }
+        botoes->button(escolhido)->setChecked(true);
+    };
+    grupo(rgTipoRelatorio, tipoRelatorio_, "rgTipoRelatorio", 3,
+          {QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Analítico"),
+           QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Sintético")},
+          1);
+    grupo(rgOrdenacao, ordenacao_, "rgOrdenacao", 26,
+          {QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Ordem Código"),
+           QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Ordem Alfabética")},
+          0);
+    chkAgruparEnderecadas = new QCheckBox(Pnl_Opcao);
+    chkAgruparEnderecadas->setObjectName(QStringLiteral("chkAgruparEnderecadas"));
+    chkAgruparEnderecadas->setGeometry(kXCampo, 60, 347, kAlturaLinha);
+    rotulos_.push_back({chkAgruparEnderecadas, QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral",
+                                                                 "Agrupar Etiquetas Endereçadas")});
+    coluna->addWidget(Pnl_Opcao, 1);
+}
+
+void TF_REstoqueGeral::conectaRegras() {
+    auto guardado = [](std::function<void()> acao) { return [acao] { errors::guarded(acao); }; };
+    connect(Chk_Periodo, &QCheckBox::clicked, this, [this](bool on) {
+        DT_Inicial->setEnabled(on);
+        DT_Final->setEnabled(on);
+    });
+    connect(chk_dataEmbalagem, &QCheckBox::clicked, this, [this](bool on) {
+        DT_EmbalagemInicio->setEnabled(on);
+        DT_EmbalagemFim->setEnabled(on);
+    });
+    connect(ckbDataBase, &QCheckBox::clicked, this, [this](bool on) {
+        edtDataBase->setEnabled(on);
+        if (on) {
+            // The stock at a past date has no carcass side history: Tendal goes.
+            chkTendal->setChecked(false);
+            ciclaTipoProduto(chkTendal);
+        } else {
+            edtDataBase->limpa();
+        }
+    });
+    connect(ckbMixProduto, &QCheckBox::clicked, this, [this](bool on) {
+        edtMixProduto->setReadOnly(!on);
+        edtMixProduto->setBackgroundRole(on ? QPalette::Base : QPalette::Button);
+        btnMixProduto->setEnabled(on);
+        txtMixProduto->setVisible(on);
+        edtMixProduto->clear();
+        txtMixProduto->clear();
+    });
+    for (QCheckBox* c : {chkTendal, chkDesossa, chkMiudos, chkSubProduto})
+        connect(c, &QCheckBox::clicked, this, [this, c] { ciclaTipoProduto(c); });
+    connect(cmbQuebra, &QComboBox::currentIndexChanged, this,
+            guardado([this] { regraPainelEndereco(quebra14()); }));
+    connect(tipoRelatorio_, &QButtonGroup::idClicked, this, [this] { regraAgrupamento(); });
+    connect(producaoBloqueada_, &QButtonGroup::idClicked, this, [this] { regraAgrupamento(); });
+
+    connect(btn_empresa, &QToolButton::clicked, this, guardado([this] { pesquisaEmpresa(); }));
+    connect(b_almoxarifado, &QToolButton::clicked, this, guardado([this] { pesquisaAlmoxarifado(); }));
+    connect(b_Linha, &QToolButton::clicked, this, guardado([this] { pesquisaLinha(); }));
+    connect(b_Camara, &QToolButton::clicked, this, guardado([this] { pesquisaCamara(); }));
+    connect(b_Contrato, &QToolButton::clicked, this, guardado([this] { pesquisaContrato(); }));
+    connect(btnConservacao, &QToolButton::clicked, this, guardado([this] { pesquisaConservacao(); }));
+    connect(SpeedButton1, &QToolButton::clicked, this, guardado([this] { pesquisaProduto(); }));
+    connect(btnMixProduto, &QToolButton::clicked, this, guardado([this] { pesquisaMixProduto(); }));
+    connect(SpB_Endereco, &QToolButton::clicked, this, guardado([this] { pesquisaEndereco(); }));
+    connect(btnLoteAbate, &QToolButton::clicked, this, guardado([this] { pesquisaLoteAbate(); }));
+    connect(btnEspecieMovimento, &QToolButton::clicked, this,
+            guardado([this] { pesquisaEspecieMovimento(); }));
+
+    // F3 and Enter in the memos reach eventFilter: the window sees every event of its controls first.
+}
+
+void TF_REstoqueGeral::registraSaidas() {
+    setLeaveCheck(edt_empresa, [this] { saidaEmpresa(); });
+    setLeaveCheck(Edt_Almoxarifado, [this] { saidaAlmoxarifado(); });
+    setLeaveCheck(edLinha, [this] { saidaLinha(); });
+    setLeaveCheck(edCamara, [this] { saidaCamara(); });
+    setLeaveCheck(edContrato, [this] { saidaContrato(); });
+    setLeaveCheck(edtConservacao, [this] { saidaConservacao(); });
+    setLeaveCheck(EdtProduto, [this] { saidaProduto(); });
+    setLeaveCheck(edtMixProduto, [this] { saidaMixProduto(); });
+    setLeaveCheck(Edt_Endereco, [this] { saidaEndereco(); });
+    setLeaveCheck(EdtDiasEstoqueIni, [this] { saidaDiasEstoque(EdtDiasEstoqueIni); });
+    setLeaveCheck(EdtDiasEstoqueFim, [this] { saidaDiasEstoque(EdtDiasEstoqueFim); });
+}
+
+void TF_REstoqueGeral::ordemTabulacao() {
+    // The rows top to bottom, except that the packing dates come last, after the movement kinds.
+    const std::vector<QWidget*> ordem = {edt_empresa,
+                                         Edt_Almoxarifado,
+                                         edLinha,
+                                         edCamara,
+                                         edContrato,
+                                         edtConservacao,
+                                         EdtProduto,
+                                         ckbMixProduto,
+                                         edtMixProduto,
+                                         MemoSIF,
+                                         chkTendal,
+                                         chkDesossa,
+                                         chkMiudos,
+                                         chkSubProduto,
+                                         ckbDataBase,
+                                         edtDataBase,
+                                         Chk_Periodo,
+                                         DT_Inicial,
+                                         DT_Final,
+                                         EdtDiasEstoqueIni,
+                                         EdtDiasEstoqueFim,
+                                         edtEspecieMovimento,
+                                         chk_dataEmbalagem,
+                                         DT_EmbalagemInicio,
+                                         DT_EmbalagemFim,
+                                         memoLoteAbate,
+                                         chkListarSomenteCaixasDisponivel,
+                                         producaoBloqueada_->button(0),
+                                         cmbQuebra,
+                                         Edt_Endereco,
+                                         Edt_CamaraRua,
+                                         Edt_CamaraColuna,
+                                         Edt_CamaraNivel,
+                                         Edt_CamaraApto,
+                                         tipoRelatorio_->button(0),
+                                         ordenacao_->button(0),
+                                         chkAgruparEnderecadas};
+    for (std::size_t i = 1; i < ordem.size(); ++i)
+        setTabOrder(ordem[i - 1], ordem[i]);
+}
+
+void TF_REstoqueGeral::retranslateUi() {
+    forms::TF_Print_Form5::retranslateUi();
+    setWindowTitle(QCoreApplication::translate(kContexto, "EST03 - Estoque Físico de Produto Acabado"));
+    for (const Rotulo& r : rotulos_) {
+        const QString t = QCoreApplication::translate(kContexto, r.texto);
+        if (auto* l = qobject_cast<QLabel*>(r.widget))
+            l->setText(t);
+        else if (auto* b = qobject_cast<QAbstractButton*>(r.widget))
+            b->setText(t);
+    }
+    if (cmbQuebra)
+        for (int i = 0; i < cmbQuebra->count(); ++i)
+            cmbQuebra->setItemText(
+                i, QCoreApplication::translate(kContexto, quebrasEstoque()[std::size_t(i)].item));
+}
+
+bool TF_REstoqueGeral::quebra14() const {
+    return cmbQuebra->currentData().toInt() == kQuebraCamaraEndereco;
+}
+
+// ---- rules ----
+
+void TF_REstoqueGeral::ciclaTipoProduto(QCheckBox* clicado) {
+    const std::array<QCheckBox*, 4> ciclo = {chkTendal, chkDesossa, chkMiudos, chkSubProduto};
+    for (QCheckBox* c : ciclo)
+        if (c->isChecked())
+            return;
+    // None left: the next kind after the clicked one keeps the report from asking for nothing.
+    for (std::size_t i = 0; i < ciclo.size(); ++i)
+        if (ciclo[i] == clicado) {
+            ciclo[(i + 1) % ciclo.size()]->setChecked(true);
+            return;
+        }
+}
+
+void TF_REstoqueGeral::regraAgrupamento() {
+    const bool habilita = tipoRelatorio_->checkedId() == 0 && Pnl_CamaraEndereco->isHidden();
+    chkAgruparEnderecadas->setEnabled(habilita);
+    if (!habilita)
+        chkAgruparEnderecadas->setChecked(false);
+}
+
+void TF_REstoqueGeral::regraPainelEndereco(bool quebra14) {
+    Pnl_CamaraEndereco->setVisible(quebra14);
+    if (!quebra14) {
+        Edt_Endereco->setText(QStringLiteral("0"));
+        saidaEndereco();
+    } else {
+        Pnl_CamaraEndereco->setFixedHeight(26);
+        const std::string camara = texto(edCamara);
+        if (camaraComEnderecoEstruturado(inteiroOuZero(camara))) {
+            Pnl_EstruturaEndereco->show();
+            Pnl_Endereco->hide();
+            Edt_Endereco->setText(QStringLiteral("0"));
+            Lbl_Endereco->setText(QStringLiteral("<Todos>"));
+        } else {
+            if (camara != estado_.V_CodigoCamara) {
+                Edt_Endereco->setText(QStringLiteral("0"));
+                Lbl_Endereco->setText(QStringLiteral("<Todos>"));
+            }
+            Pnl_Endereco->show();
+            Pnl_EstruturaEndereco->hide();
+            for (QLineEdit* e : {Edt_CamaraRua, Edt_CamaraColuna, Edt_CamaraNivel, Edt_CamaraApto})
+                e->clear();
+        }
+        estado_.V_CodigoCamara = camara;
+    }
+    regraAgrupamento();
+}
+
+void TF_REstoqueGeral::regraPainelLote(double empresa) {
+    sql::Query q;
+    q.setLines({"select imprime_lote_abate_testeira", "  from karvo_pcp.parametros p",
+                " where p.codigo_empresa = :codigo_empresa"});
+    q.bindDouble("CODIGO_EMPRESA", empresa);
+    q.open();
+    const bool mostra = !q.eof() && !q.field(0).isNull() && q.field(0).asDouble() == 1;
+    pnlLote->setVisible(mostra);
+    setFixedSize(width(), mostra ? kAlturaForm : kAlturaForm - kAlturaPainelLote);
+}
+
+void TF_REstoqueGeral::almoxarifadoPadraoDaEmpresa(const std::string& empresa) {
+    Edt_Almoxarifado->setText(QString::fromStdString(almoxarifadoPadrao(empresa)));
+    verificaAlmoxarifado(inteiroDoTexto(texto(edt_empresa)), false);
+}
+
+void TF_REstoqueGeral::showEvent(QShowEvent* event) {
+    forms::TF_Print_Form5::showEvent(event);
+    if (!iniciado_) {
+        iniciado_ = true;
+        errors::guarded([this] { FormShow(); });
+    }
+}
+
+void TF_REstoqueGeral::FormShow() {
+    regraPainelEndereco(quebra14());
+    forms::TF_Print_Form5::FormShow();
+    almoxarifadoPadraoDaEmpresa(texto(edt_empresa));
+    regraAgrupamento();
+    regraPainelLote(double(data::EmpresaAtual()));
+}
+
+// ---- exit checks ----
+
+void TF_REstoqueGeral::saidaEmpresa() {
+    if (aparado(texto(edt_empresa)).empty())
+        edt_empresa->setText(QStringLiteral("0"));
+    const std::string empresa = texto(edt_empresa);
+    if (empresa != "0") {
+        Label4->setText(QString::fromStdString(
+            descricaoDe("KARVO_FIS.Empresa", "Razao_Social", "Codigo_empresa", sql::Value::text(empresa))));
+        regraPainelLote(realDoTexto(empresa));
+    } else {
+        Label4->setText(QStringLiteral("<Todas>"));
+        regraPainelLote(double(data::EmpresaAtual()));
+    }
+    almoxarifadoPadraoDaEmpresa(empresa);
+}
+
+void TF_REstoqueGeral::saidaAlmoxarifado() {
+    if (aparado(texto(Edt_Almoxarifado)).empty())
+        Edt_Almoxarifado->setText(QStringLiteral("0"));
+    verificaAlmoxarifado(inteiroDoTexto(texto(edt_empresa)), false);
+}
+
+void TF_REstoqueGeral::verificaAlmoxarifado(std::int64_t empresa, bool comPesquisa) {
+    if (aparado(texto(Edt_Almoxarifado)) == "0" && !comPesquisa) {
+        lbl_AlmoxarifadoDescricao->setText(QStringLiteral("<Todos>"));
+        return;
+    }
+    if (comPesquisa) {
+        lookup::F_PesquisaGlobal5Report->parametrosPesquisa.Sql = instrucaoAlmoxarifado(empresa);
+        const auto escolhidos = lookup::F_PesquisaGlobal5Report->Open();
+        Edt_Almoxarifado->setText(escolhidos && !escolhidos->empty()
+                                      ? QString::fromStdString(escolhidos->front())
+                                      : QStringLiteral("0"));
+    }
+    if (aparado(texto(Edt_Almoxarifado)) == "0") {
+        lbl_AlmoxarifadoDescricao->setText(QStringLiteral("<Todos>"));
+        Edt_Almoxarifado->setText(QStringLiteral("0"));
+        return;
+    }
+    TFiltroEstoque f;
+    f.CodigoEmpresa = std::to_string(empresa);
+    f.CodigoAlmoxarifado = texto(Edt_Almoxarifado);
+    if (almoxarifadoValido(f)) {
+        lbl_AlmoxarifadoDescricao->setText(QString::fromStdString(f.DescricaoAlmoxarifado));
+        Edt_Almoxarifado->setText(QString::fromStdString(f.CodigoAlmoxarifado));
+        return;
+    }
+    forms::showMessage(this, forms::MessageKind::Warning,
+                       QString::fromUtf8(mensagens::kAlmoxarifadoNaoLocalizado), QMessageBox::Ok,
+                       QString::fromUtf8("..:: Atenção ::.."));
+    Edt_Almoxarifado->setFocus();
+    lbl_AlmoxarifadoDescricao->clear();
+}
+
+void TF_REstoqueGeral::saidaLinha() {
+    if (aparado(texto(edLinha)).empty())
+        edLinha->setText(QStringLiteral("0"));
+    const std::string linha = texto(edLinha);
+    lblLinha->setText(linha == "0"
+                          ? QStringLiteral("<Todas>")
+                          : QString::fromStdString(descricaoDe("KARVO_VEN.LINHA", "DESCRICAO", "CODIGO_LINHA",
+                                                               sql::Value::text(linha))));
+}
+
+void TF_REstoqueGeral::saidaCamara() {
+    const std::string t = aparado(texto(edCamara));
+    if (t.empty() || t == "-")
+        edCamara->setText(QStringLiteral("0"));
+    const std::int64_t camara = inteiroDoTexto(texto(edCamara));
+    lblCamara->setText(
+        camara == -1  ? QString::fromUtf8("<Sem Câmara>")
+        : camara == 0 ? QStringLiteral("<Todas>")
+                      : QString::fromStdString(descricaoDe("KARVO_MAT.CAMARA", "DESCRICAO", "CODIGO_CAMARA",
+                                                           sql::Value::number(double(camara)))));
+    if (quebra14())
+        regraPainelEndereco(true);
+}
+
+void TF_REstoqueGeral::saidaContrato() {
+    const std::string t = aparado(texto(edContrato));
+    if (t.empty() || t == "-")
+        edContrato->setText(QStringLiteral("0"));
+    const std::int64_t contrato = inteiroDoTexto(texto(edContrato));
+    lblContrato->setText(contrato == -1  ? QStringLiteral(" <Sem Contrato>")
+                         : contrato == 0 ? QStringLiteral("<Todos>")
+                                         : QString::fromStdString(descricaoDe(
+                                               "KARVO_VEN.ORDEM_VENDA", "DESCRICAO", "ID_ORDEM_VENDA",
+                                               sql::Value::number(double(contrato)))));
+}
+
+void TF_REstoqueGeral::saidaConservacao() {
+    if (aparado(texto(edtConservacao)).empty())
+        edtConservacao->setText(QStringLiteral("0"));
+    const std::int64_t tipo = inteiroDoTexto(texto(edtConservacao));
+    txtConservacao->setText(tipo == 0 ? QStringLiteral("<Todos>")
+                                      : QString::fromStdString(descricaoDe(
+                                            "KARVO_VEN.TIPO_CONSERVACAO", "DESCRICAO", "ID_TIPO_CONSERVACAO",
+                                            sql::Value::number(double(tipo)))));
+}
+
+void TF_REstoqueGeral::saidaProduto() {
+    if (aparado(texto(EdtProduto)).empty())
+        EdtProduto->setText(QStringLiteral("0"));
+    if (texto(EdtProduto) == "0") {
+        Label8->setText(QStringLiteral("<Todos>"));
+        return;
+    }
+    TFiltroEstoque f;
+    f.CodigoProduto = texto(EdtProduto);
+    f.CodigoLinha = texto(edLinha);
+    f.IdTipoConservacao = texto(edtConservacao);
+    if (produtoValido(f)) {
+        Label8->setText(QString::fromStdString(f.DescricaoProduto));
+        return;
+    }
+    forms::showMessage(this, forms::MessageKind::Warning,
+                       QString::fromUtf8(mensagens::kProdutoNaoEncontrado));
+    EdtProduto->setText(QStringLiteral("0"));
+    EdtProduto->setFocus();
+}
+
+void TF_REstoqueGeral::saidaMixProduto() {
+    if (!ckbMixProduto->isChecked())
+        return;
+    if (texto(edtMixProduto).empty()) {
+        txtMixProduto->clear();
+        return;
+    }
+    const std::string d = descricaoDe("KARVO_VEN.PRODUTO_MIX", "DESCRICAO", "ID_PRODUTO_MIX",
+                                      sql::Value::number(realDoTexto(texto(edtMixProduto))));
+    if (!d.empty()) {
+        txtMixProduto->setText(QString::fromStdString(d));
+        return;
+    }
+    forms::showMessage(this, forms::MessageKind::Warning, QString::fromUtf8(mensagens::kMixNaoEncontrado));
+    edtMixProduto->clear();
+    txtMixProduto->clear();
+}
+
+void TF_REstoqueGeral::saidaEndereco() {
+    double codigo = 0;
+    try {
+        codigo = realDoTexto(texto(Edt_Endereco));
+    } catch (const sql::ConversionError&) {
+        codigo = 0;
+    }
+    if (codigo == 0) {
+        Edt_Endereco->setText(QStringLiteral("0"));
+        Lbl_Endereco->setText(QStringLiteral("<Todos>"));
+        return;
+    }
+    TFiltroEstoque f;
+    f.CodigoCamara = texto(edCamara);
+    f.CodigoAlmoxarifado = texto(Edt_Almoxarifado);
+    f.Endereco = texto(Edt_Endereco);
+    if (enderecoValido(f, estado_)) {
+        Lbl_Endereco->setText(QString::fromStdString(f.DescricaoEndereco));
+        return;
+    }
+    forms::showMessage(this, forms::MessageKind::Warning, QString::fromUtf8(mensagens::kEnderecoInvalido));
+    Lbl_Endereco->clear();
+    Edt_Endereco->setFocus();
+}
+
+void TF_REstoqueGeral::saidaDiasEstoque(QLineEdit* campo) {
+    if (campo->text().isEmpty())
+        campo->setText(QStringLiteral("0"));
+}
+
+// ---- lookups ----
+
+void TF_REstoqueGeral::pesquisaSimples(QLineEdit* campo, bool focoAntes, const std::string& instrucao,
+                                       int operador, void (TF_REstoqueGeral::*saida)()) {
+    if (focoAntes)
+        campo->setFocus();
+    const sql::Value v = lookup::F_PesquisaGlobal5->Open(instrucao, 1, 2, operador, lookup::pgWordSearch, "");
+    if (v.isNull())
+        return;
+    campo->setText(QString::fromStdString(v.asText()));
+    (this->*saida)();
+}
+
+void TF_REstoqueGeral::pesquisaEmpresa() {
+    pesquisaSimples(edt_empresa, false, instrucaoEmpresa(), 1, &TF_REstoqueGeral::saidaEmpresa);
+}
+void TF_REstoqueGeral::pesquisaLinha() {
+    pesquisaSimples(edLinha, true, instrucaoLinha(), 1, &TF_REstoqueGeral::saidaLinha);
+}
+void TF_REstoqueGeral::pesquisaCamara() {
+    pesquisaSimples(edCamara, true, instrucaoCamara(), 1, &TF_REstoqueGeral::saidaCamara);
+}
+void TF_REstoqueGeral::pesquisaContrato() {
+    pesquisaSimples(edContrato, true, instrucaoContrato(inteiroDoTexto(texto(edt_empresa))), 1,
+                    &TF_REstoqueGeral::saidaContrato);
+}
+void TF_REstoqueGeral::pesquisaConservacao() {
+    pesquisaSimples(edtConservacao, true, instrucaoConservacao(), 3, &TF_REstoqueGeral::saidaConservacao);
+}
+void TF_REstoqueGeral::pesquisaProduto() {
+    pesquisaSimples(EdtProduto, false,
+                    instrucaoProduto(inteiroDoTexto(texto(edLinha)), inteiroDoTexto(texto(edtConservacao))),
+                    1, &TF_REstoqueGeral::saidaProduto);
+}
+void TF_REstoqueGeral::pesquisaMixProduto() {
+    pesquisaSimples(edtMixProduto, false, instrucaoMixProduto(), 1, &TF_REstoqueGeral::saidaMixProduto);
+}
+
+void TF_REstoqueGeral::pesquisaAlmoxarifado() {
+    verificaAlmoxarifado(inteiroDoTexto(texto(edt_empresa)), true);
+}
+
+void TF_REstoqueGeral::pesquisaEndereco() {
+    Edt_Endereco->setFocus();
+    lookup::F_PesquisaGlobal5Report->parametrosPesquisa.Sql =
+        instrucaoEndereco(inteiroDoTexto(texto(Edt_Almoxarifado)), inteiroDoTexto(texto(edCamara)));
+    const auto escolhidos = lookup::F_PesquisaGlobal5Report->Open();
+    if (escolhidos && !escolhidos->empty())
+        Edt_Endereco->setText(QString::fromStdString(escolhidos->front()));
+    saidaEndereco();
+}
+
+void TF_REstoqueGeral::pesquisaMultipla(QPlainTextEdit* memo, const std::string& instrucao) {
+    memo->setFocus();
+    lookup::TF_PesquisaMultiplaSelecao5 dialogo(this);
+    const auto escolhidos = dialogo.Open(instrucao, 1, 2, 3, lookup::pgWordSearchMultiplaSelecao, "");
+    if (!escolhidos)
+        return;
+    for (const std::string& v : *escolhidos)
+        memo->appendPlainText(QString::fromStdString(v));
+}
+
+void TF_REstoqueGeral::pesquisaLoteAbate() {
+    const std::string empresa = aparado(texto(edt_empresa));
+    const std::int64_t codigo =
+        empresa.empty() || empresa == "0" ? std::int64_t(data::EmpresaAtual()) : inteiroDoTexto(empresa);
+    pesquisaMultipla(memoLoteAbate, instrucaoLoteAbate(codigo));
+}
+
+void TF_REstoqueGeral::pesquisaEspecieMovimento() {
+    if (!btnEspecieMovimento->isEnabled())
+        return;
+    pesquisaMultipla(edtEspecieMovimento, instrucaoEspecieMovimento());
+}
+
+// ---- keys ----
+
+bool TF_REstoqueGeral::eventFilter(QObject* watched, QEvent* event) {
+    const bool memo = watched == memoLoteAbate || watched == edtEspecieMovimento;
+    if (event->type() == QEvent::FocusIn && memo)
+        setKeyPreview(false);
+    else if (event->type() == QEvent::FocusOut && memo)
+        setKeyPreview(true);
+    else if (event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (k->key() == Qt::Key_F3) {
+            QToolButton* botao = nullptr;
+            const std::pair<QObject*, QToolButton*> botoes[] = {{edt_empresa, btn_empresa},
+                                                                {Edt_Almoxarifado, b_almoxarifado},
+                                                                {edLinha, b_Linha},
+                                                                {edCamara, b_Camara},
+                                                                {edContrato, b_Contrato},
+                                                                {edtConservacao, btnConservacao},
+                                                                {EdtProduto, SpeedButton1},
+                                                                {edtMixProduto, btnMixProduto},
+                                                                {Edt_Endereco, SpB_Endereco},
+                                                                {memoLoteAbate, btnLoteAbate},
+                                                                {edtEspecieMovimento, btnEspecieMovimento}};
+            for (const auto& [campo, b] : botoes)
+                if (campo == watched)
+                    botao = b;
+            if (botao) {
+                botao->click();
+                return true;
+            }
+        }
+        if (memo && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+            // One code per line comes from the lookup; Enter moves on.
+            focusNextChild();
+            return true;
+        }
+    }
+    return forms::TF_Print_Form5::eventFilter(watched, event);
+}
+
+// ---- the run ----
+
+TFiltroEstoque TF_REstoqueGeral::filtroDaTela() const {
+    TFiltroEstoque f;
+    f.CodigoEmpresa = texto(edt_empresa);
+    f.DescricaoEmpresa = Label4->text().toStdString();
+    f.CodigoAlmoxarifado = texto(Edt_Almoxarifado);
+    f.DescricaoAlmoxarifado = lbl_AlmoxarifadoDescricao->text().toStdString();
+    f.CodigoLinha = texto(edLinha);
+    f.DescricaoLinha = lblLinha->text().toStdString();
+    f.CodigoCamara = texto(edCamara);
+    f.DescricaoCamara = lblCamara->text().toStdString();
+    f.Contrato = texto(edContrato);
+    f.DescricaoContrato = lblContrato->text().toStdString();
+    f.IdTipoConservacao = texto(edtConservacao);
+    f.DescricaoTipoConservacao = txtConservacao->text().toStdString();
+    f.CodigoProduto = texto(EdtProduto);
+    f.DescricaoProduto = Label8->text().toStdString();
+    f.UsaMixProduto = ckbMixProduto->isChecked();
+    f.IdProdutoMix = texto(edtMixProduto);
+    f.DescricaoMixProduto = txtMixProduto->text().toStdString();
+    f.LinhasSIF = linhasDe(MemoSIF);
+    f.LinhasEspecieMovimento = linhasDe(edtEspecieMovimento);
+    f.LinhasLoteAbate = linhasDe(memoLoteAbate);
+    f.Tendal = chkTendal->isChecked();
+    f.Desossa = chkDesossa->isChecked();
+    f.Miudos = chkMiudos->isChecked();
+    f.SubProduto = chkSubProduto->isChecked();
+    f.UsaDataBase = ckbDataBase->isChecked();
+    f.DataBase = edtDataBase->diaContado();
+    f.UsaPeriodoProducao = Chk_Periodo->isChecked();
+    f.DataInicial = DT_Inicial->diaContado();
+    f.DataFinal = DT_Final->diaContado();
+    f.UsaPeriodoEmbalagem = chk_dataEmbalagem->isChecked();
+    f.DataEmbalagemInicio = DT_EmbalagemInicio->diaContado();
+    f.DataEmbalagemFim = DT_EmbalagemFim->diaContado();
+    f.DiasEstoqueIni = texto(EdtDiasEstoqueIni);
+    f.DiasEstoqueFim = texto(EdtDiasEstoqueFim);
+    f.SomenteDisponivelVenda = chkListarSomenteCaixasDisponivel->isChecked();
+    f.ProducaoBloqueada = producaoBloqueada_->checkedId();
+    f.Quebra = cmbQuebra->currentData().toInt();
+    f.TipoRelatorio = tipoRelatorio_->checkedId();
+    f.Ordenacao = ordenacao_->checkedId();
+    f.AgruparEnderecadas = chkAgruparEnderecadas->isChecked();
+    f.Endereco = texto(Edt_Endereco);
+    f.DescricaoEndereco = Lbl_Endereco->text().toStdString();
+    f.EstruturaEndereco = !Pnl_EstruturaEndereco->isHidden();
+    f.Rua = texto(Edt_CamaraRua);
+    f.Coluna = texto(Edt_CamaraColuna);
+    f.Nivel = texto(Edt_CamaraNivel);
+    f.Apto = texto(Edt_CamaraApto);
+    return f;
+}
+
+void TF_REstoqueGeral::Imprime_Visualiza(QObject* sender) {
+    TFiltroEstoque filtro = filtroDaTela();
+    // What a run derives starts afresh; what the exit checks prepared (address id, chamber) stays.
+    TEstadoExecucao estado;
+    estado.V_Id_EnderecoAlmoxarifado = estado_.V_Id_EnderecoAlmoxarifado;
+    estado.V_CodigoCamara = estado_.V_CodigoCamara;
+    ConsultasEstoque consultas(filtro, estado);
+    InteracaoTela ui(this);
+    const std::unique_ptr<SaidaRelatorio> saida = sender == B_Exportar
+                                                      ? std::make_unique<SaidaExportacao>(*this)
+                                                      : fabricaSaida_(sender == B_Visualiza, this);
+    executarRelatorioEstoque(filtro, estado, consultas, ui, *saida);
+    EdtDiasEstoqueFim->setText(QString::fromStdString(filtro.DiasEstoqueFim));
+    Edt_Almoxarifado->setText(QString::fromStdString(filtro.CodigoAlmoxarifado));
+}
+
+} // namespace est03::stock
