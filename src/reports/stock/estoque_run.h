@@ -62,7 +62,8 @@ struct RelatorioPronto {
     sql::Query& mestre;
 };
 
-// The last step of the run: preview, printer, PDF or spreadsheet (estoque_saidas.h), or a test's own.
+// The last step of the run: a PDF or spreadsheet file (estoque_saidas.h), the preview window or printer
+// of whoever drives the run (screen, command line), or a test's own.
 class SaidaRelatorio {
 public:
     virtual ~SaidaRelatorio() = default;

@@ -1,4 +1,4 @@
-#include "forms/spreadsheet_export.h"
+#include "platform/spreadsheet/spreadsheet_writer.h"
 
 #include <QFile>
 
@@ -16,7 +16,7 @@
 #include "platform/sql/day_count.h"
 #include "platform/sql/query.h"
 
-namespace est03::forms {
+namespace est03::spreadsheet {
 
 namespace {
 
@@ -126,7 +126,7 @@ std::string campoCsv(const std::string& s) {
 
 } // namespace
 
-int exportarXlsx(sql::Query& query, const QString& caminho) {
+int writeXlsx(sql::Query& query, const QString& caminho) {
     const Tabela t = lerTabela(query);
     const std::string nome = caminho.toStdString();
     try {
@@ -136,10 +136,10 @@ int exportarXlsx(sql::Query& query, const QString& caminho) {
         files::CLocaleScope pontoDecimal;
         std::unique_ptr<lxw_workbook, LiberaWorkbook> wb(workbook_new(arquivo.path().c_str()));
         if (!wb)
-            throw ErroExportacao("cannot write " + nome + ": out of memory");
+            throw SpreadsheetError("cannot write " + nome + ": out of memory");
         auto verifica = [&](lxw_error erro) {
             if (erro != LXW_NO_ERROR)
-                throw ErroExportacao("cannot write " + nome + ": " + lxw_strerror(erro));
+                throw SpreadsheetError("cannot write " + nome + ": " + lxw_strerror(erro));
         };
         lxw_worksheet* planilha = workbook_add_worksheet(wb.get(), "Relatório");
         if (!planilha || !workbook_add_worksheet(wb.get(), nullptr))
@@ -179,12 +179,12 @@ int exportarXlsx(sql::Query& query, const QString& caminho) {
         }
         arquivo.commit();
     } catch (const files::FileError& e) {
-        throw ErroExportacao(e.what());
+        throw SpreadsheetError(e.what());
     }
     return int(t.linhas.size());
 }
 
-int exportarCsv(sql::Query& query, const QString& caminho) {
+int writeCsv(sql::Query& query, const QString& caminho) {
     const Tabela t = lerTabela(query);
     std::string texto;
     auto linha = [&](const std::vector<std::string>& campos) {
@@ -208,9 +208,9 @@ int exportarCsv(sql::Query& query, const QString& caminho) {
         arquivo.write(texto);
         arquivo.commit();
     } catch (const files::FileError& e) {
-        throw ErroExportacao(e.what());
+        throw SpreadsheetError(e.what());
     }
     return int(t.linhas.size());
 }
 
-} // namespace est03::forms
+} // namespace est03::spreadsheet

@@ -10,8 +10,8 @@
 #include <ostream>
 #include <string>
 
-#include "forms/spreadsheet_export.h"
 #include "platform/oracle_sqlite/oracle_sqlite.h"
+#include "platform/spreadsheet/spreadsheet_writer.h"
 #include "platform/sql/database.h"
 #include "platform/sql/query.h"
 #include "tests/platform/files/files_test_support.h"
@@ -44,8 +44,8 @@ std::string xlsx(const std::string& arquivo) {
     return unzip.readAllStandardOutput().toStdString();
 }
 
-const Formato kFormatos[] = {{"Csv", est03::forms::exportarCsv, csv},
-                             {"Xlsx", est03::forms::exportarXlsx, xlsx}};
+const Formato kFormatos[] = {{"Csv", est03::spreadsheet::writeCsv, csv},
+                             {"Xlsx", est03::spreadsheet::writeXlsx, xlsx}};
 
 // A table T(PESO, DESCRICAO) of `linhas` rows in a database of its own.
 class Tabela {
@@ -113,7 +113,7 @@ TEST_P(SpreadsheetFile, AFullDiskSaysSoAndKeepsTheEarlierFile) {
     try {
         tabela.exportar(f.exportar, pasta / "estoque");
         ADD_FAILURE() << "20000 rows fitted in 64 KiB";
-    } catch (const est03::forms::ErroExportacao& e) {
+    } catch (const est03::spreadsheet::SpreadsheetError& e) {
         EXPECT_NE(std::string(e.what()).find("No space left on device"), std::string::npos) << e.what();
     }
     EXPECT_EQ(readText(pasta / "estoque"), "earlier");

@@ -10,22 +10,22 @@ namespace est03::sql {
 class Query;
 }
 
-namespace est03::forms {
+namespace est03::spreadsheet {
 
-class ErroExportacao : public std::runtime_error {
+class SpreadsheetError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
 // Cells by the kind of the field's values: numbers as numbers, date-times as date-time cells (a null
 // date-time or number gives 0), every other kind as its display text. The query is read from its first
-// row. Throws ErroExportacao, with the reason, when the file cannot be written or the target is not a
+// row. Throws SpreadsheetError, with the reason, when the file cannot be written or the target is not a
 // file to replace (files::checkOutputTarget); the earlier file is then untouched. Returns the number of
 // data rows.
-int exportarXlsx(sql::Query& query, const QString& caminho);
+int writeXlsx(sql::Query& query, const QString& caminho);
 
 // Comma-separated, UTF-8, quoted where a value needs it; numbers with a full stop as decimal separator,
 // date-times as "dd/mm/yyyy" or "dd/mm/yyyy hh:nn:ss", nulls as empty cells.
-int exportarCsv(sql::Query& query, const QString& caminho);
+int writeCsv(sql::Query& query, const QString& caminho);
 
-} // namespace est03::forms
+} // namespace est03::spreadsheet

@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "forms/spreadsheet_export.h"
 #include "platform/oracle_sqlite/oracle_sqlite.h"
+#include "platform/spreadsheet/spreadsheet_writer.h"
 #include "platform/sql/database.h"
 #include "platform/sql/day_count.h"
 #include "platform/sql/query.h"
@@ -27,7 +27,7 @@ TEST(SpreadsheetDates, ExpressionDatesAreWrittenAsDatesAndOtherNumbersStayNumber
                  "CAST(NULL AS REAL) DATA_VALIDADE, :P_DATA_INICIAL FROM DUAL");
         q.bindDouble("P_DATA_INICIAL", 46000);
         const QString csv = dir.filePath("datas.csv");
-        ASSERT_EQ(est03::forms::exportarCsv(q, csv), 1);
+        ASSERT_EQ(est03::spreadsheet::writeCsv(q, csv), 1);
         QFile f(csv);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
@@ -40,4 +40,4 @@ TEST(SpreadsheetDates, ExpressionDatesAreWrittenAsDatesAndOtherNumbersStayNumber
     sqlite3_close_v2(db);
 }
 
-}  // namespace
+} // namespace
