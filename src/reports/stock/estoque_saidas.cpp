@@ -101,8 +101,10 @@ void SaidaPdf::emitir(const RelatorioPronto& pronto) {
 void SaidaPlanilha::emitir(const RelatorioPronto& pronto) {
     QElapsedTimer t;
     t.start();
-    tempos_.linhas = formato_ == FormatoPlanilha::Xlsx ? spreadsheet::writeXlsx(pronto.mestre, arquivo_)
-                                                       : spreadsheet::writeCsv(pronto.mestre, arquivo_);
+    const std::vector<std::string>& datas = consultasDaQuebra(pronto.filtro.Quebra).datasMestre;
+    tempos_.linhas = formato_ == FormatoPlanilha::Xlsx
+                         ? spreadsheet::writeXlsx(pronto.mestre, arquivo_, datas)
+                         : spreadsheet::writeCsv(pronto.mestre, arquivo_, datas);
     tempos_.saidaSegundos = double(t.nsecsElapsed()) / 1e9;
 }
 

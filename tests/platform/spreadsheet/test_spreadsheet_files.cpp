@@ -9,6 +9,7 @@
 #include <clocale>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/oracle_sqlite/oracle_sqlite.h"
 #include "platform/spreadsheet/spreadsheet_writer.h"
@@ -24,7 +25,7 @@ using est03::files::testing::writeText;
 
 namespace {
 
-using Exportar = int (*)(est03::sql::Query&, const QString&);
+using Exportar = int (*)(est03::sql::Query&, const QString&, const std::vector<std::string>&);
 
 struct Formato {
     const char* nome;
@@ -71,7 +72,7 @@ public:
     int exportar(Exportar exportar, const std::string& arquivo) {
         est03::sql::Query q(db_);
         q.setSql("SELECT PESO, DESCRICAO FROM T");
-        return exportar(q, QString::fromStdString(arquivo));
+        return exportar(q, QString::fromStdString(arquivo), {});
     }
 
 private:

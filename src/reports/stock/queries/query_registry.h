@@ -20,6 +20,9 @@ struct ConsultasDaQuebra {
     std::string mestre;     // the master query, e.g. "Q_Linha"
     std::string analitica;  // the analytic box list; empty when the break has none
     std::string enderecada; // the addressed box list; empty when the break has none
+    // The master's date columns: the spreadsheet of the master rows writes them as dates, also where an
+    // expression (DECODE, MIN) hands them over as plain day counts.
+    std::vector<std::string> datasMestre;
 };
 
 // Breaks 0 to 16, in order.
