@@ -31,7 +31,7 @@ TEST_P(SpreadsheetDates, OnlyTheColumnsTheCallerNamesAreWrittenAsDates) {
     const CasoDatas& caso = GetParam();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    sqlite3* db = est03::oracle_sqlite::openDatabase(":memory:", true);
+    sqlite3* db = est03::oracle_sqlite::openDatabase(":memory:", {}, true);
     {
         est03::sql::Database database("Planilha_Datas");
         database.adoptHandle(db);

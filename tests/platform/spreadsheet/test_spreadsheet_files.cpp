@@ -51,7 +51,7 @@ const Formato kFormatos[] = {{"Csv", est03::spreadsheet::writeCsv, csv},
 // A table T(PESO, DESCRICAO) of `linhas` rows in a database of its own.
 class Tabela {
 public:
-    explicit Tabela(int linhas) : handle_(est03::oracle_sqlite::openDatabase(":memory:", true)) {
+    explicit Tabela(int linhas) : handle_(est03::oracle_sqlite::openDatabase(":memory:", {}, true)) {
         sqlite3_exec(handle_, "CREATE TABLE T (PESO REAL, DESCRICAO TEXT)", nullptr, nullptr, nullptr);
         sqlite3_exec(handle_, "BEGIN", nullptr, nullptr, nullptr);
         for (int i = 1; i <= linhas; ++i) {
