@@ -32,7 +32,7 @@
 #include "reports/stock/descricoes_filtro.h"
 #include "reports/stock/estoque_run.h"
 #include "reports/stock/estoque_saidas.h"
-#include "reports/stock/queries/query_registry.h"
+#include "reports/stock/queries/registro_consultas.h"
 
 namespace est03::tools {
 

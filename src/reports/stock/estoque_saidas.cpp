@@ -13,7 +13,7 @@
 #include "platform/files/file_error.h"
 #include "platform/report/output_devices.h"
 #include "platform/spreadsheet/spreadsheet_writer.h"
-#include "reports/stock/queries/query_registry.h"
+#include "reports/stock/queries/registro_consultas.h"
 
 namespace est03::stock {
 

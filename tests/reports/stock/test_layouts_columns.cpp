@@ -6,7 +6,7 @@
 #include "reports/stock/layouts/layouts_estoque.h"
 #include "reports/stock/layouts/relatorio_estoque.h"
 #include "reports/stock/modelo_parametros.h"
-#include "reports/stock/queries/query_registry.h"
+#include "reports/stock/queries/registro_consultas.h"
 #include "stock_fixture.h"
 #include "summary_runner.h"
 #include "test_layouts_support.h"

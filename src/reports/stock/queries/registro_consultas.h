@@ -11,7 +11,7 @@
 #include "platform/sql/query.h"
 #include "reports/stock/estado_execucao.h"
 #include "reports/stock/filtro_estoque.h"
-#include "reports/stock/queries/summary_queries.h"
+#include "reports/stock/queries/consultas_resumo.h"
 
 namespace est03::stock {
 
@@ -31,7 +31,7 @@ const std::vector<ConsultasDaQuebra>& consultasPorQuebra();
 const ConsultasDaQuebra& consultasDaQuebra(int quebra);
 
 // The master query of that name (summary or extra break), or nullptr.
-const SummaryQuery* consultaMestre(const std::string& nome);
+const ConsultaResumo* consultaMestre(const std::string& nome);
 
 // The report form's stock queries, each created on first use with its template loaded and its builder
 // installed as the before-open hook. A box list's builder reads the current row of its master from the

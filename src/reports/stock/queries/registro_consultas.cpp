@@ -1,10 +1,10 @@
-#include "reports/stock/queries/query_registry.h"
+#include "reports/stock/queries/registro_consultas.h"
 
 #include <stdexcept>
 
-#include "reports/stock/queries/analytic_builders.h"
-#include "reports/stock/queries/extra_break_queries.h"
-#include "reports/stock/queries/stock_query_builder.h"
+#include "reports/stock/queries/construtor_consulta_estoque.h"
+#include "reports/stock/queries/construtores_analiticos.h"
+#include "reports/stock/queries/consultas_quebras_extras.h"
 
 namespace est03::stock {
 
@@ -43,9 +43,9 @@ const ConsultasDaQuebra& consultasDaQuebra(int quebra) {
     return consultasPorQuebra().at(static_cast<std::size_t>(quebra));
 }
 
-const SummaryQuery* consultaMestre(const std::string& nome) {
-    for (const auto* lista : {&summaryQueries(), &extraSummaryQueries()})
-        for (const SummaryQuery& q : *lista)
+const ConsultaResumo* consultaMestre(const std::string& nome) {
+    for (const auto* lista : {&consultasResumo(), &consultasResumoExtras()})
+        for (const ConsultaResumo& q : *lista)
             if (nome == q.nome)
                 return &q;
     return nullptr;
@@ -66,7 +66,7 @@ sql::Query& ConsultasEstoque::consulta(const std::string& nome) {
         return *it->second;
 
     std::unique_ptr<sql::Query> query = criar();
-    if (const SummaryQuery* m = consultaMestre(nome)) {
+    if (const ConsultaResumo* m = consultaMestre(nome)) {
         prepararConsultaResumo(*query, *m, filtro_, estado_);
     } else {
         const ListaCaixas& lista = listaCaixas(nome); // throws for an unknown name
