@@ -21,9 +21,9 @@
 #include "reports/stock/estado_execucao.h"
 #include "reports/stock/estoque_run.h"
 #include "reports/stock/filtro_estoque.h"
+#include "reports/stock/interacao_usuario.h"
 #include "reports/stock/modelo_parametros.h"
-#include "reports/stock/queries/query_registry.h"
-#include "reports/stock/user_interaction.h"
+#include "reports/stock/queries/registro_consultas.h"
 
 namespace {
 

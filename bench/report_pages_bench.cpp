@@ -31,7 +31,7 @@
 #include "platform/sql/database.h"
 #include "reports/stock/layouts/relatorio_estoque.h"
 #include "reports/stock/modelo_parametros.h"
-#include "reports/stock/queries/query_registry.h"
+#include "reports/stock/queries/registro_consultas.h"
 
 using namespace est03;
 

@@ -21,9 +21,9 @@
 #include "platform/sql/query.h"
 #include "reports/stock/estado_execucao.h"
 #include "reports/stock/filtro_estoque.h"
+#include "reports/stock/interacao_usuario.h"
 #include "reports/stock/modelo_parametros.h"
-#include "reports/stock/queries/summary_queries.h"
-#include "reports/stock/user_interaction.h"
+#include "reports/stock/queries/consultas_resumo.h"
 
 namespace {
 
@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
             GravarListasChave(filtro, estado, ui);
 
             est03::sql::Query modelo;
-            prepararConsultaResumo(modelo, *summaryQueryForBreak(caso.quebra), filtro, estado);
+            prepararConsultaResumo(modelo, *consultaResumoDaQuebra(caso.quebra), filtro, estado);
             Totais tm;
             const double tModelo = melhorTempo(repeticoes, [&] {
                 modelo.close();

@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
     const int rows = argc > 1 ? std::stoi(argv[1]) : 140'000;
     QTemporaryDir dir;
     sqlite3* db =
-        est03::oracle_sqlite::openDatabase(QDir(dir.path()).filePath("caixas.db").toStdString(), true);
+        est03::oracle_sqlite::openDatabase(QDir(dir.path()).filePath("caixas.db").toStdString(), {}, true);
     fill(db, rows);
     {
         est03::sql::Database database("Bench");

@@ -110,12 +110,18 @@ void createIndexes(sqlite3* db) {
     run(db, resourceText(kIndexes));
 }
 
+const std::vector<std::string>& hostSchemas() {
+    static const std::vector<std::string> schemas = {"KARVO",     "KARVO_VEN", "KARVO_MAT", "KARVO_PCP",
+                                                     "KARVO_PEC", "KARVO_FIS", "KARVO_FIN"};
+    return schemas;
+}
+
 HostDatabase createHostDatabase(const std::string& path) {
     if (std::filesystem::exists(path))
         throw HostDatabaseError("file already exists: " + path);
     HostDatabase db;
     try {
-        db.reset(est03::oracle_sqlite::openDatabase(path, true));
+        db.reset(est03::oracle_sqlite::openDatabase(path, hostSchemas(), true));
     } catch (const est03::oracle_sqlite::EngineError& e) {
         throw HostDatabaseError(e.what());
     }
@@ -172,7 +178,7 @@ HostDatabase openHostDatabase(const std::string& path, std::chrono::milliseconds
         throw HostDatabaseError("no such file: " + path);
     HostDatabase db;
     try {
-        db.reset(est03::oracle_sqlite::openDatabase(path, false, int(busyWait.count())));
+        db.reset(est03::oracle_sqlite::openDatabase(path, hostSchemas(), false, int(busyWait.count())));
     } catch (const est03::oracle_sqlite::EngineBusy&) {
         throw HostDatabaseBusy(busyMessage(path, busyWait));
     } catch (const est03::oracle_sqlite::EngineError& e) {

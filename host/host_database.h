@@ -49,6 +49,10 @@ HostDatabase openHostDatabase(const std::string& path, std::chrono::milliseconds
 // The message for a database that stayed locked.
 std::string busyMessage(const std::string& path, std::chrono::milliseconds busyWait = kHostBusyWait);
 
+// The schemas of the host's objects (KARVO, KARVO_VEN, ...), given to the Oracle personality of every
+// connection to a host database.
+const std::vector<std::string>& hostSchemas();
+
 // The pieces of createHostDatabase, for bulk loads that build the indexes after the rows.
 void createSchema(sqlite3* db, bool withIndexes);
 void createIndexes(sqlite3* db);

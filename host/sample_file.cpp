@@ -103,7 +103,7 @@ SampleSummary makeSampleDatabaseFile(const std::string& path, const SampleOption
             sample::exec(raw, "PRAGMA synchronous = OFF");
             sample::exec(raw, "PRAGMA cache_size = -262144");
             sample::exec(raw, "PRAGMA temp_store = MEMORY");
-            est03::oracle_sqlite::install(raw);
+            est03::oracle_sqlite::install(raw, hostSchemas());
 
             report("schema", 0);
             createSchema(raw, false);

@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QPrinter>
+#include <QPrinterInfo>
 
 #include <cerrno>
 #include <clocale>
@@ -21,6 +23,7 @@
 
 #include "data/db_routines.h"
 #include "forms/message_box.h"
+#include "forms/tf_preview.h"
 #include "host/host_database.h"
 #include "platform/files/output_target.h"
 #include "platform/sql/database.h"
@@ -29,7 +32,7 @@
 #include "reports/stock/descricoes_filtro.h"
 #include "reports/stock/estoque_run.h"
 #include "reports/stock/estoque_saidas.h"
-#include "reports/stock/queries/query_registry.h"
+#include "reports/stock/queries/registro_consultas.h"
 
 namespace est03::tools {
 
@@ -230,6 +233,37 @@ public:
 private:
     stock::SaidaRelatorio& saida_;
     const QElapsedTimer& relogio_;
+};
+
+// The preview window, modal; printing to a file is offered from it.
+class SaidaVisualizacao : public stock::SaidaRelatorio {
+public:
+    void emitir(const stock::RelatorioPronto& pronto) override {
+        stock::RelatorioEstoque relatorio = stock::relatorioDaExecucao(pronto);
+        forms::TF_Preview preview;
+        preview.setPrintToFile(true);
+        preview.Execute([&relatorio] { return relatorio.paginas(); });
+    }
+};
+
+// Straight to the default printer: there is nobody to answer a print dialog.
+class SaidaImpressora : public stock::SaidaRelatorio {
+public:
+    explicit SaidaImpressora(stock::ProgressoPaginas progresso) : progresso_(std::move(progresso)) {}
+    void emitir(const stock::RelatorioPronto& pronto) override {
+        stock::RelatorioEstoque relatorio = stock::relatorioDaExecucao(pronto);
+        if (QPrinterInfo::defaultPrinter().isNull())
+            throw std::runtime_error("no printer is installed");
+        QPrinter impressora(QPrinter::HighResolution);
+        impressora.setFullPage(true);
+        impressora.setDocName(relatorio.layout().nome);
+        stock::TemposSaida tempos;
+        stock::desenharPaginas(relatorio.engine(), impressora, impressora.resolution(),
+                               impressora.printerName(), progresso_, tempos);
+    }
+
+private:
+    stock::ProgressoPaginas progresso_;
 };
 
 bool temTela() {
@@ -471,9 +505,9 @@ std::unique_ptr<stock::SaidaRelatorio> criarSaida(const OpcoesRelatorio& o,
     case SaidaComando::Xlsx:
         return std::make_unique<stock::SaidaPlanilha>(arquivo, stock::FormatoPlanilha::Xlsx);
     case SaidaComando::Impressora:
-        return std::make_unique<stock::SaidaImpressora>(false, nullptr, progresso);
+        return std::make_unique<SaidaImpressora>(progresso);
     case SaidaComando::Visualizacao:
-        return std::make_unique<stock::SaidaVisualizacao>();
+        return std::make_unique<SaidaVisualizacao>();
     case SaidaComando::Nenhuma:
         break;
     }

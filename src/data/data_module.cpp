@@ -54,9 +54,16 @@ double numberOr(const std::string& text, double fallback) {
 
 } // namespace
 
+const std::vector<std::string>& hostSchemas() {
+    static const std::vector<std::string> schemas = {"KARVO",     "KARVO_VEN", "KARVO_MAT", "KARVO_PCP",
+                                                     "KARVO_PEC", "KARVO_FIS", "KARVO_FIN"};
+    return schemas;
+}
+
 TDataModule_Library::TDataModule_Library(DeploymentSettings settings)
     : settings_(std::move(settings)), database_(std::make_unique<sql::Database>("Data_Base")) {
     database_->setParams(defaultParams(settings_));
+    database_->setSchemas(hostSchemas());
     database_->afterConnect = [this](sql::Database& db) { Database1AfterConnect(db); };
     theInstance = this;
     instalarTradutores(language_); // Qt's own dialogs speak Portuguese from the start

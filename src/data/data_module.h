@@ -17,6 +17,10 @@ class Database;
 
 namespace est03::data {
 
+// The host ERP's schemas, which the library's statements name (KARVO_VEN.LINHA): the connection object
+// gives them to the Oracle personality of every handle it adopts or opens.
+const std::vector<std::string>& hostSchemas();
+
 class TDataModule_Library {
 public:
     // Creates the connection object "Data_Base" with the default parameter list; language 1.

@@ -34,7 +34,7 @@ namespace {
 // An in-memory host database with a table of three products.
 class Products {
 public:
-    Products() : db_(est03::oracle_sqlite::openDatabase(":memory:", true)), database("Exportar") {
+    Products() : db_(est03::oracle_sqlite::openDatabase(":memory:", {}, true)), database("Exportar") {
         database.adoptHandle(db_);
         run("CREATE TABLE PRODUTOS (CODIGO INTEGER, NOME TEXT)");
         run("INSERT INTO PRODUTOS VALUES (2, 'Acém')");

@@ -37,7 +37,7 @@ constexpr double k15Mar2026 = 46096; // day count of 15/03/2026
 // A box table of six rows that show each typing rule, in an in-memory host database.
 class Boxes {
 public:
-    Boxes() : db_(est03::oracle_sqlite::openDatabase(":memory:", true)), database_("Planilhas") {
+    Boxes() : db_(est03::oracle_sqlite::openDatabase(":memory:", {}, true)), database_("Planilhas") {
         database_.adoptHandle(db_);
         sql::Query ddl(database_);
         ddl.setSql("CREATE TABLE CAIXAS (ORDEM INTEGER, CODIGO TEXT, DESCRICAO_DO_PRODUTO TEXT, PESO REAL, "

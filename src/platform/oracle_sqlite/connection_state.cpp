@@ -364,10 +364,8 @@ void execute(sqlite3* db, const std::string& sql) {
         throw EngineError(sqlite3_errmsg(db));
 }
 
-bool isSchemaName(std::string_view word) {
-    static constexpr std::string_view schemas[] = {"KARVO",     "KARVO_VEN", "KARVO_MAT", "KARVO_PCP",
-                                                   "KARVO_PEC", "KARVO_FIS", "KARVO_FIN"};
-    for (std::string_view s : schemas)
+bool isSchemaName(const ConnectionState& state, std::string_view word) {
+    for (const std::string& s : state.schemas)
         if (base::equalsIgnoreCase(s, word))
             return true;
     return false;

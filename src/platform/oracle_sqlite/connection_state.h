@@ -44,7 +44,8 @@ struct RoutineFunction {
 struct ConnectionState : std::enable_shared_from_this<ConnectionState> {
     sqlite3* db = nullptr;
     std::string user = "KARVO";
-    char decimalChar = '.'; // NLS_NUMERIC_CHARACTERS of the session: decimal, then group character
+    std::vector<std::string> schemas; // the host's schemas, upper case; set when the personality is installed
+    char decimalChar = '.';           // NLS_NUMERIC_CHARACTERS of the session: decimal, then group character
     char groupChar = ',';
     std::map<std::string, sqlite3_value*, std::less<>> session;     // names upper case
     std::recursive_mutex mutex;                                     // guards the catalogue cache
@@ -86,6 +87,7 @@ std::vector<std::string> translateRoutineBody(ConnectionState& state, const Rout
 // Runs one statement to its end, throwing EngineError with the engine's message.
 void execute(sqlite3* db, const std::string& sql);
 
-bool isSchemaName(std::string_view word);
+// Whether `word` (any case) is one of the schemas the connection was installed with.
+bool isSchemaName(const ConnectionState& state, std::string_view word);
 
 } // namespace est03::oracle_sqlite::detail

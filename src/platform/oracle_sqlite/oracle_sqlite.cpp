@@ -84,7 +84,7 @@ namespace detail {
 ConnectionState& stateOf(sqlite3* db) {
     auto state = findState(db);
     if (!state) {
-        install(db);
+        install(db, {});
         state = findState(db);
     }
     return *state;
@@ -92,7 +92,8 @@ ConnectionState& stateOf(sqlite3* db) {
 
 } // namespace detail
 
-sqlite3* openDatabase(const std::string& path, bool create, int busyTimeoutMs) {
+sqlite3* openDatabase(const std::string& path, const std::vector<std::string>& schemas, bool create,
+                      int busyTimeoutMs) {
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
@@ -104,7 +105,7 @@ sqlite3* openDatabase(const std::string& path, bool create, int busyTimeoutMs) {
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, busyTimeoutMs);
     try {
-        install(db);
+        install(db, schemas);
     } catch (const EngineError& e) {
         const bool busy = (sqlite3_extended_errcode(db) & 0xff) == SQLITE_BUSY;
         uninstall(db);
@@ -120,7 +121,7 @@ sqlite3* openDatabase(const std::string& path, bool create, int busyTimeoutMs) {
     return db;
 }
 
-void install(sqlite3* db) {
+void install(sqlite3* db, const std::vector<std::string>& schemas) {
     if (!db)
         throw EngineError("no database connection");
     std::shared_ptr<ConnectionState> state = findState(db);
@@ -140,6 +141,12 @@ void install(sqlite3* db) {
         sqlite3_create_function_v2(db, "ORA_USER", 0, SQLITE_UTF8, state.get(), sessionUser, nullptr, nullptr,
                                    nullptr);
         registerOracleFunctions(db, state.get());
+    }
+    {
+        std::lock_guard lock(state->mutex);
+        for (const std::string& schema : schemas)
+            if (!isSchemaName(*state, schema))
+                state->schemas.push_back(base::upperAscii(schema));
     }
     // LIKE compares case-sensitively in Oracle.
     execute(db, "PRAGMA case_sensitive_like = ON");
@@ -210,7 +217,7 @@ void createRoutine(sqlite3* db, std::string_view qualifiedName, RoutineKind kind
             break;
         start = dot + 1;
     }
-    if (parts.size() < 2 || parts.size() > 3 || !isSchemaName(parts[0]))
+    if (parts.size() < 2 || parts.size() > 3 || !isSchemaName(state, parts[0]))
         throw EngineError("a routine is named SCHEMA.ROUTINE or SCHEMA.PACKAGE.ROUTINE: " +
                           std::string(qualifiedName));
     for (const std::string& part : parts)
@@ -250,7 +257,7 @@ unsigned long long catalogueGeneration() {
 void declarePrivateTable(sqlite3* db, std::string_view schema, std::string_view table,
                          std::string_view columnsDdl) {
     ConnectionState& state = stateOf(db);
-    if (!isSchemaName(schema) || !isIdentifier(table))
+    if (!isSchemaName(state, schema) || !isIdentifier(table))
         throw EngineError("invalid private table name: " + std::string(schema) + "." + std::string(table));
     const std::string name = storageName(schema, table);
     // Created here first, so that a column list SQLite refuses never reaches the catalogue, where it

@@ -1,9 +1,9 @@
 // The Oracle personality of the embedded engine.
 //
 // The plug-in sends Oracle SQL. This layer teaches a SQLite connection enough Oracle to run it:
-//   * schema-qualified names: SCHEMA.OBJECT (any case, schemas KARVO, KARVO_VEN, KARVO_MAT, KARVO_PCP,
-//     KARVO_PEC, KARVO_FIS, KARVO_FIN) name the SQLite object "SCHEMA.OBJECT" (upper case, with the dot,
-//     as one quoted identifier) in the one database file; see storageName();
+//   * schema-qualified names: SCHEMA.OBJECT (any case, for the schemas the host names when it installs
+//     the personality) name the SQLite object "SCHEMA.OBJECT" (upper case, with the dot, as one quoted
+//     identifier) in the one database file; see storageName();
 //   * Oracle built-ins with Oracle semantics, '' as NULL, || ignoring NULLs, DELETE without FROM,
 //     anonymous BEGIN ... END; blocks, day-count dates, SYSDATE from a clock tests can pin;
 //   * stored routines (functions, procedures, package members) kept in the database file itself;
@@ -34,14 +34,18 @@ public:
     using EngineError::EngineError;
 };
 
-// Opens (creating when asked) a database file and installs the personality on the connection, which
-// waits up to `busyTimeoutMs` for another connection's lock on every statement. The caller owns the
-// handle and closes it with sqlite3_close_v2. Throws EngineBusy when the file stayed locked.
-sqlite3* openDatabase(const std::string& path, bool create = false, int busyTimeoutMs = 5000);
+// Opens (creating when asked) a database file and installs the personality on the connection with the
+// host's `schemas` (see install), waiting up to `busyTimeoutMs` for another connection's lock on every
+// statement. The caller owns the handle and closes it with sqlite3_close_v2. Throws EngineBusy when the
+// file stayed locked.
+sqlite3* openDatabase(const std::string& path, const std::vector<std::string>& schemas, bool create = false,
+                      int busyTimeoutMs = 5000);
 
 // Installs the personality on a connection opened elsewhere: functions, DUAL, routines of the file,
-// private tables, case-sensitive LIKE. Idempotent.
-void install(sqlite3* db);
+// private tables, case-sensitive LIKE. `schemas` are the names that qualify the host's objects (KARVO in
+// KARVO.LINHA), any case; the personality knows no schema of its own. Idempotent; a later call adds its
+// schemas to those the connection knows.
+void install(sqlite3* db, const std::vector<std::string>& schemas);
 
 // Releases the per-connection state kept for this handle (call before sqlite3_close).
 void uninstall(sqlite3* db);

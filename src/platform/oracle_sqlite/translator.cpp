@@ -200,7 +200,7 @@ bool isRepeatable(ConnectionState& state, const Tokens& arg) {
                 for (size_t j = k; j < end; j += 2)
                     name += (name.empty() ? "" : ".") + nameText(arg[j]);
                 const RoutineDefinition* r =
-                    isSchemaName(nameText(arg[k])) ? findRoutine(state, name) : nullptr;
+                    isSchemaName(state, nameText(arg[k])) ? findRoutine(state, name) : nullptr;
                 if (!r || r->kind != RoutineKind::Function)
                     return false;
             } else if (!isRepeatableFunction(arg[k])) {
@@ -456,7 +456,7 @@ void rewriteNames(ConnectionState& state, Tokens& tokens) {
         Token& t = tokens[i];
         const bool afterDot = i > 0 && tokens[i - 1].isOp(".");
         // "KARVO_VEN"."LINHA" names the same object as KARVO_VEN.LINHA.
-        const bool quotedSchema = t.kind == TokenKind::Quoted && isSchemaName(nameText(t));
+        const bool quotedSchema = t.kind == TokenKind::Quoted && isSchemaName(state, nameText(t));
         const bool dotted = !afterDot && (t.kind == TokenKind::Word || quotedSchema) && i + 2 < n &&
                             tokens[i + 1].isOp(".") && isNameToken(tokens[i + 2]);
         if (!dotted) {
@@ -484,7 +484,7 @@ void rewriteNames(ConnectionState& state, Tokens& tokens) {
             i = last;
             return true;
         };
-        if (isSchemaName(first)) {
+        if (isSchemaName(state, first)) {
             if (third) {
                 const std::string full = first + "." + second + "." + nameText(tokens[i + 4]);
                 if (emitRoutine(findRoutine(state, full), i + 4))
@@ -556,7 +556,7 @@ bool endsTableReference(const Token& t) {
 // table only by its full name, so such a qualifier is written as the full name. A word that stands on
 // its own anywhere in the statement (an alias, a column) is left alone: it may be what the
 // qualifier means.
-void qualifyBareTableNames(Tokens& tokens) {
+void qualifyBareTableNames(const ConnectionState& state, Tokens& tokens) {
     const size_t n = tokens.size();
     auto afterDot = [&](size_t i) { return i > 0 && tokens[i - 1].isOp("."); };
     auto qualifies = [&](size_t i) { // tokens[i] . name, not followed by a further . or a (
@@ -566,7 +566,7 @@ void qualifyBareTableNames(Tokens& tokens) {
     std::map<std::string, std::string> tables; // EMPRESA -> KARVO_FIS.EMPRESA
     for (size_t i = 0; i < n; ++i) {
         const Token& t = tokens[i];
-        if (!afterDot(i) && isNameToken(t) && qualifies(i) && isSchemaName(nameText(t)) &&
+        if (!afterDot(i) && isNameToken(t) && qualifies(i) && isSchemaName(state, nameText(t)) &&
             startsTableReference(tokens, i) && (i + 3 == n || endsTableReference(tokens[i + 3])))
             tables.emplace(nameText(tokens[i + 2]), storageName(nameText(t), nameText(tokens[i + 2])));
     }
@@ -582,7 +582,7 @@ void qualifyBareTableNames(Tokens& tokens) {
             continue;
         const std::string qualifier = base::upperAscii(t.text);
         const auto table = tables.find(qualifier);
-        if (table != tables.end() && !isSchemaName(qualifier) && !standalone.count(qualifier))
+        if (table != tables.end() && !isSchemaName(state, qualifier) && !standalone.count(qualifier))
             t = Token{TokenKind::Quoted, "\"" + table->second + "\"", t.space};
     }
 }
@@ -920,7 +920,7 @@ void translateBlockStatement(ConnectionState& state, Tokens statement, std::vect
     } else {
         const size_t dot = name.find('.');
         const std::string first = name.substr(0, dot);
-        if (isSchemaName(first))
+        if (isSchemaName(state, first))
             routine = findRoutine(state, name);
         else if (dots == 1)
             routine = findPackageMember(state, first, name.substr(dot + 1));
@@ -989,7 +989,7 @@ std::vector<std::string> translatePlain(ConnectionState& state, Tokens tokens) {
     refuseOldOuterJoin(tokens);
     rewriteKeywords(tokens);
     rewriteTrimSyntax(tokens);
-    qualifyBareTableNames(tokens);
+    qualifyBareTableNames(state, tokens);
     {
         // A view or trigger is kept in the file and outlives the routine's definition: it calls it.
         const bool suppressed = state.inlineSuppressed;

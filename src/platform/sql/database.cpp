@@ -107,7 +107,7 @@ void Database::adoptHandle(sqlite3* handle) {
     if (!handle)
         return;
     try {
-        oracle_sqlite::install(handle);
+        oracle_sqlite::install(handle, schemas_);
     } catch (const std::exception& e) {
         throw DatabaseError(e.what());
     }
@@ -149,8 +149,7 @@ void Database::connect() {
         throw DatabaseError("Cannot connect '" + alias_ + "': database file '" + path + "' does not exist");
     sqlite3* handle = nullptr;
     try {
-        handle = oracle_sqlite::openDatabase(path, false);
-        oracle_sqlite::install(handle);
+        handle = oracle_sqlite::openDatabase(path, schemas_, false);
     } catch (const std::exception& e) {
         if (handle) {
             oracle_sqlite::uninstall(handle);

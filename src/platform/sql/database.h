@@ -32,7 +32,13 @@ public:
     std::string param(const std::string& name, const std::string& fallback = {}) const;
     bool hasParam(const std::string& name) const;
 
-    // Adopts a foreign open handle without owning it; the Oracle personality is installed on it.
+    // The schemas that qualify the host's objects (KARVO in KARVO.LINHA), given to the Oracle
+    // personality of every handle this connection adopts or opens. Set before the handle is attached.
+    void setSchemas(std::vector<std::string> schemas) { schemas_ = std::move(schemas); }
+    const std::vector<std::string>& schemas() const { return schemas_; }
+
+    // Adopts a foreign open handle without owning it; the Oracle personality is installed on it, with
+    // this connection's schemas added to those it already knows.
     void adoptHandle(sqlite3* handle);
     // Lets go of the handle: an adopted one stays open; an own connection is closed.
     void close();
@@ -73,6 +79,7 @@ private:
 
     std::string alias_;
     std::vector<std::string> params_;
+    std::vector<std::string> schemas_;
     sqlite3* handle_ = nullptr;
     bool owns_ = false;
     std::vector<class Query*> queries_;

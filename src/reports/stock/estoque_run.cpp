@@ -6,7 +6,7 @@
 #include "data/db_routines.h"
 #include "platform/sql/day_count.h"
 #include "reports/stock/modelo_parametros.h"
-#include "reports/stock/queries/query_registry.h"
+#include "reports/stock/queries/registro_consultas.h"
 
 namespace est03::stock {
 

@@ -10,7 +10,7 @@
 #include "platform/sql/query.h"
 #include "reports/stock/estado_execucao.h"
 #include "reports/stock/filtro_estoque.h"
-#include "reports/stock/user_interaction.h"
+#include "reports/stock/interacao_usuario.h"
 
 namespace est03::stock {
 
@@ -62,7 +62,8 @@ struct RelatorioPronto {
     sql::Query& mestre;
 };
 
-// The last step of the run: preview, printer, PDF or spreadsheet (estoque_saidas.h), or a test's own.
+// The last step of the run: a PDF or spreadsheet file (estoque_saidas.h), the preview window or printer
+// of whoever drives the run (screen, command line), or a test's own.
 class SaidaRelatorio {
 public:
     virtual ~SaidaRelatorio() = default;

@@ -3,30 +3,21 @@
 #include <QElapsedTimer>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
-#include <QPrinterInfo>
 
 #include <functional>
-#include <stdexcept>
 
-#include "forms/spreadsheet_export.h"
-#include "forms/tf_preview.h"
 #include "platform/files/atomic_file_device.h"
 #include "platform/files/file_error.h"
 #include "platform/report/output_devices.h"
-#include "reports/stock/layouts/relatorio_estoque.h"
-#include "reports/stock/queries/query_registry.h"
+#include "platform/spreadsheet/spreadsheet_writer.h"
+#include "reports/stock/queries/registro_consultas.h"
 
 namespace est03::stock {
 
 namespace {
-
-RelatorioEstoque relatorioDe(const RelatorioPronto& p, FontesCabecalho fontes) {
-    return RelatorioEstoque(p.filtro, p.estado, consultasDoRelatorio(p.consultas, p.filtro.Quebra),
-                            std::move(fontes));
-}
 
 QPageLayout layoutDaPagina(QSizeF mm) {
     const bool paisagem = mm.width() > mm.height();
@@ -36,13 +27,16 @@ QPageLayout layoutDaPagina(QSizeF mm) {
                        QPageLayout::Millimeter);
 }
 
-// Draws each page as soon as the engine finishes it, timing the drawing apart from the paging.
-// `erroDeEscrita` gives the reason the device's file cannot be written, if it cannot: a full disk stops
-// the run at the page that met it.
-template <typename Device>
-report::RenderSummary desenhar(report::ReportEngine& engine, Device& device, const QString& nome,
-                               const ProgressoPaginas& progresso, TemposSaida& tempos,
-                               const std::function<QString()>& erroDeEscrita = {}) {
+} // namespace
+
+RelatorioEstoque relatorioDaExecucao(const RelatorioPronto& p, FontesCabecalho fontes) {
+    return RelatorioEstoque(p.filtro, p.estado, consultasDoRelatorio(p.consultas, p.filtro.Quebra),
+                            std::move(fontes));
+}
+
+report::RenderSummary desenharPaginas(report::ReportEngine& engine, QPagedPaintDevice& device, int resolucao,
+                                      const QString& nome, const ProgressoPaginas& progresso,
+                                      TemposSaida& tempos, const std::function<QString()>& erroDeEscrita) {
     auto falha = [&](const char* senao) {
         const QString motivo = erroDeEscrita ? erroDeEscrita() : QString();
         if (!motivo.isEmpty())
@@ -64,7 +58,7 @@ report::RenderSummary desenhar(report::ReportEngine& engine, Device& device, con
         } else if (!device.newPage()) {
             falha("cannot start a page of ");
         }
-        report::drawPage(painter, page, device.resolution() / 25.4);
+        report::drawPage(painter, page, resolucao / 25.4);
         if (erroDeEscrita && !erroDeEscrita().isEmpty())
             falha("");
         desenhoNs += t.nsecsElapsed();
@@ -83,13 +77,11 @@ report::RenderSummary desenhar(report::ReportEngine& engine, Device& device, con
     return resumo;
 }
 
-} // namespace
-
 SaidaPdf::SaidaPdf(QString arquivo, ProgressoPaginas progresso, FontesCabecalho fontes)
     : arquivo_(std::move(arquivo)), progresso_(std::move(progresso)), fontes_(std::move(fontes)) {}
 
 void SaidaPdf::emitir(const RelatorioPronto& pronto) {
-    RelatorioEstoque relatorio = relatorioDe(pronto, fontes_);
+    RelatorioEstoque relatorio = relatorioDaExecucao(pronto, fontes_);
     try {
         files::AtomicFileDevice arquivo(arquivo_);
         {
@@ -97,8 +89,8 @@ void SaidaPdf::emitir(const RelatorioPronto& pronto) {
             pdf.setResolution(1200);
             pdf.setCreator(QStringLiteral("EST03"));
             pdf.setTitle(relatorio.layout().nome);
-            desenhar(relatorio.engine(), pdf, arquivo_, progresso_, tempos_,
-                     [&] { return arquivo.writeError(); });
+            desenharPaginas(relatorio.engine(), pdf, pdf.resolution(), arquivo_, progresso_, tempos_,
+                            [&] { return arquivo.writeError(); });
         }
         arquivo.commit();
     } catch (const files::FileError& e) {
@@ -109,31 +101,11 @@ void SaidaPdf::emitir(const RelatorioPronto& pronto) {
 void SaidaPlanilha::emitir(const RelatorioPronto& pronto) {
     QElapsedTimer t;
     t.start();
-    tempos_.linhas = formato_ == FormatoPlanilha::Xlsx ? forms::exportarXlsx(pronto.mestre, arquivo_)
-                                                       : forms::exportarCsv(pronto.mestre, arquivo_);
+    const std::vector<std::string>& datas = consultasDaQuebra(pronto.filtro.Quebra).datasMestre;
+    tempos_.linhas = formato_ == FormatoPlanilha::Xlsx
+                         ? spreadsheet::writeXlsx(pronto.mestre, arquivo_, datas)
+                         : spreadsheet::writeCsv(pronto.mestre, arquivo_, datas);
     tempos_.saidaSegundos = double(t.nsecsElapsed()) / 1e9;
-}
-
-void SaidaVisualizacao::emitir(const RelatorioPronto& pronto) {
-    RelatorioEstoque relatorio = relatorioDe(pronto, fontesDaSessao());
-    forms::TF_Preview preview(pai_);
-    preview.setPrintToFile(true);
-    preview.Execute([&relatorio] { return relatorio.paginas(); });
-}
-
-void SaidaImpressora::emitir(const RelatorioPronto& pronto) {
-    RelatorioEstoque relatorio = relatorioDe(pronto, fontesDaSessao());
-    if (comDialogo_) {
-        relatorio.imprimirComDialogo(pai_);
-        return;
-    }
-    if (QPrinterInfo::defaultPrinter().isNull())
-        throw std::runtime_error("no printer is installed");
-    QPrinter impressora(QPrinter::HighResolution);
-    impressora.setFullPage(true);
-    impressora.setDocName(relatorio.layout().nome);
-    TemposSaida tempos;
-    desenhar(relatorio.engine(), impressora, impressora.printerName(), progresso_, tempos);
 }
 
 } // namespace est03::stock

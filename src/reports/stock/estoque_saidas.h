@@ -1,15 +1,18 @@
-// The outputs of the stock report run: preview window, printer, PDF file, and the master rows of the
-// break as a spreadsheet (CSV or XLSX). A file appears whole or not at all: a failed run leaves the
-// earlier file as it was (platform/files).
+// The file outputs of the stock report run: a PDF file, and the master rows of the break as a
+// spreadsheet (CSV or XLSX). A file appears whole or not at all: a failed run leaves the earlier file as
+// it was (platform/files). The outputs bound to a screen or a printer (preview window, printer) are
+// provided by whoever drives the run, from the pieces below: the report of a run and the page loop.
 #pragma once
 
 #include <QString>
 #include <functional>
 
+#include "platform/report/report_engine.h"
 #include "reports/stock/estoque_run.h"
 #include "reports/stock/layouts/cabecalho_estoque.h"
+#include "reports/stock/layouts/relatorio_estoque.h"
 
-class QWidget;
+class QPagedPaintDevice;
 
 namespace est03::stock {
 
@@ -24,6 +27,18 @@ struct TemposSaida {
 
 // Told after each finished page (1-based).
 using ProgressoPaginas = std::function<void(int pagina)>;
+
+// The rendering of the run's break, ready for any page output.
+RelatorioEstoque relatorioDaExecucao(const RelatorioPronto& pronto,
+                                     FontesCabecalho fontes = fontesDaSessao());
+
+// Draws each page on `device` (at `resolucao` dots per inch) as soon as the engine finishes it, timing
+// the drawing apart from the paging. `erroDeEscrita` gives the reason the device's file cannot be
+// written, if it cannot: a full disk stops the run at the page that met it. Throws report::RenderError.
+report::RenderSummary desenharPaginas(report::ReportEngine& engine, QPagedPaintDevice& device, int resolucao,
+                                      const QString& nome, const ProgressoPaginas& progresso,
+                                      TemposSaida& tempos,
+                                      const std::function<QString()>& erroDeEscrita = {});
 
 class SaidaPdf : public SaidaRelatorio {
 public:
@@ -53,30 +68,6 @@ private:
     QString arquivo_;
     FormatoPlanilha formato_;
     TemposSaida tempos_;
-};
-
-// The preview window, modal, owned by `pai`; printing to a file is offered from it.
-class SaidaVisualizacao : public SaidaRelatorio {
-public:
-    explicit SaidaVisualizacao(QWidget* pai = nullptr) : pai_(pai) {}
-    void emitir(const RelatorioPronto& pronto) override;
-
-private:
-    QWidget* pai_;
-};
-
-// The printer: with the print dialog (the screen), or straight to the default printer (the command
-// line; throws std::runtime_error when no printer is installed).
-class SaidaImpressora : public SaidaRelatorio {
-public:
-    explicit SaidaImpressora(bool comDialogo, QWidget* pai = nullptr, ProgressoPaginas progresso = {})
-        : comDialogo_(comDialogo), pai_(pai), progresso_(std::move(progresso)) {}
-    void emitir(const RelatorioPronto& pronto) override;
-
-private:
-    bool comDialogo_;
-    QWidget* pai_;
-    ProgressoPaginas progresso_;
 };
 
 } // namespace est03::stock

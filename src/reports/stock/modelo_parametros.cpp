@@ -5,7 +5,7 @@
 
 #include "data/db_routines.h"
 #include "platform/sql/value.h"
-#include "reports/stock/queries/stock_query_builder.h"
+#include "reports/stock/queries/construtor_consulta_estoque.h"
 
 namespace est03::stock {
 

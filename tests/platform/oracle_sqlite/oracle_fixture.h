@@ -11,13 +11,20 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace est03::oracle_sqlite::testing {
+
+// The schemas of the cases' objects, as a host would name them when it installs the personality.
+inline const std::vector<std::string> kSchemas = {"KARVO", "KARVO_VEN", "KARVO_MAT", "KARVO_PCP",
+                                                  "KARVO_FIS"};
 
 // A connection that is uninstalled and closed when it goes out of scope.
 class Connection {
 public:
-    explicit Connection(const std::string& path, bool create = false) : db_(openDatabase(path, create)) {
+    explicit Connection(const std::string& path, bool create = false,
+                        const std::vector<std::string>& schemas = kSchemas)
+        : db_(openDatabase(path, schemas, create)) {
         // Throw-away files: no need to wait for the disk.
         sqlite3_exec(db_, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
     }

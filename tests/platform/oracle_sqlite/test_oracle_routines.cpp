@@ -176,12 +176,29 @@ TEST_F(TwoConnections, ObjectsCreatedOnOneConnectionReachAnOlderOne) {
 TEST_F(TwoConnections, UninstallForgetsTheSession) {
     run(db(), "BEGIN KARVO.PKG_KARVO.SET_EMPRESA(9); END;");
     uninstall(db());
-    install(db());
+    install(db(), kSchemas);
     EXPECT_EQ(ask(db(), "SELECT KARVO.PKG_KARVO.GET_EMPRESA FROM DUAL"), "1");
-    install(db()); // idempotent: the state stays
+    install(db(), kSchemas); // idempotent: the state stays
     run(db(), "BEGIN KARVO.PKG_KARVO.SET_EMPRESA(9); END;");
-    install(db());
+    install(db(), kSchemas);
     EXPECT_EQ(ask(db(), "SELECT KARVO.PKG_KARVO.GET_EMPRESA FROM DUAL"), "9");
+}
+
+// The personality knows only the schemas its host names: another host's schema qualifies its objects
+// and routines, and the names of this host's schemas mean nothing until a later install adds them.
+TEST(HostSchemas, OnlyTheSchemasTheHostNamesQualifyObjects) {
+    Connection db(":memory:", true, {"loja"});
+    executeScript(db, "CREATE TABLE LOJA.PRODUTO (ID NUMBER); INSERT INTO loja.produto (ID) VALUES (7)");
+    EXPECT_EQ(ask(db, "SELECT ID FROM Loja.Produto"), "7");
+    createRoutine(db, "LOJA.PKG.PRECO", RoutineKind::Function, {"P_ID"}, "SELECT :P_ID * 2 FROM DUAL");
+    EXPECT_EQ(ask(db, "SELECT LOJA.PKG.PRECO(ID) FROM LOJA.PRODUTO"), "14");
+    EXPECT_THROW(createRoutine(db, "KARVO.PRECO", RoutineKind::Function, {}, "SELECT 1 FROM DUAL"),
+                 EngineError);
+    EXPECT_THROW(declarePrivateTable(db, "KARVO", "LISTA", "CHAVE INTEGER"), EngineError);
+    install(db, {"KARVO"});
+    declarePrivateTable(db, "KARVO", "LISTA", "CHAVE INTEGER");
+    EXPECT_EQ(ask(db, "SELECT COUNT(*) FROM karvo.lista"), "0");
+    EXPECT_EQ(ask(db, "SELECT COUNT(*) FROM LOJA.PRODUTO"), "1"); // the earlier schemas stay
 }
 
 // The statements the plug-in sends to the host database, exactly as it writes them.

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "reports/stock/modelo_parametros.h"
-#include "reports/stock/queries/query_registry.h"
+#include "reports/stock/queries/registro_consultas.h"
 
 namespace est03::stock::testing {
 

@@ -6,9 +6,9 @@
 
 namespace est03::stock::testing {
 
-int quebraDe(const SummaryQuery& consulta) {
+int quebraDe(const ConsultaResumo& consulta) {
     for (int q = 0; q <= 16; ++q)
-        if (summaryQueryForBreak(q) == &consulta)
+        if (consultaResumoDaQuebra(q) == &consulta)
             return q;
     throw std::logic_error("no break for this summary query");
 }
@@ -33,9 +33,9 @@ std::vector<Linha> abrir(sql::Query& query, const TFiltroEstoque& filtro, const 
     return linhas;
 }
 
-std::vector<Linha> executarResumo(const SummaryQuery& consulta, const TFiltroEstoque& filtroDado) {
+std::vector<Linha> executarResumo(const ConsultaResumo& consulta, const TFiltroEstoque& filtroDado) {
     TFiltroEstoque filtro = filtroDado;
-    if (summaryQueryForBreak(filtro.Quebra) != &consulta)
+    if (consultaResumoDaQuebra(filtro.Quebra) != &consulta)
         filtro.Quebra = quebraDe(consulta);
     TEstadoExecucao estado;
     RecordingInteraction ui;

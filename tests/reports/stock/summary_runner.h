@@ -9,8 +9,8 @@
 #include "platform/sql/query.h"
 #include "reports/stock/estado_execucao.h"
 #include "reports/stock/filtro_estoque.h"
-#include "reports/stock/queries/summary_queries.h"
-#include "reports/stock/user_interaction.h"
+#include "reports/stock/interacao_usuario.h"
+#include "reports/stock/queries/consultas_resumo.h"
 
 namespace est03::stock::testing {
 
@@ -30,7 +30,7 @@ public:
 };
 
 // The break whose master is `consulta` (its first one).
-int quebraDe(const SummaryQuery& consulta);
+int quebraDe(const ConsultaResumo& consulta);
 
 // ResolverLinha, LimparEstadoExecucao, GravarListasChave, in the run's order.
 void prepararEstado(const TFiltroEstoque& filtro, TEstadoExecucao& estado, UserInteraction& ui);
@@ -42,7 +42,7 @@ using Linha = std::map<std::string, sql::Value>;
 std::vector<Linha> abrir(sql::Query& query, const TFiltroEstoque& filtro, const TEstadoExecucao& estado);
 
 // Prepares the run state, loads the query, opens it and reads all rows.
-std::vector<Linha> executarResumo(const SummaryQuery& consulta, const TFiltroEstoque& filtro);
+std::vector<Linha> executarResumo(const ConsultaResumo& consulta, const TFiltroEstoque& filtro);
 
 double soma(const std::vector<Linha>& linhas, const std::string& coluna);
 

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "box_list_runner.h"
-#include "reports/stock/queries/query_registry.h"
+#include "reports/stock/queries/registro_consultas.h"
 #include "stock_fixture.h"
 
 namespace est03::stock::testing {

@@ -5,10 +5,10 @@
 
 #include "box_list_runner.h"
 #include "reports/stock/modelo_parametros.h"
-#include "reports/stock/queries/analytic_builders.h"
-#include "reports/stock/queries/query_registry.h"
-#include "reports/stock/queries/extra_break_queries.h"
-#include "reports/stock/queries/stock_query_builder.h"
+#include "reports/stock/queries/construtor_consulta_estoque.h"
+#include "reports/stock/queries/construtores_analiticos.h"
+#include "reports/stock/queries/consultas_quebras_extras.h"
+#include "reports/stock/queries/registro_consultas.h"
 #include "stock_fixture.h"
 
 namespace est03::stock::testing {
@@ -104,7 +104,7 @@ TEST(BoxListStatements, EveryListRunsInEveryFilterState) {
 TEST(BoxListStatements, EveryExtraMasterRunsInEveryFilterState) {
     StockFixture fx;
     for (const Estado& e : kEstados) {
-        for (const SummaryQuery& consulta : extraSummaryQueries()) {
+        for (const ConsultaResumo& consulta : consultasResumoExtras()) {
             SCOPED_TRACE(std::string(e.nome) + ": " + consulta.nome);
             TFiltroEstoque filtro;
             e.ajuste(filtro);

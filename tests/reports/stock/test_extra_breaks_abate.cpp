@@ -7,7 +7,7 @@
 
 #include "box_list_runner.h"
 #include "reports/stock/modelo_parametros.h"
-#include "reports/stock/queries/query_registry.h"
+#include "reports/stock/queries/registro_consultas.h"
 #include "stock_fixture.h"
 
 namespace est03::stock::testing {

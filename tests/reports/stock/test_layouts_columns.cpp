@@ -6,7 +6,7 @@
 #include "reports/stock/layouts/layouts_estoque.h"
 #include "reports/stock/layouts/relatorio_estoque.h"
 #include "reports/stock/modelo_parametros.h"
-#include "reports/stock/queries/query_registry.h"
+#include "reports/stock/queries/registro_consultas.h"
 #include "stock_fixture.h"
 #include "summary_runner.h"
 #include "test_layouts_support.h"
@@ -103,6 +103,13 @@ TEST(LayoutsFilesTest, LayoutsBindOnlyColumnsTheirQueriesReturn) {
             AtribuirParametrosMestre(*q.mestre, a.quebra, f, estado);
         q.mestre->open();
         const std::set<std::string> mestre = colunasDe(*q.mestre);
+        // The spreadsheet writes as dates exactly the master's columns that the registry calls dates.
+        std::set<std::string> datas;
+        for (const std::string& c : mestre)
+            if (c.rfind("DATA", 0) == 0)
+                datas.insert(c);
+        const std::vector<std::string>& registradas = consultasDaQuebra(a.quebra).datasMestre;
+        EXPECT_EQ(datas, std::set<std::string>(registradas.begin(), registradas.end()));
         std::map<std::string, std::set<std::string>> listas;
         for (sql::Query* lista : {q.analitica, q.enderecada})
             if (lista) {

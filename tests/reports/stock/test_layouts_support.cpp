@@ -8,7 +8,7 @@
 
 #include "reports/stock/layouts/relatorio_estoque.h"
 #include "reports/stock/modelo_parametros.h"
-#include "reports/stock/queries/query_registry.h"
+#include "reports/stock/queries/registro_consultas.h"
 #include "summary_runner.h"
 
 namespace est03::stock::testing {

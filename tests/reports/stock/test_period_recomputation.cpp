@@ -16,7 +16,7 @@
 #include "box_list_runner.h"
 #include "host/host_database.h"
 #include "platform/oracle_sqlite/oracle_sqlite.h"
-#include "reports/stock/queries/query_registry.h"
+#include "reports/stock/queries/registro_consultas.h"
 
 namespace est03::stock::testing {
 namespace {

@@ -9,7 +9,7 @@
 #include "data/db_routines.h"
 #include "platform/sql/value.h"
 #include "reports/stock/estoque_run.h"
-#include "reports/stock/queries/query_registry.h"
+#include "reports/stock/queries/registro_consultas.h"
 #include "stock_fixture.h"
 #include "test_run_support.h"
 

@@ -8,7 +8,7 @@
 
 #include "reports/stock/estoque_run.h"
 #include "reports/stock/layouts/layouts_estoque.h"
-#include "reports/stock/queries/query_registry.h"
+#include "reports/stock/queries/registro_consultas.h"
 #include "stock_fixture.h"
 #include "test_run_support.h"
 
@@ -53,8 +53,9 @@ struct Linha {
     char conjunto;
 };
 // Names the case in test listings instead of a dump of its bytes.
-void PrintTo(const Linha& c, std::ostream* os) { *os << "quebra " << c.quebra; }
-
+void PrintTo(const Linha& c, std::ostream* os) {
+    *os << "quebra " << c.quebra;
+}
 
 const Linha kTabela[] = {
     {0, "por Linha de Produto", "Q_Linha", "ppReport_Linha", 'A'},
@@ -137,8 +138,9 @@ struct CasoVazio {
     const char* texto;
 };
 // Names the case in test listings instead of a dump of its bytes.
-void PrintTo(const CasoVazio& c, std::ostream* os) { *os << "quebra " << c.quebra; }
-
+void PrintTo(const CasoVazio& c, std::ostream* os) {
+    *os << "quebra " << c.quebra;
+}
 
 class EmptyResult : public ::testing::TestWithParam<CasoVazio> {};
 

@@ -301,7 +301,7 @@ const std::vector<Caso>& casos() {
 }
 
 TEST_F(SummaryConditions, EachFilterKeepsExactlyItsBoxesInEverySummaryQuery) {
-    for (const SummaryQuery& consulta : summaryQueries()) {
+    for (const ConsultaResumo& consulta : consultasResumo()) {
         for (const Caso& caso : casos()) {
             SCOPED_TRACE(std::string(consulta.nome) + ": " + caso.nome);
             TFiltroEstoque filtro;

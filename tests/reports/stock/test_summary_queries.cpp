@@ -9,15 +9,15 @@
 
 #include "platform/sql/value.h"
 #include "reports/stock/modelo_parametros.h"
-#include "reports/stock/queries/stock_query_builder.h"
+#include "reports/stock/queries/construtor_consulta_estoque.h"
 #include "stock_fixture.h"
 #include "summary_runner.h"
 
 namespace est03::stock::testing {
 namespace {
 
-const SummaryQuery& consulta(const std::string& nome) {
-    for (const SummaryQuery& q : summaryQueries())
+const ConsultaResumo& consulta(const std::string& nome) {
+    for (const ConsultaResumo& q : consultasResumo())
         if (nome == q.nome)
             return q;
     throw std::logic_error("no summary query " + nome);
@@ -108,7 +108,7 @@ TEST(SummaryCompanyLabel, AllCompaniesOrTheFormattedCodeInEveryQuery) {
     Caixa c;
     c.id = 1;
     db.inserir(c);
-    for (const SummaryQuery& q : summaryQueries()) {
+    for (const ConsultaResumo& q : consultasResumo()) {
         SCOPED_TRACE(q.nome);
         TFiltroEstoque filtro;
         EXPECT_EQ(coluna(executarResumo(q, filtro), "P_EMPRESA"), std::vector<std::string>{"(0) - Todas "});
@@ -349,7 +349,7 @@ TEST(SummaryStatement, BaseDateModeReadsTheBaseDateViewWithoutCancelledAndShippe
     TEstadoExecucao estado;
     RecordingInteraction ui;
     prepararEstado(filtro, estado, ui);
-    for (const SummaryQuery& q : summaryQueries()) {
+    for (const ConsultaResumo& q : consultasResumo()) {
         SCOPED_TRACE(q.nome);
         sql::Query query;
         prepararConsultaResumo(query, q, filtro, estado);
@@ -380,7 +380,7 @@ TEST(SummaryStatement, ACodeFieldThatIsNotANumberAbandonsTheOpen) {
 }
 
 TEST(SummaryStatement, EveryTemplateIsStoredWithEveryBlockOnAndCarriesTheCompanyLabel) {
-    for (const SummaryQuery& q : summaryQueries()) {
+    for (const ConsultaResumo& q : consultasResumo()) {
         SCOPED_TRACE(q.nome);
         std::string texto;
         for (const std::string& l : carregarModelo(q.arquivo))

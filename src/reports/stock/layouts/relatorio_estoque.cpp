@@ -4,7 +4,7 @@
 
 #include "platform/report/output_devices.h"
 #include "reports/stock/layouts/detalhe_estoque.h"
-#include "reports/stock/queries/query_registry.h"
+#include "reports/stock/queries/registro_consultas.h"
 
 namespace est03::stock {
 

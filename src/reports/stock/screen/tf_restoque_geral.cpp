@@ -26,10 +26,11 @@
 #include "lookup/tf_pesquisa_multipla_selecao5.h"
 #include "platform/sql/query.h"
 #include "reports/stock/descricoes_filtro.h"
+#include "forms/tf_preview.h"
 #include "reports/stock/estoque_saidas.h"
 #include "reports/stock/layouts/relatorio_estoque.h"
 #include "reports/stock/lookup_statements.h"
-#include "reports/stock/queries/query_registry.h"
+#include "reports/stock/queries/registro_consultas.h"
 #include "reports/stock/screen/campo_data.h"
 
 namespace est03::stock {
@@ -166,6 +167,33 @@ private:
     bool aceitaSinal_;
 };
 
+// The screen's own outputs: the preview window over the screen, or the print dialog.
+class SaidaVisualizacao : public SaidaRelatorio {
+public:
+    explicit SaidaVisualizacao(QWidget* pai) : pai_(pai) {}
+    void emitir(const RelatorioPronto& pronto) override {
+        RelatorioEstoque relatorio = relatorioDaExecucao(pronto);
+        forms::TF_Preview preview(pai_);
+        preview.setPrintToFile(true);
+        preview.Execute([&relatorio] { return relatorio.paginas(); });
+    }
+
+private:
+    QWidget* pai_;
+};
+
+class SaidaImpressoraComDialogo : public SaidaRelatorio {
+public:
+    explicit SaidaImpressoraComDialogo(QWidget* pai) : pai_(pai) {}
+    void emitir(const RelatorioPronto& pronto) override {
+        RelatorioEstoque relatorio = relatorioDaExecucao(pronto);
+        relatorio.imprimirComDialogo(pai_);
+    }
+
+private:
+    QWidget* pai_;
+};
+
 } // namespace
 
 TF_REstoqueGeral::TF_REstoqueGeral(QWidget* parent) : forms::TF_Print_Form5(parent) {
@@ -174,7 +202,7 @@ TF_REstoqueGeral::TF_REstoqueGeral(QWidget* parent) : forms::TF_Print_Form5(pare
     fabricaSaida_ = [](bool visualiza, QWidget* pai) -> std::unique_ptr<SaidaRelatorio> {
         if (visualiza)
             return std::make_unique<SaidaVisualizacao>(pai);
-        return std::make_unique<SaidaImpressora>(true, pai);
+        return std::make_unique<SaidaImpressoraComDialogo>(pai);
     };
 
     // The captions end at a fixed column; the screen's small type keeps the longest of them whole.

@@ -29,7 +29,7 @@
 #include "platform/sql/day_count.h"
 #include "reports/stock/descricoes_filtro.h"
 #include "reports/stock/layouts/relatorio_estoque.h"
-#include "reports/stock/queries/query_registry.h"
+#include "reports/stock/queries/registro_consultas.h"
 #include "reports/stock/screen/campo_data.h"
 #include "reports/stock/screen/tf_restoque_geral.h"
 

@@ -8,7 +8,7 @@
 #include "platform/sql/query.h"
 #include "reports/stock/estado_execucao.h"
 #include "reports/stock/filtro_estoque.h"
-#include "reports/stock/queries/summary_queries.h"
+#include "reports/stock/queries/consultas_resumo.h"
 
 namespace est03::stock {
 
@@ -20,6 +20,6 @@ void Q_DataFornecedorBeforeOpen(sql::Query& query, const TFiltroEstoque& filtro,
                                 const TEstadoExecucao& estado);
 
 // qryLinhaAbate, Q_Nomenclatura, Q_LoteSeparacao, Q_DataFornecedor and Q_CamaraEndereco, in break order.
-const std::vector<SummaryQuery>& extraSummaryQueries();
+const std::vector<ConsultaResumo>& consultasResumoExtras();
 
 } // namespace est03::stock

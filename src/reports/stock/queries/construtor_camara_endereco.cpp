@@ -1,10 +1,10 @@
-#include "reports/stock/queries/camara_endereco_builder.h"
+#include "reports/stock/queries/construtor_camara_endereco.h"
 
 #include <string>
 #include <vector>
 
 #include "platform/sql/value.h"
-#include "reports/stock/queries/stock_query_builder.h"
+#include "reports/stock/queries/construtor_consulta_estoque.h"
 
 namespace est03::stock {
 
@@ -29,7 +29,7 @@ sql::Value flag(bool v) {
 
 void Q_CamaraEnderecoBeforeOpen(sql::Query& query, const TFiltroEstoque& filtro,
                                 const TEstadoExecucao& estado) {
-    StockQueryBuilder b(query, filtro, estado, QueryRole::Detail);
+    ConstrutorConsultaEstoque b(query, filtro, estado, PapelConsulta::Detalhe);
     b.off(blocosCamaraEndereco());
 
     b.empresa().linha().contrato().camara().periodoProducao().periodoEmbalagem().almoxarifado();

@@ -1,7 +1,8 @@
-#include "forms/spreadsheet_export.h"
+#include "platform/spreadsheet/spreadsheet_writer.h"
 
 #include <QFile>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -16,7 +17,7 @@
 #include "platform/sql/day_count.h"
 #include "platform/sql/query.h"
 
-namespace est03::forms {
+namespace est03::spreadsheet {
 
 namespace {
 
@@ -29,21 +30,20 @@ struct Tabela {
 };
 
 // The embedded engine keeps dates as day counts, so a date computed by an expression (DECODE, MIN, a
-// bound date echoed as a column) reaches us as a plain number. The host names every date column DATA_...
-// (parameters P_DATA_...), so such a numeric column is a date.
-bool nomeDeData(std::string nome) {
-    if (!nome.empty() && nome.front() == ':')
-        nome.erase(0, 1);
-    for (char& c : nome)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (nome.rfind("P_", 0) == 0)
-        nome.erase(0, 2);
-    return nome == "DATA" || nome.rfind("DATA_", 0) == 0;
+// bound date echoed as a column) reaches us as a plain number: only the caller knows that such a column
+// is a date.
+bool isDateColumn(const std::string& nome, const std::vector<std::string>& dateColumns) {
+    return std::any_of(dateColumns.begin(), dateColumns.end(), [&](const std::string& c) {
+        return c.size() == nome.size() && std::equal(c.begin(), c.end(), nome.begin(), [](char a, char b) {
+                   return std::toupper(static_cast<unsigned char>(a)) ==
+                          std::toupper(static_cast<unsigned char>(b));
+               });
+    });
 }
 
-void datasPorNome(Tabela& t) {
+void markDateColumns(Tabela& t, const std::vector<std::string>& dateColumns) {
     for (size_t c = 0; c < t.nomes.size(); ++c) {
-        if (t.tipos[c] != Value::Type::Double || !nomeDeData(t.nomes[c]))
+        if (t.tipos[c] != Value::Type::Double || !isDateColumn(t.nomes[c], dateColumns))
             continue;
         bool todosNumeros = true;
         for (const auto& linha : t.linhas)
@@ -57,7 +57,7 @@ void datasPorNome(Tabela& t) {
     }
 }
 
-Tabela lerTabela(sql::Query& query) {
+Tabela lerTabela(sql::Query& query, const std::vector<std::string>& dateColumns) {
     Tabela t;
     if (!query.active())
         query.open();
@@ -78,7 +78,7 @@ Tabela lerTabela(sql::Query& query) {
         }
         t.linhas.push_back(std::move(linha));
     }
-    datasPorNome(t);
+    markDateColumns(t, dateColumns);
     return t;
 }
 
@@ -126,20 +126,20 @@ std::string campoCsv(const std::string& s) {
 
 } // namespace
 
-int exportarXlsx(sql::Query& query, const QString& caminho) {
-    const Tabela t = lerTabela(query);
-    const std::string nome = caminho.toStdString();
+int writeXlsx(sql::Query& query, const QString& path, const std::vector<std::string>& dateColumns) {
+    const Tabela t = lerTabela(query, dateColumns);
+    const std::string nome = path.toStdString();
     try {
-        files::AtomicFile arquivo(QFile::encodeName(caminho).toStdString());
+        files::AtomicFile arquivo(QFile::encodeName(path).toStdString());
         // The library prints each number cell with the C library's printf, which follows the process
         // locale (set from the environment by Qt): under pt_BR "18.066" would become "18,066".
         files::CLocaleScope pontoDecimal;
         std::unique_ptr<lxw_workbook, LiberaWorkbook> wb(workbook_new(arquivo.path().c_str()));
         if (!wb)
-            throw ErroExportacao("cannot write " + nome + ": out of memory");
+            throw SpreadsheetError("cannot write " + nome + ": out of memory");
         auto verifica = [&](lxw_error erro) {
             if (erro != LXW_NO_ERROR)
-                throw ErroExportacao("cannot write " + nome + ": " + lxw_strerror(erro));
+                throw SpreadsheetError("cannot write " + nome + ": " + lxw_strerror(erro));
         };
         lxw_worksheet* planilha = workbook_add_worksheet(wb.get(), "Relatório");
         if (!planilha || !workbook_add_worksheet(wb.get(), nullptr))
@@ -179,13 +179,13 @@ int exportarXlsx(sql::Query& query, const QString& caminho) {
         }
         arquivo.commit();
     } catch (const files::FileError& e) {
-        throw ErroExportacao(e.what());
+        throw SpreadsheetError(e.what());
     }
     return int(t.linhas.size());
 }
 
-int exportarCsv(sql::Query& query, const QString& caminho) {
-    const Tabela t = lerTabela(query);
+int writeCsv(sql::Query& query, const QString& path, const std::vector<std::string>& dateColumns) {
+    const Tabela t = lerTabela(query, dateColumns);
     std::string texto;
     auto linha = [&](const std::vector<std::string>& campos) {
         for (std::size_t c = 0; c < campos.size(); ++c) {
@@ -204,13 +204,13 @@ int exportarCsv(sql::Query& query, const QString& caminho) {
         linha(campos);
     }
     try {
-        files::AtomicFile arquivo(QFile::encodeName(caminho).toStdString());
+        files::AtomicFile arquivo(QFile::encodeName(path).toStdString());
         arquivo.write(texto);
         arquivo.commit();
     } catch (const files::FileError& e) {
-        throw ErroExportacao(e.what());
+        throw SpreadsheetError(e.what());
     }
     return int(t.linhas.size());
 }
 
-} // namespace est03::forms
+} // namespace est03::spreadsheet

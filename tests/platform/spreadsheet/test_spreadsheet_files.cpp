@@ -9,9 +9,10 @@
 #include <clocale>
 #include <ostream>
 #include <string>
+#include <vector>
 
-#include "forms/spreadsheet_export.h"
 #include "platform/oracle_sqlite/oracle_sqlite.h"
+#include "platform/spreadsheet/spreadsheet_writer.h"
 #include "platform/sql/database.h"
 #include "platform/sql/query.h"
 #include "tests/platform/files/files_test_support.h"
@@ -24,7 +25,7 @@ using est03::files::testing::writeText;
 
 namespace {
 
-using Exportar = int (*)(est03::sql::Query&, const QString&);
+using Exportar = int (*)(est03::sql::Query&, const QString&, const std::vector<std::string>&);
 
 struct Formato {
     const char* nome;
@@ -44,13 +45,13 @@ std::string xlsx(const std::string& arquivo) {
     return unzip.readAllStandardOutput().toStdString();
 }
 
-const Formato kFormatos[] = {{"Csv", est03::forms::exportarCsv, csv},
-                             {"Xlsx", est03::forms::exportarXlsx, xlsx}};
+const Formato kFormatos[] = {{"Csv", est03::spreadsheet::writeCsv, csv},
+                             {"Xlsx", est03::spreadsheet::writeXlsx, xlsx}};
 
 // A table T(PESO, DESCRICAO) of `linhas` rows in a database of its own.
 class Tabela {
 public:
-    explicit Tabela(int linhas) : handle_(est03::oracle_sqlite::openDatabase(":memory:", true)) {
+    explicit Tabela(int linhas) : handle_(est03::oracle_sqlite::openDatabase(":memory:", {}, true)) {
         sqlite3_exec(handle_, "CREATE TABLE T (PESO REAL, DESCRICAO TEXT)", nullptr, nullptr, nullptr);
         sqlite3_exec(handle_, "BEGIN", nullptr, nullptr, nullptr);
         for (int i = 1; i <= linhas; ++i) {
@@ -71,7 +72,7 @@ public:
     int exportar(Exportar exportar, const std::string& arquivo) {
         est03::sql::Query q(db_);
         q.setSql("SELECT PESO, DESCRICAO FROM T");
-        return exportar(q, QString::fromStdString(arquivo));
+        return exportar(q, QString::fromStdString(arquivo), {});
     }
 
 private:
@@ -113,7 +114,7 @@ TEST_P(SpreadsheetFile, AFullDiskSaysSoAndKeepsTheEarlierFile) {
     try {
         tabela.exportar(f.exportar, pasta / "estoque");
         ADD_FAILURE() << "20000 rows fitted in 64 KiB";
-    } catch (const est03::forms::ErroExportacao& e) {
+    } catch (const est03::spreadsheet::SpreadsheetError& e) {
         EXPECT_NE(std::string(e.what()).find("No space left on device"), std::string::npos) << e.what();
     }
     EXPECT_EQ(readText(pasta / "estoque"), "earlier");

@@ -11,7 +11,7 @@
 #include "platform/sql/query.h"
 #include "reports/stock/estado_execucao.h"
 #include "reports/stock/filtro_estoque.h"
-#include "reports/stock/queries/summary_queries.h"
+#include "reports/stock/queries/consultas_resumo.h"
 
 namespace est03::stock {
 
@@ -20,6 +20,9 @@ struct ConsultasDaQuebra {
     std::string mestre;     // the master query, e.g. "Q_Linha"
     std::string analitica;  // the analytic box list; empty when the break has none
     std::string enderecada; // the addressed box list; empty when the break has none
+    // The master's date columns: the spreadsheet of the master rows writes them as dates, also where an
+    // expression (DECODE, MIN) hands them over as plain day counts.
+    std::vector<std::string> datasMestre;
 };
 
 // Breaks 0 to 16, in order.
@@ -28,7 +31,7 @@ const std::vector<ConsultasDaQuebra>& consultasPorQuebra();
 const ConsultasDaQuebra& consultasDaQuebra(int quebra);
 
 // The master query of that name (summary or extra break), or nullptr.
-const SummaryQuery* consultaMestre(const std::string& nome);
+const ConsultaResumo* consultaMestre(const std::string& nome);
 
 // The report form's stock queries, each created on first use with its template loaded and its builder
 // installed as the before-open hook. A box list's builder reads the current row of its master from the

@@ -1,10 +1,10 @@
-#include "reports/stock/queries/query_registry.h"
+#include "reports/stock/queries/registro_consultas.h"
 
 #include <stdexcept>
 
-#include "reports/stock/queries/analytic_builders.h"
-#include "reports/stock/queries/extra_break_queries.h"
-#include "reports/stock/queries/stock_query_builder.h"
+#include "reports/stock/queries/construtor_consulta_estoque.h"
+#include "reports/stock/queries/construtores_analiticos.h"
+#include "reports/stock/queries/consultas_quebras_extras.h"
 
 namespace est03::stock {
 
@@ -12,21 +12,29 @@ const std::vector<ConsultasDaQuebra>& consultasPorQuebra() {
     static const std::vector<ConsultasDaQuebra> quebras = {
         {0, "Q_Linha", "Q_LinhaAna", "Q_LinhaAnaEnderecadas"},
         {1, "Q_Contrato", "Q_ContratoAna", "Q_ContratoAnaEnderecadas"},
-        {2, "Q_Data", "Q_DataAna", "Q_DataAnaEnderecadas"},
-        {3, "Q_DataEmbalagem", "Q_DataEmbalagemAna", "Q_DataEmbalagemAnaEnderecadas"},
-        {4, "Q_Produto", "Q_ProdutoAna", "Q_ProdutoAnaEnderecadas"},
+        {2, "Q_Data", "Q_DataAna", "Q_DataAnaEnderecadas", {"DATA_PRODUCAO"}},
+        {3,
+         "Q_DataEmbalagem",
+         "Q_DataEmbalagemAna",
+         "Q_DataEmbalagemAnaEnderecadas",
+         {"DATA_ETIQUETA", "DATA_PRODUCAO"}},
+        {4, "Q_Produto", "Q_ProdutoAna", "Q_ProdutoAnaEnderecadas", {"DATA_PRODUCAO", "DATA_VALIDADE"}},
         {5, "Q_Camara", "Q_CamaraAna", ""},
         {6, "Q_Rastreabilidade", "Q_RastreabilidadeAna", "Q_RastreabilidadeAnaEnderecadas"},
-        {7, "Q_Produto", "Q_ProdutoAna", "Q_ProdutoAnaEnderecadas"},
-        {8, "Q_Produto", "Q_ProdutoAna", "Q_ProdutoAnaEnderecadas"},
+        {7, "Q_Produto", "Q_ProdutoAna", "Q_ProdutoAnaEnderecadas", {"DATA_PRODUCAO", "DATA_VALIDADE"}},
+        {8, "Q_Produto", "Q_ProdutoAna", "Q_ProdutoAnaEnderecadas", {"DATA_PRODUCAO", "DATA_VALIDADE"}},
         {9, "Q_Grupo", "Q_GrupoAna", "Q_GrupoAnaEnderecadas"},
         {10, "Q_TipoConservacao", "Q_TipoConservacaoAna", "Q_TipoConservacaoAnaEnderecadas"},
         {11, "qryLinhaAbate", "qryLinhaAbateAnalitico", "qryLinhaAbateAnaliticoEnd"},
         {12, "Q_Nomenclatura", "Q_NomenclaturaAna", "Q_NomenclaturaAnaEnderecada"},
-        {13, "Q_LoteSeparacao", "Q_LoteSeparacaoAna", "Q_LoteSeparacaoAnaEnderecadas"},
-        {14, "Q_CamaraEndereco", "", ""},
+        {13,
+         "Q_LoteSeparacao",
+         "Q_LoteSeparacaoAna",
+         "Q_LoteSeparacaoAnaEnderecadas",
+         {"DATA_PRODUCAO", "DATA_VALIDADE"}},
+        {14, "Q_CamaraEndereco", "", "", {"DATA_PRODUCAO", "DATA_VALIDADE"}},
         {15, "Q_Almoxarifado", "Q_AlmoxarifadoAna", "Q_AlmoxarifadoAnaEnderecadas"},
-        {16, "Q_DataFornecedor", "Q_DataAnaFornecedor", "Q_DataAnaEnderecadasFornecedor"},
+        {16, "Q_DataFornecedor", "Q_DataAnaFornecedor", "Q_DataAnaEnderecadasFornecedor", {"DATA_PRODUCAO"}},
     };
     return quebras;
 }
@@ -35,9 +43,9 @@ const ConsultasDaQuebra& consultasDaQuebra(int quebra) {
     return consultasPorQuebra().at(static_cast<std::size_t>(quebra));
 }
 
-const SummaryQuery* consultaMestre(const std::string& nome) {
-    for (const auto* lista : {&summaryQueries(), &extraSummaryQueries()})
-        for (const SummaryQuery& q : *lista)
+const ConsultaResumo* consultaMestre(const std::string& nome) {
+    for (const auto* lista : {&consultasResumo(), &consultasResumoExtras()})
+        for (const ConsultaResumo& q : *lista)
             if (nome == q.nome)
                 return &q;
     return nullptr;
@@ -58,7 +66,7 @@ sql::Query& ConsultasEstoque::consulta(const std::string& nome) {
         return *it->second;
 
     std::unique_ptr<sql::Query> query = criar();
-    if (const SummaryQuery* m = consultaMestre(nome)) {
+    if (const ConsultaResumo* m = consultaMestre(nome)) {
         prepararConsultaResumo(*query, *m, filtro_, estado_);
     } else {
         const ListaCaixas& lista = listaCaixas(nome); // throws for an unknown name

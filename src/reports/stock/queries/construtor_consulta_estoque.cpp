@@ -1,4 +1,4 @@
-#include "reports/stock/queries/stock_query_builder.h"
+#include "reports/stock/queries/construtor_consulta_estoque.h"
 
 #include <QFile>
 #include <QString>
@@ -68,48 +68,48 @@ std::vector<std::string> carregarModelo(const std::string& arquivo) {
     return lines;
 }
 
-StockQueryBuilder::StockQueryBuilder(sql::Query& query, const TFiltroEstoque& filtro,
-                                     const TEstadoExecucao& estado, QueryRole role)
+ConstrutorConsultaEstoque::ConstrutorConsultaEstoque(sql::Query& query, const TFiltroEstoque& filtro,
+                                                     const TEstadoExecucao& estado, PapelConsulta role)
     : query_(query), filtro_(filtro), estado_(estado), role_(role) {}
 
-StockQueryBuilder& StockQueryBuilder::off(const std::vector<std::string>& names) {
+ConstrutorConsultaEstoque& ConstrutorConsultaEstoque::off(const std::vector<std::string>& names) {
     off_.insert(off_.end(), names.begin(), names.end());
     return *this;
 }
 
-StockQueryBuilder& StockQueryBuilder::on(const std::string& name) {
+ConstrutorConsultaEstoque& ConstrutorConsultaEstoque::on(const std::string& name) {
     on_.push_back(name);
     return *this;
 }
 
-StockQueryBuilder& StockQueryBuilder::bind(const std::string& name, sql::Value value) {
+ConstrutorConsultaEstoque& ConstrutorConsultaEstoque::bind(const std::string& name, sql::Value value) {
     binds_.emplace_back(name, std::move(value));
     return *this;
 }
 
-StockQueryBuilder& StockQueryBuilder::empresa() {
+ConstrutorConsultaEstoque& ConstrutorConsultaEstoque::empresa() {
     if (inteiroDoTexto(filtro_.CodigoEmpresa) > 0) {
         on("P_CODIGO_EMPRESA");
-        if (role_ == QueryRole::Detail)
+        if (role_ == PapelConsulta::Detalhe)
             bind("P_CODIGO_EMPRESA", sql::Value::number(realDoTexto(filtro_.CodigoEmpresa)));
     }
     return *this;
 }
 
-StockQueryBuilder& StockQueryBuilder::linha() {
+ConstrutorConsultaEstoque& ConstrutorConsultaEstoque::linha() {
     if (inteiroDoTexto(filtro_.CodigoLinha) > 0) {
         on("P_LINHA");
-        if (role_ == QueryRole::Detail)
+        if (role_ == PapelConsulta::Detalhe)
             bind("P_LINHA", sql::Value::number(estado_.v_sequencialLinha));
     }
     return *this;
 }
 
-StockQueryBuilder& StockQueryBuilder::contrato() {
+ConstrutorConsultaEstoque& ConstrutorConsultaEstoque::contrato() {
     const std::int64_t contrato = inteiroDoTexto(filtro_.Contrato);
     if (contrato >= 1) {
         on("P_CONTRATO");
-        if (role_ == QueryRole::Detail)
+        if (role_ == PapelConsulta::Detalhe)
             bind("P_CONTRATO", sql::Value::number(realDoTexto(filtro_.Contrato)));
     } else if (contrato == -1) {
         on("SEM_CONTRATO");
@@ -117,11 +117,11 @@ StockQueryBuilder& StockQueryBuilder::contrato() {
     return *this;
 }
 
-StockQueryBuilder& StockQueryBuilder::camara() {
+ConstrutorConsultaEstoque& ConstrutorConsultaEstoque::camara() {
     const std::int64_t camara = inteiroDoTexto(filtro_.CodigoCamara);
     if (camara >= 1) {
         on("P_CAMARA");
-        if (role_ == QueryRole::Detail)
+        if (role_ == PapelConsulta::Detalhe)
             bind("P_CAMARA", sql::Value::number(realDoTexto(filtro_.CodigoCamara)));
     } else if (camara == -1) {
         on("P_SEM_CAMARA");
@@ -129,10 +129,10 @@ StockQueryBuilder& StockQueryBuilder::camara() {
     return *this;
 }
 
-StockQueryBuilder& StockQueryBuilder::periodoProducao() {
+ConstrutorConsultaEstoque& ConstrutorConsultaEstoque::periodoProducao() {
     if (filtro_.UsaPeriodoProducao) {
         on("P_DATA");
-        if (role_ == QueryRole::Detail) {
+        if (role_ == PapelConsulta::Detalhe) {
             bind("P_DATA_INICIAL", valorData(filtro_.DataInicial));
             bind("P_DATA_FINAL", valorData(filtro_.DataFinal));
         }
@@ -140,7 +140,7 @@ StockQueryBuilder& StockQueryBuilder::periodoProducao() {
     return *this;
 }
 
-StockQueryBuilder& StockQueryBuilder::periodoEmbalagem() {
+ConstrutorConsultaEstoque& ConstrutorConsultaEstoque::periodoEmbalagem() {
     if (filtro_.UsaPeriodoEmbalagem) {
         on("P_DATA_EMBALAGEM");
         bind("P_DATA_EMBALAGEM_INI", valorData(filtro_.DataEmbalagemInicio));
@@ -149,7 +149,7 @@ StockQueryBuilder& StockQueryBuilder::periodoEmbalagem() {
     return *this;
 }
 
-StockQueryBuilder& StockQueryBuilder::almoxarifado() {
+ConstrutorConsultaEstoque& ConstrutorConsultaEstoque::almoxarifado() {
     if (inteiroDoTexto(filtro_.CodigoAlmoxarifado) > 0) {
         on("P_ALMOXARIFADO");
         bind("P_ALMOXARIFADO", sql::Value::number(realDoTexto(filtro_.CodigoAlmoxarifado)));
@@ -157,7 +157,7 @@ StockQueryBuilder& StockQueryBuilder::almoxarifado() {
     return *this;
 }
 
-StockQueryBuilder& StockQueryBuilder::tipoConservacao() {
+ConstrutorConsultaEstoque& ConstrutorConsultaEstoque::tipoConservacao() {
     if (inteiroDoTexto(filtro_.IdTipoConservacao) > 0) {
         on("P_ID_TIPO_CONSERVACAO");
         bind("P_ID_TIPO_CONSERVACAO", sql::Value::number(realDoTexto(filtro_.IdTipoConservacao)));
@@ -165,7 +165,7 @@ StockQueryBuilder& StockQueryBuilder::tipoConservacao() {
     return *this;
 }
 
-StockQueryBuilder& StockQueryBuilder::listasChave() {
+ConstrutorConsultaEstoque& ConstrutorConsultaEstoque::listasChave() {
     if (estado_.vUtilizaFiltroLote > 0)
         on("P_LOTE_ABATE");
     if (estado_.vUtilizaFiltroEspecieMovimento > 0)
@@ -174,19 +174,19 @@ StockQueryBuilder& StockQueryBuilder::listasChave() {
         on("P_MIX_PRODUTO");
     if (estado_.vUtilizaFiltroDataBase > 0) {
         on("P_DATA_BASE");
-        if (role_ == QueryRole::Detail)
+        if (role_ == PapelConsulta::Detalhe)
             bind("DATA_BASE", valorData(filtro_.DataBase));
     }
     return *this;
 }
 
-StockQueryBuilder& StockQueryBuilder::disponivelVenda() {
+ConstrutorConsultaEstoque& ConstrutorConsultaEstoque::disponivelVenda() {
     if (filtro_.SomenteDisponivelVenda)
         on("P_DISPONIVEL_VENDA");
     return *this;
 }
 
-StockQueryBuilder& StockQueryBuilder::fonteAtual() {
+ConstrutorConsultaEstoque& ConstrutorConsultaEstoque::fonteAtual() {
     if (!filtro_.UsaDataBase) {
         on("P_CANCELADO");
         on("P_EXPEDIDO");
@@ -194,18 +194,18 @@ StockQueryBuilder& StockQueryBuilder::fonteAtual() {
     return *this;
 }
 
-StockQueryBuilder& StockQueryBuilder::quebraEnderecamento() {
+ConstrutorConsultaEstoque& ConstrutorConsultaEstoque::quebraEnderecamento() {
     if (filtro_.AgruparEnderecadas)
         on("P_QUEBRA_ENDERECAMENTO");
     return *this;
 }
 
-StockQueryBuilder& StockQueryBuilder::ordenacao() {
+ConstrutorConsultaEstoque& ConstrutorConsultaEstoque::ordenacao() {
     on(filtro_.Ordenacao == 0 ? "P_ORDER_CODIGO" : "P_ORDER_DESCRICAO");
     return *this;
 }
 
-StockQueryBuilder& StockQueryBuilder::padrao() {
+ConstrutorConsultaEstoque& ConstrutorConsultaEstoque::padrao() {
     return empresa()
         .contrato()
         .camara()
@@ -218,7 +218,7 @@ StockQueryBuilder& StockQueryBuilder::padrao() {
         .fonteAtual();
 }
 
-void StockQueryBuilder::apply() {
+void ConstrutorConsultaEstoque::apply() {
     // One call per direction: the switch rewrites the whole text each time, and detail queries run this
     // once per printed master row.
     if (!off_.empty())

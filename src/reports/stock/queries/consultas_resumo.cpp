@@ -1,6 +1,6 @@
-#include "reports/stock/queries/summary_queries.h"
+#include "reports/stock/queries/consultas_resumo.h"
 
-#include "reports/stock/queries/stock_query_builder.h"
+#include "reports/stock/queries/construtor_consulta_estoque.h"
 
 namespace est03::stock {
 
@@ -10,14 +10,14 @@ namespace {
 template <typename Extra>
 void construirResumo(sql::Query& query, const TFiltroEstoque& filtro, const TEstadoExecucao& estado,
                      Extra&& extra) {
-    StockQueryBuilder b(query, filtro, estado, QueryRole::Master);
+    ConstrutorConsultaEstoque b(query, filtro, estado, PapelConsulta::Mestre);
     b.off(blocosPadraoResumo()).padrao().linha();
     extra(b);
     b.apply();
 }
 
 void construirResumoPadrao(sql::Query& query, const TFiltroEstoque& filtro, const TEstadoExecucao& estado) {
-    construirResumo(query, filtro, estado, [](StockQueryBuilder& b) { b.ordenacao(); });
+    construirResumo(query, filtro, estado, [](ConstrutorConsultaEstoque& b) { b.ordenacao(); });
 }
 
 } // namespace
@@ -36,14 +36,14 @@ void Q_DataBeforeOpen(sql::Query& query, const TFiltroEstoque& filtro, const TEs
 
 void Q_DataEmbalagemBeforeOpen(sql::Query& query, const TFiltroEstoque& filtro,
                                const TEstadoExecucao& estado) {
-    construirResumo(query, filtro, estado, [&](StockQueryBuilder& b) {
+    construirResumo(query, filtro, estado, [&](ConstrutorConsultaEstoque& b) {
         b.bind("FILTRA_PROD_BLOQ", sql::Value::number(filtro.ProducaoBloqueada));
         b.ordenacao();
     });
 }
 
 void Q_ProdutoBeforeOpen(sql::Query& query, const TFiltroEstoque& filtro, const TEstadoExecucao& estado) {
-    construirResumo(query, filtro, estado, [&](StockQueryBuilder& b) {
+    construirResumo(query, filtro, estado, [&](ConstrutorConsultaEstoque& b) {
         b.off({"P_ORDER_VALIDADECOD", "P_ORDER_VALIDADEDESC"});
         // Break 7 groups by validity date, so it orders by it; the code then orders as the digits of the
         // code read as text.
@@ -77,8 +77,8 @@ void Q_AlmoxarifadoBeforeOpen(sql::Query& query, const TFiltroEstoque& filtro,
     construirResumoPadrao(query, filtro, estado);
 }
 
-const std::vector<SummaryQuery>& summaryQueries() {
-    static const std::vector<SummaryQuery> queries = {
+const std::vector<ConsultaResumo>& consultasResumo() {
+    static const std::vector<ConsultaResumo> queries = {
         {"Q_Linha", "q_linha.sql", &Q_LinhaBeforeOpen},
         {"Q_Contrato", "q_contrato.sql", &Q_ContratoBeforeOpen},
         {"Q_Data", "q_data.sql", &Q_DataBeforeOpen},
@@ -93,8 +93,8 @@ const std::vector<SummaryQuery>& summaryQueries() {
     return queries;
 }
 
-const SummaryQuery* summaryQueryForBreak(int quebra) {
-    const auto& q = summaryQueries();
+const ConsultaResumo* consultaResumoDaQuebra(int quebra) {
+    const auto& q = consultasResumo();
     switch (quebra) {
     case 0:
         return &q[0];
@@ -123,10 +123,10 @@ const SummaryQuery* summaryQueryForBreak(int quebra) {
     }
 }
 
-void prepararConsultaResumo(sql::Query& query, const SummaryQuery& consulta, const TFiltroEstoque& filtro,
+void prepararConsultaResumo(sql::Query& query, const ConsultaResumo& consulta, const TFiltroEstoque& filtro,
                             const TEstadoExecucao& estado) {
     query.setLines(carregarModelo(consulta.arquivo));
-    const SummaryBuilder builder = consulta.builder;
+    const ConstrutorResumo builder = consulta.builder;
     query.beforeOpen = [builder, &filtro, &estado](sql::Query& q) { builder(q, filtro, estado); };
 }
 

@@ -1,9 +1,9 @@
-#include "reports/stock/queries/analytic_builders.h"
+#include "reports/stock/queries/construtores_analiticos.h"
 
 #include <stdexcept>
 
 #include "platform/sql/value.h"
-#include "reports/stock/queries/stock_query_builder.h"
+#include "reports/stock/queries/construtor_consulta_estoque.h"
 
 namespace est03::stock {
 
@@ -165,7 +165,7 @@ const ListaCaixas& listaCaixas(const std::string& nome) {
 
 void construirListaCaixas(sql::Query& query, const ListaCaixas& lista, const sql::Query& mestre,
                           const TFiltroEstoque& filtro, const TEstadoExecucao& estado) {
-    StockQueryBuilder b(query, filtro, estado, QueryRole::Detail);
+    ConstrutorConsultaEstoque b(query, filtro, estado, PapelConsulta::Detalhe);
     b.off(blocosListaCaixas());
     if (lista.camaraDoMestre)
         b.off({"P_ID_CAMARA"});

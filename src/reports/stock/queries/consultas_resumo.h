@@ -26,22 +26,22 @@ void Q_TipoConservacaoBeforeOpen(sql::Query& query, const TFiltroEstoque& filtro
                                  const TEstadoExecucao& estado);
 void Q_AlmoxarifadoBeforeOpen(sql::Query& query, const TFiltroEstoque& filtro, const TEstadoExecucao& estado);
 
-using SummaryBuilder = void (*)(sql::Query&, const TFiltroEstoque&, const TEstadoExecucao&);
+using ConstrutorResumo = void (*)(sql::Query&, const TFiltroEstoque&, const TEstadoExecucao&);
 
-struct SummaryQuery {
+struct ConsultaResumo {
     const char* nome;    // "Q_Linha"
     const char* arquivo; // "q_linha.sql"
-    SummaryBuilder builder;
+    ConstrutorResumo builder;
 };
 
 // The ten summary queries, in break order of their first break.
-const std::vector<SummaryQuery>& summaryQueries();
+const std::vector<ConsultaResumo>& consultasResumo();
 // The summary query of a break (0 to 10 and 15), or nullptr for the breaks whose master lives elsewhere.
-const SummaryQuery* summaryQueryForBreak(int quebra);
+const ConsultaResumo* consultaResumoDaQuebra(int quebra);
 
 // Loads the template into `query` and installs its builder as the before-open hook. The hook reads
 // `filtro` and `estado` when the query opens, so both must outlive the query's use.
-void prepararConsultaResumo(sql::Query& query, const SummaryQuery& consulta, const TFiltroEstoque& filtro,
+void prepararConsultaResumo(sql::Query& query, const ConsultaResumo& consulta, const TFiltroEstoque& filtro,
                             const TEstadoExecucao& estado);
 
 } // namespace est03::stock

@@ -3,7 +3,7 @@
 // asks for the standard decisions it uses, adds its own, and applies the lot right before its query
 // opens:
 //
-//     StockQueryBuilder b(query, filtro, estado, QueryRole::Master);
+//     ConstrutorConsultaEstoque b(query, filtro, estado, PapelConsulta::Mestre);
 //     b.off(blocosPadraoResumo()).padrao().linha().ordenacao();
 //     b.apply();
 //
@@ -25,7 +25,7 @@ namespace est03::stock {
 
 // A summary (master) query gets its run-bound parameters from the run; a detail query is opened per
 // master row and binds the parameters of its blocks itself.
-enum class QueryRole { Master, Detail };
+enum class PapelConsulta { Mestre, Detalhe };
 
 // The blocks every summary builder switches off before it switches anything on.
 const std::vector<std::string>& blocosPadraoResumo();
@@ -46,37 +46,39 @@ extern const char* const kRotuloEmpresa;
 // Throws std::runtime_error when the resource does not exist.
 std::vector<std::string> carregarModelo(const std::string& arquivo);
 
-class StockQueryBuilder {
+class ConstrutorConsultaEstoque {
 public:
-    StockQueryBuilder(sql::Query& query, const TFiltroEstoque& filtro, const TEstadoExecucao& estado,
-                      QueryRole role);
+    ConstrutorConsultaEstoque(sql::Query& query, const TFiltroEstoque& filtro, const TEstadoExecucao& estado,
+                              PapelConsulta role);
 
     // Blocks to switch off first; blocks to switch on; parameters to bind once switched.
-    StockQueryBuilder& off(const std::vector<std::string>& names);
-    StockQueryBuilder& on(const std::string& name);
-    StockQueryBuilder& bind(const std::string& name, sql::Value value);
+    ConstrutorConsultaEstoque& off(const std::vector<std::string>& names);
+    ConstrutorConsultaEstoque& on(const std::string& name);
+    ConstrutorConsultaEstoque& bind(const std::string& name, sql::Value value);
 
     // The standard decisions. Each converts the field it reads (sql::ConversionError when the text is
     // not a number) and, for a detail query, binds the parameter of the block it switched on.
-    StockQueryBuilder& empresa();  // P_CODIGO_EMPRESA when CodigoEmpresa > 0
-    StockQueryBuilder& linha();    // P_LINHA when CodigoLinha > 0 (detail: P_LINHA = v_sequencialLinha)
-    StockQueryBuilder& contrato(); // P_CONTRATO when Contrato >= 1, SEM_CONTRATO when -1
-    StockQueryBuilder& camara();   // P_CAMARA when CodigoCamara >= 1, P_SEM_CAMARA when -1
-    StockQueryBuilder& periodoProducao();     // P_DATA when UsaPeriodoProducao
-    StockQueryBuilder& periodoEmbalagem();    // P_DATA_EMBALAGEM (+ its two dates) when UsaPeriodoEmbalagem
-    StockQueryBuilder& almoxarifado();        // P_ALMOXARIFADO (+ value) when CodigoAlmoxarifado > 0
-    StockQueryBuilder& tipoConservacao();     // P_ID_TIPO_CONSERVACAO (+ value) when IdTipoConservacao > 0
-    StockQueryBuilder& listasChave();         // P_LOTE_ABATE, P_ESPECIE_MOVIMENTO, P_MIX_PRODUTO, P_DATA_BASE
+    ConstrutorConsultaEstoque& empresa(); // P_CODIGO_EMPRESA when CodigoEmpresa > 0
+    ConstrutorConsultaEstoque& linha(); // P_LINHA when CodigoLinha > 0 (detail: P_LINHA = v_sequencialLinha)
+    ConstrutorConsultaEstoque& contrato();        // P_CONTRATO when Contrato >= 1, SEM_CONTRATO when -1
+    ConstrutorConsultaEstoque& camara();          // P_CAMARA when CodigoCamara >= 1, P_SEM_CAMARA when -1
+    ConstrutorConsultaEstoque& periodoProducao(); // P_DATA when UsaPeriodoProducao
+    ConstrutorConsultaEstoque&
+    periodoEmbalagem();                        // P_DATA_EMBALAGEM (+ its two dates) when UsaPeriodoEmbalagem
+    ConstrutorConsultaEstoque& almoxarifado(); // P_ALMOXARIFADO (+ value) when CodigoAlmoxarifado > 0
+    ConstrutorConsultaEstoque&
+    tipoConservacao();                        // P_ID_TIPO_CONSERVACAO (+ value) when IdTipoConservacao > 0
+    ConstrutorConsultaEstoque& listasChave(); // P_LOTE_ABATE, P_ESPECIE_MOVIMENTO, P_MIX_PRODUTO, P_DATA_BASE
                                               // from the run flags (detail: DATA_BASE bound too)
-    StockQueryBuilder& disponivelVenda();     // P_DISPONIVEL_VENDA when SomenteDisponivelVenda
-    StockQueryBuilder& fonteAtual();          // P_CANCELADO and P_EXPEDIDO outside base-date mode
-    StockQueryBuilder& quebraEnderecamento(); // P_QUEBRA_ENDERECAMENTO when AgruparEnderecadas
-    StockQueryBuilder& ordenacao();           // P_ORDER_CODIGO (Ordenacao 0) or P_ORDER_DESCRICAO
+    ConstrutorConsultaEstoque& disponivelVenda();     // P_DISPONIVEL_VENDA when SomenteDisponivelVenda
+    ConstrutorConsultaEstoque& fonteAtual();          // P_CANCELADO and P_EXPEDIDO outside base-date mode
+    ConstrutorConsultaEstoque& quebraEnderecamento(); // P_QUEBRA_ENDERECAMENTO when AgruparEnderecadas
+    ConstrutorConsultaEstoque& ordenacao();           // P_ORDER_CODIGO (Ordenacao 0) or P_ORDER_DESCRICAO
 
     // Every standard decision that master and detail queries share: empresa, contrato, camara,
     // periodoProducao, periodoEmbalagem, almoxarifado, tipoConservacao, listasChave, disponivelVenda,
     // fonteAtual. Line, ordering and address grouping differ by query and are asked for separately.
-    StockQueryBuilder& padrao();
+    ConstrutorConsultaEstoque& padrao();
 
     // Switches the off list off, then the on list on (AlternaBlocos), then binds.
     void apply();
@@ -84,13 +86,13 @@ public:
     const std::vector<std::string>& blocosLigados() const { return on_; }
     const TFiltroEstoque& filtro() const { return filtro_; }
     const TEstadoExecucao& estado() const { return estado_; }
-    QueryRole role() const { return role_; }
+    PapelConsulta role() const { return role_; }
 
 private:
     sql::Query& query_;
     const TFiltroEstoque& filtro_;
     const TEstadoExecucao& estado_;
-    QueryRole role_;
+    PapelConsulta role_;
     std::vector<std::string> off_;
     std::vector<std::string> on_;
     std::vector<std::pair<std::string, sql::Value>> binds_;
