@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPixmap>
+#include <QScreen>
 #include <QTextStream>
 #include <QTimer>
 #include <algorithm>
@@ -55,7 +57,12 @@ int main(int argc, char** argv) {
     QCommandLineOption smoke(
         QStringLiteral("smoke"),
         QStringLiteral("Open the report modally, close it from a timer, print its caption, quit."));
-    parser.addOptions({db, plugin, language, company, clockShift, smoke});
+    QCommandLineOption screenshot(
+        QStringLiteral("screenshot"),
+        QStringLiteral("Open the report without blocking, save a picture of the host with "
+                       "the report on top to this PNG file, quit."),
+        QStringLiteral("file"));
+    parser.addOptions({db, plugin, language, company, clockShift, smoke, screenshot});
     parser.process(app);
 
     karvo::host::HostOptions options;
@@ -96,6 +103,21 @@ int main(int argc, char** argv) {
         out << "closed: " << closedTitle << Qt::endl;
         window->shutDown();
         return closedTitle.isEmpty() ? 1 : 0;
+    }
+    if (parser.isSet(screenshot)) {
+        window->move(40, 40);
+        window->openReport(false);
+        QTimer::singleShot(800, [&] {
+            QRect area = window->frameGeometry();
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible())
+                    area |= w->frameGeometry();
+            const QPixmap shot =
+                QGuiApplication::primaryScreen()->grabWindow(0).copy(area.adjusted(-8, -8, 8, 8));
+            if (!shot.save(parser.value(screenshot)))
+                std::fprintf(stderr, "karvo-host: cannot write %s\n", qPrintable(parser.value(screenshot)));
+            window->close();
+        });
     }
     const int rc = app.exec();
     window->shutDown();

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -97,7 +98,8 @@ TEST_F(ErrorWindowTest, ShowsTheServersWordingAndKeepsTheRawMessage) {
         QString shown;
     };
     const Case cases[] = {
-        {"ORA-20001: Produto sem linha cadastrada", "Produto sem linha cadastrada"},
+        {"ORA-20001: O produto 4711 não tem linha de produto cadastrada.",
+         "O produto 4711 não tem linha de produto cadastrada."},
         {"UNIQUE constraint failed: etiqueta.id",
          "Operação não permitida: o registro viola uma restrição de integridade do banco de dados."},
         // The marker in lower case is not the accounting integration's.
@@ -105,11 +107,14 @@ TEST_F(ErrorWindowTest, ShowsTheServersWordingAndKeepsTheRawMessage) {
     };
     for (const Case& c : cases) {
         QString shownInWindow;
-        const bool shown = withModal([&] { window.Translate(std::runtime_error(c.raw)); },
-                                     [&](QWidget& modal) {
-                                         EXPECT_EQ(&modal, &window);
-                                         shownInWindow = memo();
-                                     });
+        const bool shown = withModal(
+            [&] { window.Translate(std::runtime_error(c.raw)); },
+            [&](QWidget& modal) {
+                EXPECT_EQ(&modal, &window);
+                shownInWindow = memo();
+                if (const QByteArray dir = qgetenv("EST03_SCREENSHOT_DIR"); &c == &cases[0] && !dir.isEmpty())
+                    window.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath("error_window.png"));
+            });
         EXPECT_TRUE(shown) << c.raw;
         EXPECT_EQ(shownInWindow, c.shown) << c.raw;
         EXPECT_EQ(window.sMensagemTecnica(), QString::fromUtf8(c.raw));
