@@ -41,7 +41,6 @@ void executar(const char* statement) {
 TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("F_Erro"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setWindowTitle(QStringLiteral("Mensagem"));
     setFixedSize(kFundoLargura, kFundoAltura);
     setAutoFillBackground(true);
     QPalette white = palette();
@@ -69,7 +68,7 @@ TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent) {
     Memo1->setPalette(navy);
     Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
 
-    SpeedButton1 = new QPushButton(QStringLiteral("&OK"), this);
+    SpeedButton1 = new QPushButton(this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setGeometry(383, 168, 80, 26);
     SpeedButton1->setCursor(Qt::PointingHandCursor);
@@ -78,10 +77,10 @@ TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent) {
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Copiarinformaestcnicas1 = PopupMenu1->addAction(QStringLiteral("Copiar informações técnicas"));
+    Copiarinformaestcnicas1 = PopupMenu1->addAction(QString());
     Copiarinformaestcnicas1->setObjectName(QStringLiteral("Copiarinformaestcnicas1"));
     connect(Copiarinformaestcnicas1, &QAction::triggered, this, [this] { copyTechnicalInformation(); });
-    Fechar1 = PopupMenu1->addAction(QStringLiteral("Fechar"));
+    Fechar1 = PopupMenu1->addAction(QString());
     Fechar1->setObjectName(QStringLiteral("Fechar1"));
     Fechar1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     // The menu's shortcut works while the window is up, not only while the menu is open.
@@ -90,6 +89,20 @@ TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent) {
     connect(Fechar1, &QAction::triggered, this, [this] { SpeedButton1Click(); });
     connect(Memo1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(Memo1->mapToGlobal(at)); });
+    retranslateUi();
+}
+
+void TF_Erro::retranslateUi() {
+    setWindowTitle(tr("Mensagem"));
+    SpeedButton1->setText(tr("&OK"));
+    Copiarinformaestcnicas1->setText(tr("Copiar informações técnicas"));
+    Fechar1->setText(tr("Fechar"));
+}
+
+void TF_Erro::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QDialog::changeEvent(event);
 }
 
 void TF_Erro::showEvent(QShowEvent* event) {

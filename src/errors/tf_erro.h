@@ -39,10 +39,12 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void showStandard(const QString& mensagem);
     void accountingPath();
+    void retranslateUi();
 
     QLabel* imgFundo = nullptr;
     QLabel* imgIcone = nullptr;

@@ -31,12 +31,15 @@ struct Coluna {
 };
 
 const Coluna kColunas[] = {
-    {"Empresa", "CODIGO_EMPRESA", 76},
-    {"Data", "DATA", 74},
-    {"Chave", "CHAVE", 69},
-    {"Espécie", "ESPECIE", 126},
-    {"Documento", "DOCUMENTO", 146},
-    {"Descrição", "DESCRICAO", 0},
+    {QT_TRANSLATE_NOOP("est03::errors::TF_ProcessarContabilizacaoInconsistencia", "Empresa"),
+     "CODIGO_EMPRESA", 76},
+    {QT_TRANSLATE_NOOP("est03::errors::TF_ProcessarContabilizacaoInconsistencia", "Data"), "DATA", 74},
+    {QT_TRANSLATE_NOOP("est03::errors::TF_ProcessarContabilizacaoInconsistencia", "Chave"), "CHAVE", 69},
+    {QT_TRANSLATE_NOOP("est03::errors::TF_ProcessarContabilizacaoInconsistencia", "Espécie"), "ESPECIE", 126},
+    {QT_TRANSLATE_NOOP("est03::errors::TF_ProcessarContabilizacaoInconsistencia", "Documento"), "DOCUMENTO",
+     146},
+    {QT_TRANSLATE_NOOP("est03::errors::TF_ProcessarContabilizacaoInconsistencia", "Descrição"), "DESCRICAO",
+     0},
 };
 
 // The columns the printed report reads, in the grid's rows plus the full description.

@@ -15,6 +15,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "data/translators.h"
 #include "errors/tf_erro.h"
 #include "errors/tf_processar_contabilizacao_inconsistencia.h"
 #include "forms/form_test_support.h"
@@ -210,6 +211,24 @@ TEST_F(ErrorWindowTest, InconsistencyReportPrintsTheRowsUnderItsHeader) {
           QString("05/03/2026"), QString("Conta contábil não informada"),
           QString("Karvo - Sistemas Corporativos - RB")})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ErrorWindowTest, FollowsTheSessionLanguage) {
+    est03::data::instalarTradutores(3);
+    TF_ProcessarContabilizacaoInconsistencia lista;
+    const QString title = lista.windowTitle();
+    const QString firstColumn =
+        lista.findChild<QTableView*>("grdInconsistencia")->model()->headerData(0, Qt::Horizontal).toString();
+    const QString close = window.findChild<QAction*>("Fechar1")->text();
+    est03::data::instalarTradutores(1);
+    EXPECT_EQ(title, "Accounting Inconsistencies");
+    EXPECT_EQ(firstColumn, "Company");
+    EXPECT_EQ(close, "Close");
+    EXPECT_EQ(window.findChild<QAction*>("Fechar1")->text(), "Fechar");
 }
 
 } // namespace
