@@ -139,6 +139,9 @@ TEST_F(ErrorWindowTest, EnterClosesIt) {
     bool closedByEnter = false;
     withModal([&] { window.Translate(std::runtime_error("ORA-20001: x")); },
               [&](QWidget& modal) {
+                  // Shortcuts reach the active window only.
+                  QApplication::setActiveWindow(&modal);
+                  EXPECT_TRUE(QTest::qWaitForWindowActive(&modal, 2000));
                   QTest::keyClick(modal.findChild<QPlainTextEdit*>("Memo1"), Qt::Key_Return);
                   closedByEnter = !modal.isVisible();
               });

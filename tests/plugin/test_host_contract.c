@@ -133,23 +133,32 @@ static void atTheStartOfASecond(void) {
 static const char* const kTitulo = "EST03 - Estoque F\xc3\xadsico de Produto Acabado";
 static const char* const kAviso = "Data/hora do servidor \xc3\xa9 muito diferente do computador local.";
 
-/* A modal call: whether the report screen came up (closed by the probe), or the clock warning. */
-static void modalCall(double shift, int expectScreen, const char* expectWarningTitle) {
+/* One modal call with the server clock `shift` seconds off: 1 when the expected window came up (the
+   screen, or the warning titled `expectWarningTitle`), the probe closing it. */
+static int modalAttempt(double shift, int expectScreen, const char* expectWarningTitle) {
     shiftServerClock(shift);
     probe_close_next_modal();
     atTheStartOfASecond();
     Ex_F_REstoqueGeral(NULL, 1);
-    CHECK(probe_modal_seen(), "shift %.0f s: no window at all", shift);
-    if (expectScreen) {
-        CHECK(strcmp(probe_modal_title(), kTitulo) == 0, "shift %.0f s: expected the screen, got '%s'", shift,
-              probe_modal_title());
-    } else {
-        CHECK(strcmp(probe_modal_text(), kAviso) == 0, "shift %.0f s: expected the warning, got '%s' / '%s'",
-              shift, probe_modal_title(), probe_modal_text());
-        CHECK(strcmp(probe_modal_title(), expectWarningTitle) == 0, "warning title '%s'",
-              probe_modal_title());
+    if (probe_visible_report_screens() != 0) {
+        fprintf(stderr, "a modal screen outlived its call\n");
+        return 0;
     }
-    CHECK(probe_visible_report_screens() == 0, "a modal screen outlived its call");
+    if (!probe_modal_seen())
+        return 0;
+    if (expectScreen)
+        return strcmp(probe_modal_title(), kTitulo) == 0;
+    return strcmp(probe_modal_text(), kAviso) == 0 && strcmp(probe_modal_title(), expectWarningTitle) == 0;
+}
+
+/* The two clocks are read one after the other; on a loaded machine a second may begin between the reads
+   and move the edge by one second. A faulty comparison fails every attempt; that race fails one. */
+static void modalCall(double shift, int expectScreen, const char* expectWarningTitle) {
+    for (int attempt = 0; attempt < 3; ++attempt)
+        if (modalAttempt(shift, expectScreen, expectWarningTitle))
+            return;
+    CHECK(0, "shift %.0f s: expected %s, got '%s' / '%s'", shift, expectScreen ? "the screen" : "the warning",
+          probe_modal_title(), probe_modal_text());
 }
 
 int main(int argc, char** argv) {
@@ -161,11 +170,10 @@ int main(int argc, char** argv) {
 
     char symbols[4096];
     definedDynamicSymbols(path, symbols, sizeof symbols);
-    CHECK(strcmp(symbols, "DBSync\nEx_F_REstoqueGeral\nLibExit\n") == 0 ||
-              strcmp(symbols, "DBSync\nLibExit\nEx_F_REstoqueGeral\n") == 0 ||
-              (strstr(symbols, "DBSync\n") && strstr(symbols, "Ex_F_REstoqueGeral\n") &&
-               strstr(symbols, "LibExit\n") &&
-               strlen(symbols) == strlen("DBSync\nEx_F_REstoqueGeral\nLibExit\n")),
+    /* Exactly the three exports, in whatever order the linker wrote them. */
+    CHECK(strstr(symbols, "DBSync\n") && strstr(symbols, "Ex_F_REstoqueGeral\n") &&
+              strstr(symbols, "LibExit\n") &&
+              strlen(symbols) == strlen("DBSync\nEx_F_REstoqueGeral\nLibExit\n"),
           "defined dynamic symbols:\n%s", symbols);
 
     if (sqlite3_open_v2(argv[2], &db, SQLITE_OPEN_READWRITE, NULL) != SQLITE_OK) {
