@@ -6,6 +6,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTimeZone>
 #include <dlfcn.h>
 #include <sqlite3.h>
@@ -31,6 +32,16 @@ template <typename Fn> Fn exportOf(void* library, const char* name) {
     if (!symbol)
         throw std::runtime_error(std::string("the plug-in does not export ") + name);
     return reinterpret_cast<Fn>(symbol);
+}
+
+// A failure of the host's own work (a session row that cannot be written) is shown, never thrown into
+// Qt's event loop.
+template <typename Fn> void reporting(QWidget* window, Fn action) {
+    try {
+        action();
+    } catch (const std::exception& e) {
+        QMessageBox::critical(window, QStringLiteral("karvo-host"), QString::fromUtf8(e.what()));
+    }
 }
 
 const char* const kLanguages[] = {"Português", "Español", "English"};
@@ -91,8 +102,9 @@ void KarvoHostWindow::buildMenus() {
     QMenu* idioma = sessao->addMenu(QStringLiteral("&Idioma"));
     auto* idiomas = new QActionGroup(this);
     for (int language = 1; language <= 3; ++language) {
-        QAction* action = idioma->addAction(QString::fromUtf8(kLanguages[language - 1]), this,
-                                            [this, language] { setLanguage(language); });
+        QAction* action =
+            idioma->addAction(QString::fromUtf8(kLanguages[language - 1]), this,
+                              [this, language] { reporting(this, [&] { setLanguage(language); }); });
         action->setObjectName(QStringLiteral("actIdioma%1").arg(language));
         action->setCheckable(true);
         action->setChecked(language == options_.language);
@@ -104,7 +116,7 @@ void KarvoHostWindow::buildMenus() {
             QInputDialog::getInt(this, QStringLiteral("Empresa"), QStringLiteral("Código da empresa:"),
                                  options_.company, 1, 9999, 1, &ok);
         if (ok)
-            setCompany(company);
+            reporting(this, [&] { setCompany(company); });
     });
     sessao->addAction(QStringLiteral("&Relógio do servidor..."), this, [this] {
         bool ok = false;
@@ -112,7 +124,7 @@ void KarvoHostWindow::buildMenus() {
                                                      QStringLiteral("Horas de diferença (servidor - local):"),
                                                      options_.clockShiftHours, -48, 48, 2, &ok);
         if (ok)
-            setClockShift(hours);
+            reporting(this, [&] { setClockShift(hours); });
     });
 }
 
@@ -147,11 +159,27 @@ void KarvoHostWindow::applyClockShift() {
     sqlite3_create_function(db_, "ORA_SYSDATE", 0, SQLITE_UTF8, nullptr, shiftedSysdate, nullptr, nullptr);
 }
 
+void KarvoHostWindow::setSessionCompany() {
+    // What the ERP does after its login (KARVO.PKG_KARVO.SET_EMPRESA): the session's current company, which
+    // the report's company settings follow. The engine keeps it per connection once DBSync installed the
+    // Oracle personality on the handle.
+    sqlite3_stmt* set = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT ORA_SESSION_SET('KARVO.EMPRESA', ?1)", -1, &set, nullptr) !=
+        SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db_));
+    sqlite3_bind_int(set, 1, options_.company);
+    const int rc = sqlite3_step(set);
+    sqlite3_finalize(set);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        throw std::runtime_error(sqlite3_errmsg(db_));
+}
+
 void KarvoHostWindow::synchronize() {
     if (!library_)
         return;
     writeSessionRows();
     DBSync_(nullptr, db_, nullptr);
+    setSessionCompany();
     applyClockShift();
     showState();
 }

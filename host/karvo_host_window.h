@@ -41,6 +41,7 @@ protected:
 private:
     void buildMenus();
     void writeSessionRows();
+    void setSessionCompany();
     void applyClockShift();
     void showState();
 
