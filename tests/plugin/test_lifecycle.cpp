@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPointer>
+#include <QTemporaryDir>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "data/data_module.h"
 #include "errors/tf_erro.h"
 #include "forms/gui_test_support.h"
+#include "host/host_database.h"
 #include "lookup/pesquisas.h"
 #include "lookup/tf_pesquisa_global2.h"
 #include "lookup/tf_pesquisa_global5_report.h"
@@ -51,6 +54,31 @@ TEST(PluginLifecycle, LibExitClearsEachReferenceBeforeItsObjectGoesInCreationOrd
     EXPECT_EQ(data::TDataModule_Library::instance(), nullptr);
     EXPECT_EQ(QCoreApplication::instance(), &hostApp); // the host's application stays
     EXPECT_EQ(plugin::estado(), plugin::Estado::Liberada);
+}
+
+TEST(PluginLifecycle, NonModalCallsOpenScreensOfTheirOwnThatCloseByHidingUntilLibExit) {
+    forms::testing::guiApp();
+    QTemporaryDir dir;
+    karvo::host::HostDatabase host = karvo::host::createHostDatabase((dir.path() + "/host.db").toStdString());
+    plugin::carregarBiblioteca();
+    plugin::sincronizar(host.get());
+
+    plugin::abrirRelatorioEstoque(false);
+    QPointer<QDialog> first = plugin::F_REstoqueGeral();
+    plugin::abrirRelatorioEstoque(false);
+    QPointer<QDialog> second = plugin::F_REstoqueGeral();
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(first->isVisible() && second->isVisible());
+
+    first->close();
+    EXPECT_FALSE(first.isNull()); // hidden, not destroyed
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_EQ(plugin::F_REstoqueGeral(), second);
+
+    plugin::liberarBiblioteca();
+    EXPECT_TRUE(first.isNull());
+    EXPECT_TRUE(second.isNull());
 }
 
 } // namespace
