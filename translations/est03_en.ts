@@ -628,4 +628,62 @@
       <translation>by Production Date and Supplier</translation>
     </message>
   </context>
+  <context>
+    <name>est03::errors::TF_Erro</name>
+    <message>
+      <source>Mensagem</source>
+      <translation>Message</translation>
+    </message>
+    <message>
+      <source>&amp;OK</source>
+      <translation>&amp;OK</translation>
+    </message>
+    <message>
+      <source>Copiar informações técnicas</source>
+      <translation>Copy technical information</translation>
+    </message>
+    <message>
+      <source>Fechar</source>
+      <translation>Close</translation>
+    </message>
+  </context>
+  <context>
+    <name>est03::errors::TF_ProcessarContabilizacaoInconsistencia</name>
+    <message>
+      <source>Inconsistências Contábeis</source>
+      <translation>Accounting Inconsistencies</translation>
+    </message>
+    <message>
+      <source>&amp;Imprime</source>
+      <translation>&amp;Print</translation>
+    </message>
+    <message>
+      <source>Imprimir o relatório</source>
+      <translation>Print the report</translation>
+    </message>
+    <message>
+      <source>Empresa</source>
+      <translation>Company</translation>
+    </message>
+    <message>
+      <source>Data</source>
+      <translation>Date</translation>
+    </message>
+    <message>
+      <source>Chave</source>
+      <translation>Key</translation>
+    </message>
+    <message>
+      <source>Espécie</source>
+      <translation>Kind</translation>
+    </message>
+    <message>
+      <source>Documento</source>
+      <translation>Document</translation>
+    </message>
+    <message>
+      <source>Descrição</source>
+      <translation>Description</translation>
+    </message>
+  </context>
 </TS>

@@ -628,4 +628,62 @@
       <translation>por Fecha de Producción y Proveedor</translation>
     </message>
   </context>
+  <context>
+    <name>est03::errors::TF_Erro</name>
+    <message>
+      <source>Mensagem</source>
+      <translation>Mensaje</translation>
+    </message>
+    <message>
+      <source>&amp;OK</source>
+      <translation>&amp;OK</translation>
+    </message>
+    <message>
+      <source>Copiar informações técnicas</source>
+      <translation>Copiar información técnica</translation>
+    </message>
+    <message>
+      <source>Fechar</source>
+      <translation>Cerrar</translation>
+    </message>
+  </context>
+  <context>
+    <name>est03::errors::TF_ProcessarContabilizacaoInconsistencia</name>
+    <message>
+      <source>Inconsistências Contábeis</source>
+      <translation>Inconsistencias Contables</translation>
+    </message>
+    <message>
+      <source>&amp;Imprime</source>
+      <translation>&amp;Imprime</translation>
+    </message>
+    <message>
+      <source>Imprimir o relatório</source>
+      <translation>Imprimir el informe</translation>
+    </message>
+    <message>
+      <source>Empresa</source>
+      <translation>Empresa</translation>
+    </message>
+    <message>
+      <source>Data</source>
+      <translation>Fecha</translation>
+    </message>
+    <message>
+      <source>Chave</source>
+      <translation>Clave</translation>
+    </message>
+    <message>
+      <source>Espécie</source>
+      <translation>Especie</translation>
+    </message>
+    <message>
+      <source>Documento</source>
+      <translation>Documento</translation>
+    </message>
+    <message>
+      <source>Descrição</source>
+      <translation>Descripción</translation>
+    </message>
+  </context>
 </TS>

@@ -170,6 +170,21 @@ void uninstall(sqlite3* db) {
         function->finalize();
 }
 
+void releaseStatements(sqlite3* db) {
+    std::shared_ptr<ConnectionState> state;
+    {
+        std::lock_guard lock(statesMutex);
+        const auto it = states.find(db);
+        if (it == states.end())
+            return;
+        state = it->second;
+    }
+    std::lock_guard lock(state->mutex);
+    for (auto& [name, function] : state->registered)
+        if (!function->busy)
+            function->finalize();
+}
+
 std::string storageName(std::string_view schema, std::string_view object) {
     return base::upperAscii(schema) + "." + base::upperAscii(object);
 }

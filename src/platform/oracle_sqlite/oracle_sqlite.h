@@ -50,6 +50,11 @@ void install(sqlite3* db, const std::vector<std::string>& schemas);
 // Releases the per-connection state kept for this handle (call before sqlite3_close).
 void uninstall(sqlite3* db);
 
+// Finalizes the statements the personality keeps prepared on this handle (the stored routines' bodies),
+// keeping the session; they are prepared again on next use. For a handle that stays open after its
+// user lets go of it, so that its owner can close it.
+void releaseStatements(sqlite3* db);
+
 // The SQLite name of an Oracle object: storageName("karvo_ven", "linha") == "KARVO_VEN.LINHA".
 std::string storageName(std::string_view schema, std::string_view object);
 

@@ -131,9 +131,12 @@ void Database::releaseHandle() {
     handle_ = nullptr;
     owns_ = false;
     if (owned) {
-        // The per-connection state of an adopted handle belongs to the host's session and stays.
         oracle_sqlite::uninstall(handle);
         sqlite3_close_v2(handle);
+    } else {
+        // The per-connection state of an adopted handle belongs to the host's session and stays, but
+        // no statement of ours may: the host must be able to close its connection.
+        oracle_sqlite::releaseStatements(handle);
     }
 }
 
