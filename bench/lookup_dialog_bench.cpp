@@ -132,13 +132,15 @@ int main(int argc, char** argv) {
          ") || ' picanha', i % 997 FROM n");
 
     TF_PesquisaGlobal5 janela; // the shared instance exists before any lookup, as in the library
-    const std::string plain = "select ETIQUETA \"Etiqueta\", DESCRICAO \"Descrição\", LOTE \"Lote\" from ETIQUETA_BENCH";
+    const std::string plain =
+        "select ETIQUETA \"Etiqueta\", DESCRICAO \"Descrição\", LOTE \"Lote\" from ETIQUETA_BENCH";
     const std::string ordered = plain + " order by DESCRICAO";
     const std::string where = " WHERE Upper(\"Descrição\") LIKE '%CAIXA 12345%' ";
     auto wrapped = [&](const std::string& sql) { return "SELECT * FROM (\n" + sql + "\n)" + where; };
 
     std::printf("\n%-34s %12s %12s %8s\n", "statement (median of 9)", "raw 100 rows", "dialog", "ratio");
-    for (const auto& [name, sql] : {std::pair{"unordered", plain}, std::pair{"ordered by description", ordered}}) {
+    for (const auto& [name, sql] :
+         {std::pair{"unordered", plain}, std::pair{"ordered by description", ordered}}) {
         const Figures f = measure(janela, sql, "caixa 12345", wrapped(sql));
         std::printf("%-34s %9.2f ms %9.2f ms %7.2fx\n", (std::string(name) + ": first screen").c_str(), f.raw,
                     f.dialog, f.dialog / f.raw);

@@ -14,6 +14,7 @@ PACKAGES=(
   fonts-liberation2 fontconfig
   libgtest-dev libgmock-dev googletest
   poppler-utils unzip xvfb xauth
+  clang-format git
   locales
 )
 

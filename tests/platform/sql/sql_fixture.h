@@ -20,7 +20,8 @@ protected:
         // A parameterised test's name holds a '/': keep the folder one level deep so it goes away whole.
         std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::replace(test.begin(), test.end(), '/', '_');
-        folder_ = std::filesystem::temp_directory_path() / ("est03_sql_" + std::to_string(::getpid()) + "_" + test);
+        folder_ =
+            std::filesystem::temp_directory_path() / ("est03_sql_" + std::to_string(::getpid()) + "_" + test);
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         path_ = (folder_ / "host.db").string();

@@ -15,8 +15,9 @@ struct DerivationCase {
     const char* sentToEngine;
 };
 // Names the case in test listings instead of a dump of its bytes.
-void PrintTo(const DerivationCase& c, std::ostream* os) { *os << c.text; }
-
+void PrintTo(const DerivationCase& c, std::ostream* os) {
+    *os << c.text;
+}
 
 class ParameterDerivation : public ::testing::TestWithParam<DerivationCase> {};
 

@@ -83,8 +83,9 @@ struct Quebra {
     bool envolvida; // the list is wrapped and so ordered by production date
 };
 // Names the case in test listings instead of a dump of its bytes.
-void PrintTo(const Quebra& c, std::ostream* os) { *os << "quebra " << c.quebra; }
-
+void PrintTo(const Quebra& c, std::ostream* os) {
+    *os << "quebra " << c.quebra;
+}
 
 class EveryBreak : public BoxListFixture, public ::testing::WithParamInterface<Quebra> {};
 

@@ -58,8 +58,9 @@ struct CasoDesconhecido {
     const char* foco;
 };
 // Names the case in test listings instead of a dump of its bytes.
-void PrintTo(const CasoDesconhecido& c, std::ostream* os) { *os << c.nome; }
-
+void PrintTo(const CasoDesconhecido& c, std::ostream* os) {
+    *os << c.nome;
+}
 
 class UnknownCode : public ::testing::TestWithParam<CasoDesconhecido> {};
 
