@@ -1,5 +1,7 @@
 #include "forms/form_icons.h"
 
+#include "forms/drawn_icon.h"
+
 #include "forms/preview_icons.h"
 
 #include <QPainter>
@@ -9,18 +11,10 @@
 namespace est03::forms {
 namespace {
 
-const QColor kInk(0, 0, 128);
+const QColor kInk = forms::kIconInk;
 
 template <typename Draw> QIcon drawn(Draw draw) {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(kInk, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
-    draw(p);
-    p.end();
-    return QIcon(pixmap);
+    return forms::drawnIcon(draw, 2.0);
 }
 
 void sheet(QPainter& p) {

@@ -1,22 +1,17 @@
 #include "lookup/lookup_icons.h"
 
+#include "forms/drawn_icon.h"
+
 #include <QPainter>
 #include <QPixmap>
 
 namespace est03::lookup {
 namespace {
 
-const QColor kInk(0, 0, 128);
+const QColor kInk = forms::kIconInk;
 
 template <typename Draw> QIcon drawn(Draw draw) {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(kInk, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    draw(p);
-    p.end();
-    return QIcon(pixmap);
+    return forms::drawnIcon(draw, 2.5);
 }
 
 void box(QPainter& p, QRectF r, bool ticked) {

@@ -17,13 +17,6 @@ void throwCannotWrite(const std::string& file, int err) {
 
 namespace {
 
-std::string folderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // The path with every symbolic link of its last component followed; a link to a file that does not
 // exist yet gives that file, which is then created where the link points.
 std::string followLinks(const std::string& path) {
@@ -48,6 +41,13 @@ std::string followLinks(const std::string& path) {
 }
 
 } // namespace
+
+std::string folderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
 
 std::string checkOutputTarget(const std::string& path, const std::vector<std::string>& protectedFiles) {
     if (path.empty())

@@ -17,4 +17,7 @@ namespace est03::files {
 // A path that does not exist yet is fine; so is an existing regular file that may be written.
 std::string checkOutputTarget(const std::string& path, const std::vector<std::string>& protectedFiles = {});
 
+// The folder a file of `path` lives in: "." for a bare name, "/" for a file at the root.
+std::string folderOf(const std::string& path);
+
 } // namespace est03::files

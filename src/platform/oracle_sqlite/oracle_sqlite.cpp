@@ -171,14 +171,9 @@ void uninstall(sqlite3* db) {
 }
 
 void releaseStatements(sqlite3* db) {
-    std::shared_ptr<ConnectionState> state;
-    {
-        std::lock_guard lock(statesMutex);
-        const auto it = states.find(db);
-        if (it == states.end())
-            return;
-        state = it->second;
-    }
+    const std::shared_ptr<ConnectionState> state = findState(db);
+    if (!state)
+        return;
     std::lock_guard lock(state->mutex);
     for (auto& [name, function] : state->registered)
         if (!function->busy)
