@@ -3,20 +3,12 @@
 #include <cstdint>
 
 #include "data/db_routines.h"
+#include "platform/base/ascii_text.h"
 #include "platform/sql/query.h"
 
 namespace est03::data {
 
 namespace {
-
-// Only a to z: accented letters stay as the database holds them.
-std::string upperAscii(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
-}
 
 std::uint32_t littleEndian32(const unsigned char* p) {
     return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
@@ -79,7 +71,8 @@ std::string NomeEmpresa(double codigoEmpresa) {
     q.open();
     if (q.eof())
         return {};
-    return upperAscii(q.fieldByName("NOME").asText());
+    // only a to z: accented letters stay as the database holds them
+    return base::upperAscii(q.fieldByName("NOME").asText());
 }
 
 std::optional<QImage> LogotipoEmpresa() {

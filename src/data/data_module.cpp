@@ -5,6 +5,7 @@
 
 #include "data/db_routines.h"
 #include "data/translators.h"
+#include "platform/base/ascii_text.h"
 #include "platform/oracle_sqlite/oracle_sqlite.h"
 #include "platform/sql/database.h"
 #include "platform/sql/query.h"
@@ -16,17 +17,9 @@ namespace {
 
 TDataModule_Library* theInstance = nullptr;
 
-std::string trimmed(const std::string& s) {
-    const auto begin = s.find_first_not_of(" \t\r\n");
-    if (begin == std::string::npos)
-        return {};
-    const auto end = s.find_last_not_of(" \t\r\n");
-    return s.substr(begin, end - begin + 1);
-}
-
 // A whole number as the whole text, or the fallback.
 int integerOr(const std::string& text, int fallback) {
-    const std::string t = trimmed(text);
+    const std::string t(base::trimmed(text));
     if (t.empty())
         return fallback;
     char* end = nullptr;
@@ -38,7 +31,7 @@ int integerOr(const std::string& text, int fallback) {
 
 // A number as the whole text (decimal point or comma), or the fallback.
 double numberOr(const std::string& text, double fallback) {
-    std::string t = trimmed(text);
+    std::string t(base::trimmed(text));
     if (t.empty())
         return fallback;
     for (char& c : t)
