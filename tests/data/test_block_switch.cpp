@@ -1,9 +1,13 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
 #include "data/block_switch.h"
 #include "platform/sql/query.h"
+
+using ::testing::HasSubstr;
+using ::testing::ThrowsMessage;
 
 using est03::data::AlternaBlocos;
 using est03::data::SubstituiTexto;
@@ -159,12 +163,12 @@ TEST(AlternaBlocos, AnEndMarkerBeforeItsStartIsRefused) {
     const std::string text = "SELECT 1 FROM DUAL /*P_CAMARA(F)*/ WHERE /*P_CAMARA(I)*/ X = :P_CAMARA";
     Query q;
     q.setSql(text);
-    try {
-        AlternaBlocos(q, {"P_LINHA", "P_CAMARA"}, false);
-        ADD_FAILURE() << "switched a block whose end comes first";
-    } catch (const std::invalid_argument& e) {
-        EXPECT_NE(std::string(e.what()).find("P_CAMARA"), std::string::npos) << e.what();
-    }
+    EXPECT_THAT(
+        [&] {
+            AlternaBlocos(q, {"P_LINHA", "P_CAMARA"}, false);
+        },
+        ThrowsMessage<std::invalid_argument>(HasSubstr("P_CAMARA")))
+        << "switched a block whose end comes first";
     EXPECT_EQ(q.sql(), text); // the statement is left as it was
 
     Query off;

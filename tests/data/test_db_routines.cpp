@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -7,6 +8,9 @@
 #include "data/db_routines.h"
 #include "data_fixture.h"
 #include "platform/oracle_sqlite/oracle_sqlite.h"
+
+using ::testing::StrEq;
+using ::testing::ThrowsMessage;
 
 using est03::sql::Value;
 namespace data = est03::data;
@@ -119,12 +123,9 @@ TEST(GravaClausulaIn, RejectedKindsWriteNothing) {
     data_test::AttachedModule f;
     const Value rejected[] = {Value::null(), Value::integer(7), Value::blob({1, 2})};
     for (const Value& v : rejected) {
-        try {
-            data::GravaClausulaIn(2, v);
-            ADD_FAILURE() << "accepted " << static_cast<int>(v.type());
-        } catch (const data::TipoDadoInvalido& e) {
-            EXPECT_STREQ(e.what(), "Tipo de dado inválido!");
-        }
+        EXPECT_THAT([&] { data::GravaClausulaIn(2, v); },
+                    ThrowsMessage<data::TipoDadoInvalido>(StrEq("Tipo de dado inválido!")))
+            << "accepted " << static_cast<int>(v.type());
     }
     EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM KARVO.CLAUSULA_IN").asDouble(), 0.0);
 }

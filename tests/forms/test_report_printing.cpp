@@ -8,7 +8,11 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+using ::testing::HasSubstr;
+using ::testing::ThrowsMessage;
 
 using namespace est03::forms;
 using est03::files::testing::modeOf;
@@ -85,12 +89,8 @@ TEST(ReportPrinting, PrintingToAFileKeepsTheModeAndOnAFullDiskTheEarlierFile) {
     if (!folder.makeSmall(8))
         GTEST_SKIP() << "mounting a small file system needs root";
     writeText(folder / "report.pdf", "earlier");
-    try {
-        print();
-        ADD_FAILURE() << "40 pages fitted in 8 KiB";
-    } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("No space left on device"), std::string::npos) << e.what();
-    }
+    EXPECT_THAT([&] { print(); }, ThrowsMessage<std::runtime_error>(HasSubstr("No space left on device")))
+        << "40 pages fitted in 8 KiB";
     EXPECT_EQ(readText(folder / "report.pdf"), "earlier");
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"report.pdf"});
 }

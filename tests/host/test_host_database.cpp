@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -11,6 +12,9 @@
 #include "host/host_database.h"
 #include "host_fixture.h"
 #include "platform/oracle_sqlite/oracle_sqlite.h"
+
+using ::testing::HasSubstr;
+using ::testing::ThrowsMessage;
 
 using karvo::host::HostDatabaseError;
 
@@ -152,12 +156,9 @@ TEST(HostDatabase, LockedFileIsWaitedForThenReportedBusy) {
     ASSERT_EQ(sqlite3_exec(writer, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
 
     const auto start = std::chrono::steady_clock::now();
-    try {
-        karvo::host::openHostDatabase(path, std::chrono::milliseconds(300));
-        ADD_FAILURE() << "opened a file another program keeps locked";
-    } catch (const karvo::host::HostDatabaseBusy& e) {
-        EXPECT_NE(std::string(e.what()).find(path + " is busy"), std::string::npos) << e.what();
-    }
+    EXPECT_THAT([&] { karvo::host::openHostDatabase(path, std::chrono::milliseconds(300)); },
+                ThrowsMessage<karvo::host::HostDatabaseBusy>(HasSubstr(path + " is busy")))
+        << "opened a file another program keeps locked";
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
 
     // A lock let go within the wait is no error.

@@ -1,5 +1,6 @@
 // The sample database file: never put over a file that appears at its path while it is built, unless
 // the caller asked to replace files; readable by the host once in place.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -8,6 +9,9 @@
 #include "host/host_database.h"
 #include "platform/oracle_sqlite/oracle_sqlite.h"
 #include "tests/platform/files/files_test_support.h"
+
+using ::testing::HasSubstr;
+using ::testing::ThrowsMessage;
 
 using est03::files::testing::readText;
 using est03::files::testing::ScratchFolder;
@@ -30,13 +34,10 @@ TEST(SampleFile, AFileThatAppearsWhileBuildingIsKeptUnlessReplacingWasAsked) {
             karvo::host::makeSampleDatabaseFile(path, o, true);
             EXPECT_NO_THROW(karvo::host::openHostDatabase(path));
         } else {
-            try {
-                karvo::host::makeSampleDatabaseFile(path, o, false);
-                ADD_FAILURE() << "the file that appeared was replaced";
-            } catch (const karvo::host::HostDatabaseError& e) {
-                EXPECT_NE(std::string(e.what()).find("already exists (use --force"), std::string::npos)
-                    << e.what();
-            }
+            EXPECT_THAT(
+                [&] { karvo::host::makeSampleDatabaseFile(path, o, false); },
+                ThrowsMessage<karvo::host::HostDatabaseError>(HasSubstr("already exists (use --force")))
+                << "the file that appeared was replaced";
             EXPECT_EQ(readText(path), "someone else's");
         }
         EXPECT_EQ(folder.entries(), std::vector<std::string>{"plant.db"}) << overwrite;

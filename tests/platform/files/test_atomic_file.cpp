@@ -1,5 +1,6 @@
 // The all-or-nothing file: what a finished, a failed and a refused write leave in the folder, for both
 // kinds of temporary (unnamed where the file system has O_TMPFILE, a short hidden name elsewhere).
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -13,6 +14,9 @@
 #include "files_test_support.h"
 #include "platform/files/atomic_file.h"
 #include "platform/files/file_error.h"
+
+using ::testing::StrEq;
+using ::testing::ThrowsMessage;
 
 using namespace est03::files;
 using est03::files::testing::modeOf;
@@ -133,14 +137,10 @@ TEST_P(AtomicFileTest, AHardLinkedTargetOnAFullDiskKeepsItsContent) {
             GTEST_SKIP() << "mounting a small file system needs root";
         writeText(folder / "report.pdf", "old");
         ASSERT_EQ(::link((folder / "report.pdf").c_str(), (folder / "shared.pdf").c_str()), 0);
-        try {
-            save(folder / "report.pdf", std::string(c.size, 'x'));
-            ADD_FAILURE() << c.what << ": " << c.size << " bytes fitted";
-        } catch (const FileError& e) {
-            EXPECT_STREQ(e.what(),
-                         ("cannot write " + (folder / "report.pdf") + ": No space left on device").c_str())
-                << c.what;
-        }
+        EXPECT_THAT([&] { save(folder / "report.pdf", std::string(c.size, 'x')); },
+                    ThrowsMessage<FileError>(
+                        StrEq("cannot write " + (folder / "report.pdf") + ": No space left on device")))
+            << c.what << ": " << c.size << " bytes fitted";
         EXPECT_EQ(readText(folder / "report.pdf"), "old") << c.what;
         EXPECT_EQ(readText(folder / "shared.pdf"), "old") << c.what;
         EXPECT_EQ(folder.entries(), (Entries{"report.pdf", "shared.pdf"})) << c.what;
@@ -183,13 +183,10 @@ TEST_P(AtomicFileTest, AFullDiskSaysSoAndKeepsTheOldFile) {
     if (!folder_.makeSmall(64))
         GTEST_SKIP() << "mounting a small file system needs root";
     writeText(folder_ / "report.pdf", "old");
-    try {
-        save(folder_ / "report.pdf", std::string(1 << 20, 'x'));
-        ADD_FAILURE() << "1 MiB fitted in 64 KiB";
-    } catch (const FileError& e) {
-        EXPECT_STREQ(e.what(),
-                     ("cannot write " + (folder_ / "report.pdf") + ": No space left on device").c_str());
-    }
+    EXPECT_THAT([&] { save(folder_ / "report.pdf", std::string(1 << 20, 'x')); },
+                ThrowsMessage<FileError>(
+                    StrEq("cannot write " + (folder_ / "report.pdf") + ": No space left on device")))
+        << "1 MiB fitted in 64 KiB";
     EXPECT_EQ(readText(folder_ / "report.pdf"), "old");
     EXPECT_EQ(folder_.entries(), Entries{"report.pdf"});
 }

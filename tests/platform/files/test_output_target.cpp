@@ -1,4 +1,5 @@
 // What an output path may name: the table of targets the program must refuse and the ones it writes.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -8,6 +9,10 @@
 #include "files_test_support.h"
 #include "platform/files/file_error.h"
 #include "platform/files/output_target.h"
+
+using ::testing::AllOf;
+using ::testing::HasSubstr;
+using ::testing::ThrowsMessage;
 
 using namespace est03::files;
 using est03::files::testing::ScratchFolder;
@@ -100,14 +105,9 @@ TEST_P(OutputTarget, RefusesWhatIsNotAFileToReplace) {
         EXPECT_NO_THROW(checkOutputTarget(path, {folder / "host.db"}));
         return;
     }
-    try {
-        checkOutputTarget(path, {folder / "host.db"});
-        ADD_FAILURE() << path << " was accepted";
-    } catch (const FileError& e) {
-        EXPECT_NE(std::string(e.what()).find(c.refusal), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find(path), std::string::npos)
-            << "the message names the path: " << e.what();
-    }
+    EXPECT_THAT([&] { checkOutputTarget(path, {folder / "host.db"}); },
+                ThrowsMessage<FileError>(AllOf(HasSubstr(c.refusal), HasSubstr(path))))
+        << path << " was accepted";
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, OutputTarget, ::testing::ValuesIn(kTargets),

@@ -1,5 +1,6 @@
 // Every way the engine writes a PDF file follows the file rules: a full disk says so and keeps the
 // earlier file, the target keeps its mode, nothing is left beside it.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QPrinter>
@@ -12,6 +13,9 @@
 #include "platform/report/output_devices.h"
 #include "report_test_support.h"
 #include "tests/platform/files/files_test_support.h"
+
+using ::testing::HasSubstr;
+using ::testing::ThrowsMessage;
 
 using namespace est03::report;
 using est03::files::testing::modeOf;
@@ -69,12 +73,9 @@ TEST_P(PdfFile, AFullDiskSaysSoAndKeepsTheEarlierFile) {
     if (!folder_.makeSmall(16))
         GTEST_SKIP() << "mounting a small file system needs root";
     writeText(folder_ / "report.pdf", "earlier");
-    try {
-        write(folder_ / "report.pdf");
-        ADD_FAILURE() << "the PDF fitted in 16 KiB";
-    } catch (const RenderError& e) {
-        EXPECT_NE(std::string(e.what()).find("No space left on device"), std::string::npos) << e.what();
-    }
+    EXPECT_THAT([&] { write(folder_ / "report.pdf"); },
+                ThrowsMessage<RenderError>(HasSubstr("No space left on device")))
+        << "the PDF fitted in 16 KiB";
     EXPECT_EQ(readText(folder_ / "report.pdf"), "earlier");
     EXPECT_EQ(folder_.entries(), Entries{"report.pdf"});
 }

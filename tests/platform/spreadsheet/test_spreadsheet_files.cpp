@@ -1,5 +1,6 @@
 // The spreadsheet files as programs read them: numbers with a decimal point under the users' own
 // locales, and a full disk that says so and keeps the earlier file.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -18,6 +19,9 @@
 #include "tests/platform/files/files_test_support.h"
 
 #include <sqlite3.h>
+
+using ::testing::HasSubstr;
+using ::testing::ThrowsMessage;
 
 using est03::files::testing::readText;
 using est03::files::testing::ScratchFolder;
@@ -111,12 +115,9 @@ TEST_P(SpreadsheetFile, AFullDiskSaysSoAndKeepsTheEarlierFile) {
         GTEST_SKIP() << "mounting a small file system needs root";
     writeText(pasta / "estoque", "earlier");
     Tabela tabela(20000);
-    try {
-        tabela.exportar(f.exportar, pasta / "estoque");
-        ADD_FAILURE() << "20000 rows fitted in 64 KiB";
-    } catch (const est03::spreadsheet::SpreadsheetError& e) {
-        EXPECT_NE(std::string(e.what()).find("No space left on device"), std::string::npos) << e.what();
-    }
+    EXPECT_THAT([&] { tabela.exportar(f.exportar, pasta / "estoque"); },
+                ThrowsMessage<est03::spreadsheet::SpreadsheetError>(HasSubstr("No space left on device")))
+        << "20000 rows fitted in 64 KiB";
     EXPECT_EQ(readText(pasta / "estoque"), "earlier");
     EXPECT_EQ(pasta.entries(), std::vector<std::string>{"estoque"});
 }
