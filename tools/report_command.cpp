@@ -23,7 +23,6 @@
 
 #include "data/db_routines.h"
 #include "forms/message_box.h"
-#include "forms/tf_preview.h"
 #include "host/host_database.h"
 #include "platform/files/output_target.h"
 #include "platform/sql/database.h"
@@ -33,6 +32,7 @@
 #include "reports/stock/estoque_run.h"
 #include "reports/stock/estoque_saidas.h"
 #include "reports/stock/queries/registro_consultas.h"
+#include "reports/stock/screen/saidas_janela.h"
 
 namespace est03::tools {
 
@@ -236,16 +236,6 @@ private:
 };
 
 // The preview window, modal; printing to a file is offered from it.
-class SaidaVisualizacao : public stock::SaidaRelatorio {
-public:
-    void emitir(const stock::RelatorioPronto& pronto) override {
-        stock::RelatorioEstoque relatorio = stock::relatorioDaExecucao(pronto);
-        forms::TF_Preview preview;
-        preview.setPrintToFile(true);
-        preview.Execute([&relatorio] { return relatorio.paginas(); });
-    }
-};
-
 // Straight to the default printer: there is nobody to answer a print dialog.
 class SaidaImpressora : public stock::SaidaRelatorio {
 public:
@@ -507,7 +497,7 @@ std::unique_ptr<stock::SaidaRelatorio> criarSaida(const OpcoesRelatorio& o,
     case SaidaComando::Impressora:
         return std::make_unique<SaidaImpressora>(progresso);
     case SaidaComando::Visualizacao:
-        return std::make_unique<SaidaVisualizacao>();
+        return std::make_unique<stock::SaidaVisualizacao>();
     case SaidaComando::Nenhuma:
         break;
     }

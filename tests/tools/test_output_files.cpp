@@ -35,7 +35,7 @@ const std::string& samplePlant() {
     static const std::string path = [] {
         const std::string p = folder / "plant.db";
         QProcess make;
-        make.start(EST03_CLI_PATH, {"make-db", QString::fromStdString(p), "--boxes", "300", "--seed", "3"});
+        make.start(EST03_CLI_PATH, {"make-db", QString::fromStdString(p), "--boxes", "300"});
         make.waitForFinished(120000);
         return p;
     }();

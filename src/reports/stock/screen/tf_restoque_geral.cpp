@@ -20,7 +20,6 @@
 #include "data/db_routines.h"
 #include "errors/error_guard.h"
 #include "forms/message_box.h"
-#include "forms/tf_preview.h"
 #include "lookup/pesquisas.h"
 #include "lookup/tf_pesquisa_global5.h"
 #include "lookup/tf_pesquisa_global5_report.h"
@@ -32,6 +31,7 @@
 #include "reports/stock/lookup_statements.h"
 #include "reports/stock/queries/registro_consultas.h"
 #include "reports/stock/screen/campo_data.h"
+#include "reports/stock/screen/saidas_janela.h"
 
 namespace est03::stock {
 
@@ -165,33 +165,6 @@ protected:
 
 private:
     bool aceitaSinal_;
-};
-
-// The screen's own outputs: the preview window over the screen, or the print dialog.
-class SaidaVisualizacao : public SaidaRelatorio {
-public:
-    explicit SaidaVisualizacao(QWidget* pai) : pai_(pai) {}
-    void emitir(const RelatorioPronto& pronto) override {
-        RelatorioEstoque relatorio = relatorioDaExecucao(pronto);
-        forms::TF_Preview preview(pai_);
-        preview.setPrintToFile(true);
-        preview.Execute([&relatorio] { return relatorio.paginas(); });
-    }
-
-private:
-    QWidget* pai_;
-};
-
-class SaidaImpressoraComDialogo : public SaidaRelatorio {
-public:
-    explicit SaidaImpressoraComDialogo(QWidget* pai) : pai_(pai) {}
-    void emitir(const RelatorioPronto& pronto) override {
-        RelatorioEstoque relatorio = relatorioDaExecucao(pronto);
-        relatorio.imprimirComDialogo(pai_);
-    }
-
-private:
-    QWidget* pai_;
 };
 
 } // namespace
