@@ -9,6 +9,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-l10n-tools qt6-tools-dev qt6-tools-dev-tools qt6-translations-l10n
   libqt6printsupport6 libqt6opengl6-dev libxkbcommon-dev
   libsqlite3-dev sqlite3
+  libpq-dev postgresql-15 postgresql-15-orafce
   libxlsxwriter-dev
   libicu-dev
   fonts-liberation2 fontconfig
