@@ -15,6 +15,7 @@
 #include <exception>
 #include <string>
 
+#include "detail/modelo_parametros.h"
 #include "host/host_database.h"
 #include "platform/sql/database.h"
 #include "platform/sql/query.h"
@@ -22,7 +23,6 @@
 #include "reports/stock/estoque_run.h"
 #include "reports/stock/filtro_estoque.h"
 #include "reports/stock/interacao_usuario.h"
-#include "reports/stock/modelo_parametros.h"
 #include "reports/stock/queries/registro_consultas.h"
 
 namespace {

@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "data/data_module.h"
+#include "detail/query_grid_model.h"
 #include "host/host_database.h"
-#include "lookup/query_grid_model.h"
 #include "lookup/tf_pesquisa_global5.h"
 #include "platform/sql/query.h"
 

@@ -26,11 +26,11 @@
 
 #include <sqlite3.h>
 
+#include "detail/modelo_parametros.h"
 #include "host/host_database.h"
 #include "platform/report/page.h"
 #include "platform/sql/database.h"
 #include "reports/stock/layouts/relatorio_estoque.h"
-#include "reports/stock/modelo_parametros.h"
 #include "reports/stock/queries/registro_consultas.h"
 
 using namespace est03;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "detail/modelo_parametros.h"
 #include "host/host_database.h"
 #include "platform/oracle_sqlite/oracle_sqlite.h"
 #include "platform/sql/database.h"
@@ -22,7 +23,6 @@
 #include "reports/stock/estado_execucao.h"
 #include "reports/stock/filtro_estoque.h"
 #include "reports/stock/interacao_usuario.h"
-#include "reports/stock/modelo_parametros.h"
 #include "reports/stock/queries/consultas_resumo.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "forms/workbook_exports.h"
+#include "detail/workbook_exports.h"
 #include "platform/oracle_sqlite/oracle_sqlite.h"
 #include "platform/sql/database.h"
 #include "platform/sql/query.h"

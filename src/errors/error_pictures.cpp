@@ -1,4 +1,4 @@
-#include "errors/error_pictures.h"
+#include "detail/error_pictures.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -11,8 +11,8 @@
 #include <QStringList>
 #include <memory>
 
-#include "errors/error_pictures.h"
-#include "errors/tf_processar_contabilizacao_inconsistencia.h"
+#include "detail/error_pictures.h"
+#include "detail/tf_processar_contabilizacao_inconsistencia.h"
 #include "platform/sql/query.h"
 
 namespace est03::errors {

@@ -1,4 +1,4 @@
-#include "errors/tf_processar_contabilizacao_inconsistencia.h"
+#include "detail/tf_processar_contabilizacao_inconsistencia.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

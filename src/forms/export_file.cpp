@@ -1,4 +1,4 @@
-#include "forms/export_file.h"
+#include "detail/export_file.h"
 
 #include <QFile>
 

@@ -2,7 +2,7 @@
 
 #include "forms/drawn_icon.h"
 
-#include "forms/preview_icons.h"
+#include "detail/preview_icons.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "forms/num_edit.h"
+#include "detail/num_edit.h"
 
 #include <QApplication>
 #include <QFocusEvent>

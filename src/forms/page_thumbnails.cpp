@@ -1,4 +1,4 @@
-#include "forms/page_thumbnails.h"
+#include "detail/page_thumbnails.h"
 
 #include <QPainter>
 #include <exception>

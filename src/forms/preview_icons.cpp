@@ -1,4 +1,4 @@
-#include "forms/preview_icons.h"
+#include "detail/preview_icons.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "forms/preview_translation.h"
+#include "detail/preview_translation.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "forms/report_viewer.h"
+#include "detail/report_viewer.h"
 
 #include "errors/error_guard.h"
 

@@ -1,4 +1,4 @@
-#include "forms/spreadsheet_opener.h"
+#include "detail/spreadsheet_opener.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

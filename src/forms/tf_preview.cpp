@@ -1,12 +1,12 @@
 #include "forms/tf_preview.h"
 
+#include "detail/num_edit.h"
+#include "detail/page_thumbnails.h"
+#include "detail/preview_icons.h"
+#include "detail/preview_translation.h"
+#include "detail/report_viewer.h"
 #include "errors/error_guard.h"
-#include "forms/num_edit.h"
-#include "forms/page_thumbnails.h"
-#include "forms/preview_icons.h"
-#include "forms/preview_translation.h"
 #include "forms/report_printing.h"
-#include "forms/report_viewer.h"
 #include "platform/sql/value.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "forms/tf_relatorio_exportar.h"
+#include "detail/tf_relatorio_exportar.h"
 
 #include "errors/error_guard.h"
 #include "forms/message_box.h"

@@ -1,6 +1,6 @@
-#include "forms/workbook_exports.h"
+#include "detail/workbook_exports.h"
 
-#include "forms/export_file.h"
+#include "detail/export_file.h"
 #include "platform/files/file_error.h"
 #include "platform/report/output_devices.h"
 #include "platform/sql/day_count.h"

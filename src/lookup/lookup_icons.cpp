@@ -1,4 +1,4 @@
-#include "lookup/lookup_icons.h"
+#include "detail/lookup_icons.h"
 
 #include "forms/drawn_icon.h"
 

@@ -1,4 +1,4 @@
-#include "lookup/query_grid_model.h"
+#include "detail/query_grid_model.h"
 
 #include <QLocale>
 

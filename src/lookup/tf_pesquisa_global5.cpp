@@ -14,12 +14,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "detail/busy_cursor.h"
+#include "detail/lookup_icons.h"
+#include "detail/query_grid_model.h"
 #include "errors/error_guard.h"
 #include "forms/form_icons.h"
 #include "forms/ordem_por_coluna.h"
-#include "lookup/busy_cursor.h"
-#include "lookup/lookup_icons.h"
-#include "lookup/query_grid_model.h"
 
 namespace est03::lookup {
 

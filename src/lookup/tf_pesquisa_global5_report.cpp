@@ -9,10 +9,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "detail/lookup_icons.h"
+#include "detail/query_grid_model.h"
 #include "errors/error_guard.h"
 #include "forms/message_box.h"
-#include "lookup/lookup_icons.h"
-#include "lookup/query_grid_model.h"
 
 namespace est03::lookup {
 

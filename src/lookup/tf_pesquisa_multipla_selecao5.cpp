@@ -5,9 +5,9 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "detail/lookup_icons.h"
+#include "detail/query_grid_model.h"
 #include "errors/error_guard.h"
-#include "lookup/lookup_icons.h"
-#include "lookup/query_grid_model.h"
 
 namespace est03::lookup {
 

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "plugin/library.h"
+#include "detail/library.h"
 
 namespace {
 

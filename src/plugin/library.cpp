@@ -1,4 +1,4 @@
-#include "plugin/library.h"
+#include "detail/library.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -10,6 +10,7 @@
 
 #include "data/data_module.h"
 #include "data/db_routines.h"
+#include "detail/report_screen.h"
 #include "errors/error_guard.h"
 #include "errors/tf_erro.h"
 #include "forms/message_box.h"
@@ -17,7 +18,6 @@
 #include "lookup/tf_pesquisa_global2.h"
 #include "lookup/tf_pesquisa_global5_report.h"
 #include "platform/sql/day_count.h"
-#include "plugin/report_screen.h"
 
 namespace est03::plugin {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "plugin/library.h"
+#include "detail/library.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "plugin/report_screen.h"
+#include "detail/report_screen.h"
 
 #include "reports/stock/screen/tf_restoque_geral.h"
 

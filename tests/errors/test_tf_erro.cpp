@@ -16,8 +16,8 @@
 #include <stdexcept>
 
 #include "data/translators.h"
+#include "detail/tf_processar_contabilizacao_inconsistencia.h"
 #include "errors/tf_erro.h"
-#include "errors/tf_processar_contabilizacao_inconsistencia.h"
 #include "forms/form_test_support.h"
 #include "host/host_fixture.h"
 #include "platform/oracle_sqlite/oracle_sqlite.h"

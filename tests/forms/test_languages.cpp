@@ -1,10 +1,10 @@
 // The live language switch: setting the data module's language retranslates every caption and hint of
 // the open windows (and of windows opened later), message boxes and Qt's own dialogs; and back.
 #include "data/data_module.h"
+#include "detail/tf_relatorio_exportar.h"
 #include "forms/message_box.h"
 #include "forms/tf_preview.h"
 #include "forms/tf_print_form5.h"
-#include "forms/tf_relatorio_exportar.h"
 #include "gui_test_support.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "forms/num_edit.h"
+#include "detail/num_edit.h"
 #include "gui_test_support.h"
 
 #include <QLineEdit>

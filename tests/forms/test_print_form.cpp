@@ -1,10 +1,10 @@
 // The report base's click guard and the Enter key of the report base and the single-record base, driven
 // through real widgets.
+#include "detail/tf_relatorio_exportar.h"
 #include "form_test_support.h"
 #include "forms/tf_global_form5.h"
 #include "forms/tf_preview.h"
 #include "forms/tf_print_form5.h"
-#include "forms/tf_relatorio_exportar.h"
 #include "gui_test_support.h"
 #include "platform/report/report_engine.h"
 #include "platform/sql/query.h"

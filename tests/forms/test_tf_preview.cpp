@@ -1,6 +1,6 @@
+#include "detail/num_edit.h"
+#include "detail/report_viewer.h"
 #include "errors/error_guard.h"
-#include "forms/num_edit.h"
-#include "forms/report_viewer.h"
 #include "forms/tf_preview.h"
 #include "gui_test_support.h"
 #include "sample_report.h"

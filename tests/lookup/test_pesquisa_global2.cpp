@@ -1,6 +1,6 @@
 // The older members of the lookup family: what TF_PesquisaGlobal2 does differently from
 // TF_PesquisaGlobal5, and TF_PesquisaGlobal with its WordSearch parameter and alternating title sort.
-#include "lookup/query_grid_model.h"
+#include "detail/query_grid_model.h"
 #include "lookup/tf_pesquisa_global2.h"
 #include "lookup_driver.h"
 #include "lookup_fixture.h"

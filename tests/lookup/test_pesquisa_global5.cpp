@@ -1,6 +1,6 @@
 // The single-selection lookup driven through its real window: keys, clicks, the search line on the
 // engine, and what Open returns.
-#include "lookup/query_grid_model.h"
+#include "detail/query_grid_model.h"
 #include "lookup/tf_pesquisa_global2.h"
 #include "lookup/tf_pesquisa_global5.h"
 #include "lookup/tf_pesquisa_global5_report.h"

@@ -1,6 +1,6 @@
 // The two list-returning lookups driven through their windows: the parameter record, the active filter
 // and its message, the check-box column with its bulk buttons, the colours, and multi-row selection.
-#include "lookup/query_grid_model.h"
+#include "detail/query_grid_model.h"
 #include "lookup/tf_pesquisa_global5_report.h"
 #include "lookup/tf_pesquisa_multipla_selecao5.h"
 #include "lookup_driver.h"

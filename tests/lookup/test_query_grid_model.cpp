@@ -1,6 +1,6 @@
 // The chunked grid model over a forward-only statement, and the search line of the lookup statements.
+#include "detail/query_grid_model.h"
 #include "lookup/pesquisa_sql.h"
-#include "lookup/query_grid_model.h"
 #include "lookup_fixture.h"
 
 #include <QTableView>

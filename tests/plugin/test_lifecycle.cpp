@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "data/data_module.h"
+#include "detail/library.h"
 #include "errors/tf_erro.h"
 #include "forms/gui_test_support.h"
 #include "host/host_database.h"
 #include "lookup/pesquisas.h"
 #include "lookup/tf_pesquisa_global2.h"
 #include "lookup/tf_pesquisa_global5_report.h"
-#include "plugin/library.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "platform/report/band_renderer.h"
+#include "detail/band_renderer.h"
 
-#include "platform/report/display_format.h"
+#include "detail/display_format.h"
 #include "platform/report/print_context.h"
 
 #include <QFontMetricsF>

@@ -1,4 +1,4 @@
-#include "platform/report/layout_composition.h"
+#include "detail/layout_composition.h"
 
 #include "platform/report/layout_reader.h"
 

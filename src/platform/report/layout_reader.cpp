@@ -1,6 +1,6 @@
 #include "platform/report/layout_reader.h"
 
-#include "platform/report/layout_composition.h"
+#include "detail/layout_composition.h"
 
 #include <QFile>
 #include <QJsonArray>

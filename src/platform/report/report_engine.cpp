@@ -1,6 +1,6 @@
 #include "platform/report/report_engine.h"
 
-#include "platform/report/band_renderer.h"
+#include "detail/band_renderer.h"
 
 #include <QSet>
 #include <algorithm>

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "data/db_routines.h"
+#include "detail/modelo_parametros.h"
 #include "platform/sql/day_count.h"
-#include "reports/stock/modelo_parametros.h"
 #include "reports/stock/queries/registro_consultas.h"
 
 namespace est03::stock {

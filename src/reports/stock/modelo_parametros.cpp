@@ -1,11 +1,11 @@
-#include "reports/stock/modelo_parametros.h"
+#include "detail/modelo_parametros.h"
 
 #include <string>
 #include <vector>
 
 #include "data/db_routines.h"
+#include "detail/queries/construtor_consulta_estoque.h"
 #include "platform/sql/value.h"
-#include "reports/stock/queries/construtor_consulta_estoque.h"
 
 namespace est03::stock {
 

@@ -1,4 +1,4 @@
-#include "platform/report/display_format.h"
+#include "detail/display_format.h"
 #include "report_test_support.h"
 
 #include <gtest/gtest.h>

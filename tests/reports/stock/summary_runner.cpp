@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "reports/stock/modelo_parametros.h"
+#include "detail/modelo_parametros.h"
 
 namespace est03::stock::testing {
 

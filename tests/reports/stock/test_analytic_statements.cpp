@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "box_list_runner.h"
-#include "reports/stock/modelo_parametros.h"
-#include "reports/stock/queries/construtor_consulta_estoque.h"
-#include "reports/stock/queries/construtores_analiticos.h"
-#include "reports/stock/queries/consultas_quebras_extras.h"
+#include "detail/modelo_parametros.h"
+#include "detail/queries/construtor_consulta_estoque.h"
+#include "detail/queries/construtores_analiticos.h"
+#include "detail/queries/consultas_quebras_extras.h"
 #include "reports/stock/queries/registro_consultas.h"
 #include "stock_fixture.h"
 

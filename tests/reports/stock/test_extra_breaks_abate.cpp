@@ -6,7 +6,7 @@
 #include <set>
 
 #include "box_list_runner.h"
-#include "reports/stock/modelo_parametros.h"
+#include "detail/modelo_parametros.h"
 #include "reports/stock/queries/registro_consultas.h"
 #include "stock_fixture.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "detail/modelo_parametros.h"
 #include "platform/sql/value.h"
-#include "reports/stock/modelo_parametros.h"
 #include "stock_fixture.h"
 #include "summary_runner.h"
 

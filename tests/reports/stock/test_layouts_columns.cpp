@@ -2,10 +2,10 @@
 // return: a misspelt column would print blank without any error.
 #include <gtest/gtest.h>
 
+#include "detail/modelo_parametros.h"
 #include "platform/report/layout_reader.h"
 #include "reports/stock/layouts/layouts_estoque.h"
 #include "reports/stock/layouts/relatorio_estoque.h"
-#include "reports/stock/modelo_parametros.h"
 #include "reports/stock/queries/registro_consultas.h"
 #include "stock_fixture.h"
 #include "summary_runner.h"

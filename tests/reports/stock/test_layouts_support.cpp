@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 #include <stdexcept>
 
+#include "detail/modelo_parametros.h"
 #include "reports/stock/layouts/relatorio_estoque.h"
-#include "reports/stock/modelo_parametros.h"
 #include "reports/stock/queries/registro_consultas.h"
 #include "summary_runner.h"
 

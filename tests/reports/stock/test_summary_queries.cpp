@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "detail/modelo_parametros.h"
+#include "detail/queries/construtor_consulta_estoque.h"
 #include "platform/sql/value.h"
-#include "reports/stock/modelo_parametros.h"
-#include "reports/stock/queries/construtor_consulta_estoque.h"
 #include "stock_fixture.h"
 #include "summary_runner.h"
 

@@ -1,4 +1,4 @@
-#include "reports/stock/layouts/detalhe_estoque.h"
+#include "detail/layouts/detalhe_estoque.h"
 
 #include <stdexcept>
 

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
+#include "detail/layouts/detalhe_estoque.h"
 #include "platform/report/output_devices.h"
-#include "reports/stock/layouts/detalhe_estoque.h"
 #include "reports/stock/queries/registro_consultas.h"
 
 namespace est03::stock {

@@ -1,10 +1,10 @@
-#include "reports/stock/queries/construtor_camara_endereco.h"
+#include "detail/queries/construtor_camara_endereco.h"
 
 #include <string>
 #include <vector>
 
+#include "detail/queries/construtor_consulta_estoque.h"
 #include "platform/sql/value.h"
-#include "reports/stock/queries/construtor_consulta_estoque.h"
 
 namespace est03::stock {
 

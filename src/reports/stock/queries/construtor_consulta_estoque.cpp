@@ -1,4 +1,4 @@
-#include "reports/stock/queries/construtor_consulta_estoque.h"
+#include "detail/queries/construtor_consulta_estoque.h"
 
 #include <QFile>
 #include <QString>

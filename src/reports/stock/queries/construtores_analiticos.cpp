@@ -1,9 +1,9 @@
-#include "reports/stock/queries/construtores_analiticos.h"
+#include "detail/queries/construtores_analiticos.h"
 
 #include <stdexcept>
 
+#include "detail/queries/construtor_consulta_estoque.h"
 #include "platform/sql/value.h"
-#include "reports/stock/queries/construtor_consulta_estoque.h"
 
 namespace est03::stock {
 

@@ -1,7 +1,7 @@
-#include "reports/stock/queries/consultas_quebras_extras.h"
+#include "detail/queries/consultas_quebras_extras.h"
 
-#include "reports/stock/queries/construtor_camara_endereco.h"
-#include "reports/stock/queries/construtor_consulta_estoque.h"
+#include "detail/queries/construtor_camara_endereco.h"
+#include "detail/queries/construtor_consulta_estoque.h"
 
 namespace est03::stock {
 

@@ -1,6 +1,6 @@
 #include "reports/stock/queries/consultas_resumo.h"
 
-#include "reports/stock/queries/construtor_consulta_estoque.h"
+#include "detail/queries/construtor_consulta_estoque.h"
 
 namespace est03::stock {
 

@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "reports/stock/queries/construtor_consulta_estoque.h"
-#include "reports/stock/queries/construtores_analiticos.h"
-#include "reports/stock/queries/consultas_quebras_extras.h"
+#include "detail/queries/construtor_consulta_estoque.h"
+#include "detail/queries/construtores_analiticos.h"
+#include "detail/queries/consultas_quebras_extras.h"
 
 namespace est03::stock {
 

@@ -1,4 +1,4 @@
-#include "reports/stock/screen/campo_data.h"
+#include "detail/campo_data.h"
 
 #include <QAction>
 #include <QCalendarWidget>

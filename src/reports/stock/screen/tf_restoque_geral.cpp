@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "data/db_routines.h"
+#include "detail/campo_data.h"
 #include "errors/error_guard.h"
 #include "forms/message_box.h"
 #include "lookup/pesquisas.h"
@@ -30,7 +31,6 @@
 #include "reports/stock/layouts/relatorio_estoque.h"
 #include "reports/stock/lookup_statements.h"
 #include "reports/stock/queries/registro_consultas.h"
-#include "reports/stock/screen/campo_data.h"
 #include "reports/stock/screen/saidas_janela.h"
 
 namespace est03::stock {

@@ -20,9 +20,9 @@
 #include "../../../forms/form_test_support.h"
 #include "../stock_fixture.h"
 #include "../test_run_support.h"
-#include "forms/tf_relatorio_exportar.h"
+#include "detail/campo_data.h"
+#include "detail/tf_relatorio_exportar.h"
 #include "lookup/pesquisas.h"
-#include "lookup/query_grid_model.h"
 #include "lookup/tf_pesquisa_global5.h"
 #include "lookup/tf_pesquisa_global5_report.h"
 #include "lookup/tf_pesquisa_multipla_selecao5.h"
@@ -30,7 +30,6 @@
 #include "reports/stock/descricoes_filtro.h"
 #include "reports/stock/layouts/relatorio_estoque.h"
 #include "reports/stock/queries/registro_consultas.h"
-#include "reports/stock/screen/campo_data.h"
 #include "reports/stock/screen/tf_restoque_geral.h"
 
 namespace est03::stock {
