@@ -58,8 +58,8 @@ std::string literal(std::string_view text) {
 std::string timestampText(double dayCount) {
     const base::CivilDateTime t = base::civilFromDayCount(dayCount);
     char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
-                  t.second);
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
+                  t.minute, t.second);
     return buffer;
 }
 
@@ -68,7 +68,8 @@ void keepClockInStep(PGconn* conn, detail::Session& session) {
     const std::optional<double> pinned = base::pinnedClock();
     if (session.clockSent && *session.clockSent == pinned)
         return;
-    exec(conn, "SELECT set_config('est03.clock', " + literal(pinned ? timestampText(*pinned) : "") + ", false)");
+    exec(conn,
+         "SELECT set_config('est03.clock', " + literal(pinned ? timestampText(*pinned) : "") + ", false)");
     session.clockSent = pinned;
 }
 
@@ -135,12 +136,14 @@ void declarePrivateTable(PGconn* conn, std::string_view schema, std::string_view
     const std::string columns = detail::serverTypes(columnsDdl);
     const std::string upperSchema = base::upperAscii(schema);
     const std::string upperTable = base::upperAscii(table);
-    exec(conn, "INSERT INTO est03_oracle.private_table (schema_name, table_name, columns_ddl) VALUES (" +
-                   literal(upperSchema) + ", " + literal(upperTable) + ", " + literal(columns) +
-                   ") ON CONFLICT (schema_name, table_name) DO UPDATE SET columns_ddl = EXCLUDED.columns_ddl");
+    exec(conn,
+         "INSERT INTO est03_oracle.private_table (schema_name, table_name, columns_ddl) VALUES (" +
+             literal(upperSchema) + ", " + literal(upperTable) + ", " + literal(columns) +
+             ") ON CONFLICT (schema_name, table_name) DO UPDATE SET columns_ddl = EXCLUDED.columns_ddl");
     // This session's copy follows the new definition; other sessions get it when they install.
     const std::string name = privateTableName(schema, table);
-    exec(conn, "DROP TABLE IF EXISTS " + name + "; CREATE TEMPORARY TABLE " + name.substr(8) + " (" + columns + ")");
+    exec(conn, "DROP TABLE IF EXISTS " + name + "; CREATE TEMPORARY TABLE " + name.substr(8) + " (" +
+                   columns + ")");
     sessionOf(conn).privateTables[upperSchema + "." + upperTable] = name;
     ++generationCounter;
 }
