@@ -116,8 +116,12 @@ void install(PGconn* conn, const std::vector<std::string>& schemas) {
     std::string path = "est03_oracle, oracle, pg_catalog";
     for (const std::string& schema : session.schemas)
         path += ", " + base::lowerAscii(schema);
-    exec(conn, "SET search_path = " + path + ", public");
+    // D and G of TO_CHAR follow the session's NLS_NUMERIC_CHARACTERS, never the server's locale.
+    exec(conn, "SET search_path = " + path + ", public; SET lc_numeric = 'C'");
     readPrivateTables(conn, session, true);
+    // What this process remembers of the session is read again: routines may have changed since.
+    session.routinesRead = false;
+    session.translations.clear();
     session.clockSent.reset();
     keepClockInStep(conn, session);
 }

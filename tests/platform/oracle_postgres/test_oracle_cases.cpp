@@ -238,6 +238,24 @@ TEST_P(OracleCases, DualUserAndSetOperators) {
     });
 }
 
+// The host's login sets the session's numeric characters and date format; other sessions keep Oracle's.
+TEST_P(OracleCases, SessionNumericCharactersAndDateFormat) {
+    EXPECT_THAT(engine().ask("SELECT ORA_SESSION_SET('NLS_NUMERIC_CHARACTERS', ',.') FROM DUAL"),
+                ::testing::Not(::testing::StartsWith("ERROR")));
+    check({
+        {"SELECT TO_CHAR(1234.5, '9G999D99') FROM DUAL", "' 1.234,50'"},
+        {"SELECT TO_CHAR(1234.5, '9,999.99') FROM DUAL", "' 1,234.50'"},
+        {"SELECT TO_CHAR(1.5) FROM DUAL", "'1,5'"},
+        {"SELECT 'x' || 0.25 FROM DUAL", "'x,25'"},
+        {"SELECT TO_NUMBER('1500,5') FROM DUAL", "1500.5"},
+        {"SELECT TO_NUMBER('1.500,5', '9G999D9') FROM DUAL", "1500.5"},
+        {"SELECT ORA_SESSION_GET('nls_numeric_characters') FROM DUAL", "',.'"},
+    });
+    EXPECT_EQ(engine().otherSession()->ask("SELECT TO_CHAR(1.5) FROM DUAL"), "'1.5'");
+    engine().ask("SELECT ORA_SESSION_SET('NLS_DATE_FORMAT', 'yyyy-mm-dd') FROM DUAL");
+    EXPECT_EQ(engine().ask("SELECT TO_CHAR(TO_DATE('2024-02-29'), 'dd/mm/yyyy') FROM DUAL"), "'29/02/2024'");
+}
+
 TEST_P(OracleCases, UserIsPerSession) {
     engine().setUser("OPERADOR");
     EXPECT_EQ(engine().ask("SELECT USER FROM DUAL"), "'OPERADOR'");
