@@ -352,9 +352,10 @@ void rewriteNames(PGconn* conn, Session& session, Tokens& tokens) {
             i += 2;
             continue;
         }
-        // PACKAGE.MEMBER without schema, when one package of that name has the member.
+        // PACKAGE.MEMBER without schema, when one package of that name has the member (an alias and
+        // its column are never followed by an argument list).
         if (t.kind == TokenKind::Word && tokens[i + 2].kind == TokenKind::Word && i + 3 < n &&
-            tokens[i + 3].isOp("(") && first.rfind("PKG", 0) == 0) {
+            tokens[i + 3].isOp("(")) {
             if (const Routine* r = findRoutine(conn, session, first + "." + second, true)) {
                 emitRoutine(*r, i + 2);
                 continue;
@@ -382,6 +383,30 @@ void rewriteQuotedNames(Tokens& tokens) {
             t.text = base::lowerAscii(t.text);
 }
 
+// Oracle reads a subquery in FROM without an alias; PostgreSQL 15 wants one.
+void nameSubqueries(Tokens& tokens) {
+    int count = 0;
+    for (size_t i = 1; i + 1 < tokens.size(); ++i) {
+        if (!tokens[i].isOp("(") || !isAnyWord(tokens[i - 1], {"FROM", "JOIN"}) ||
+            !isAnyWord(tokens[i + 1], {"SELECT", "WITH"}))
+            continue;
+        const size_t close = matchingParen(tokens, i);
+        if (close >= tokens.size())
+            return;
+        const bool aliased =
+            close + 1 < tokens.size() &&
+            (tokens[close + 1].kind == TokenKind::Quoted ||
+             (tokens[close + 1].kind == TokenKind::Word &&
+              !isAnyWord(tokens[close + 1],
+                         {"WHERE", "GROUP",   "ORDER", "HAVING", "UNION",  "INTERSECT", "EXCEPT",  "MINUS",
+                          "JOIN",  "INNER",   "LEFT",  "RIGHT",  "FULL",   "CROSS",     "NATURAL", "ON",
+                          "USING", "CONNECT", "START", "FETCH",  "OFFSET", "WINDOW",    "FOR"})));
+        if (!aliased)
+            tokens.insert(tokens.begin() + static_cast<long>(close) + 1,
+                          word("est03_subquery_" + std::to_string(++count)));
+    }
+}
+
 std::string translatePlain(PGconn* conn, Session& session, Tokens tokens) {
     refuseOldOuterJoin(tokens);
     rewriteKeywords(tokens);
@@ -391,6 +416,7 @@ std::string translatePlain(PGconn* conn, Session& session, Tokens tokens) {
     rewriteNames(conn, session, tokens);
     rewriteQuotedNames(tokens);
     rewriteTypes(tokens);
+    nameSubqueries(tokens);
     return joinTokens(tokens);
 }
 

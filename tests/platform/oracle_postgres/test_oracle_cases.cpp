@@ -235,6 +235,9 @@ TEST_P(OracleCases, DualUserAndSetOperators) {
         {"SELECT 1 FROM DUAL MINUS SELECT 1 FROM DUAL", "no row"},
         {"SELECT 2 FROM DUAL UNION ALL SELECT 1 FROM DUAL ORDER BY 1", "1"},
         {"SELECT 1 \"A/B\" FROM DUAL", "1"},
+        {"SELECT * FROM (SELECT 2 FROM DUAL UNION ALL SELECT 1 FROM DUAL) ORDER BY 1", "1"},
+        {"SELECT COUNT(*) FROM (SELECT 1 FROM DUAL) JOIN (SELECT 1 FROM DUAL) ON 1 = 1", "1"},
+        {"SELECT X FROM (SELECT 5 X FROM DUAL) T WHERE T.X = 5", "5"},
     });
 }
 
@@ -351,6 +354,7 @@ TEST_P(OracleStatementCases, RoutineCalls) {
         {"SELECT KARVO.PKG_KARVO.GET_EMPRESA() FROM DUAL", "7"},
         {"select karvo.pkg_karvo.get_empresa + 1 from dual", "8"},
         {"SELECT KARVO.PKG_TEXTO.ROTULO(5, 'Bovinos') FROM DUAL", "'005 - Bovinos'"},
+        {"SELECT PKG_TEXTO.ROTULO(12, 'Aves') FROM DUAL", "'012 - Aves'"},
         {"SELECT KARVO.DOBRO(PESO) FROM KARVO_MAT.CAIXA WHERE ID = 2", "11"},
         {"SELECT KARVO.NAO_EXISTE(1) FROM DUAL", "ERROR"},
     });

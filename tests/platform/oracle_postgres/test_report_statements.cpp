@@ -4,6 +4,7 @@
 #include "oracle_engines.h"
 
 #include "data/block_switch.h"
+#include "reports/stock/lookup_statements.h"
 
 #include <gmock/gmock.h>
 
@@ -59,6 +60,8 @@ protected:
         // The host's routines as the report calls them (their bodies are the host's; here only their
         // names, arguments and result types matter).
         run(R"SQL(
+            CREATE FUNCTION karvo.permissao_empresa(p_codigo_empresa numeric) RETURNS numeric LANGUAGE sql AS
+              $$ SELECT 1 $$;
             CREATE FUNCTION karvo.so_numero(p_texto text) RETURNS text LANGUAGE sql AS $$ SELECT p_texto $$;
             CREATE FUNCTION karvo.so_numero(p_texto numeric) RETURNS text LANGUAGE sql AS
               $$ SELECT CAST(p_texto AS text) $$;
@@ -176,7 +179,18 @@ TEST_F(ReportStatements, EveryQueryTemplateCompiles) {
     EXPECT_GT(templates, 40);
 }
 
-// What the data layer and the filter screen send besides the templates.
+// The statements of the filter screen's lookups, with the codes the screen puts into them (0 is "all").
+TEST_F(ReportStatements, LookupStatementsCompile) {
+    for (const std::string& sql :
+         {stock::instrucaoEmpresa(), stock::instrucaoLinha(), stock::instrucaoCamara(),
+          stock::instrucaoConservacao(), stock::instrucaoMixProduto(), stock::instrucaoEspecieMovimento(),
+          stock::instrucaoContrato(0), stock::instrucaoContrato(2), stock::instrucaoProduto(0, 0),
+          stock::instrucaoProduto(3, 1), stock::instrucaoAlmoxarifado(1), stock::instrucaoEndereco(1, 2),
+          stock::instrucaoLoteAbate(1)})
+        EXPECT_EQ(compile(sql), "") << sql;
+}
+
+// What the data layer sends besides the templates.
 TEST_F(ReportStatements, DataLayerStatementsCompile) {
     for (const char* sql : {
              "DELETE KARVO.CLAUSULA_IN WHERE CHAVE = :Chave",
