@@ -56,7 +56,8 @@ std::set<int> numbers(const std::string& text) {
 // The preview's side of the run: the pages as the engine hands them over, timed from the run's start.
 class TimedPages : public stock::SaidaRelatorio {
 public:
-    TimedPages(const QElapsedTimer& clock, bool early, bool full) : clock_(clock), early_(early), full_(full) {}
+    TimedPages(const QElapsedTimer& clock, bool early, bool full)
+        : clock_(clock), early_(early), full_(full) {}
     void emitir(const stock::RelatorioPronto& pronto) override {
         masterReady = seconds();
         stock::RelatorioEstoque relatorio = stock::relatorioDaExecucao(pronto);
@@ -102,7 +103,8 @@ int main(int argc, char** argv) {
         for (int i = 2; i < argc; ++i) {
             const std::string arg = argv[i];
             const auto eq = arg.find('=');
-            const std::string key = arg.substr(0, eq), value = eq == std::string::npos ? "" : arg.substr(eq + 1);
+            const std::string key = arg.substr(0, eq),
+                              value = eq == std::string::npos ? "" : arg.substr(eq + 1);
             if (key == "breaks")
                 breaks = numbers(value);
             else if (key == "types")
@@ -130,6 +132,10 @@ int main(int argc, char** argv) {
                     stock::TFiltroEstoque filtro;
                     filtro.Quebra = quebra;
                     filtro.TipoRelatorio = tipo;
+                    if (quebra == 11) { // the slaughter classification is for Tendal products alone
+                        filtro.Tendal = true;
+                        filtro.Desossa = filtro.Miudos = filtro.SubProduto = false;
+                    }
                     stock::TEstadoExecucao estado;
                     PrintedMessages ui;
                     QElapsedTimer clock;

@@ -8,6 +8,8 @@ namespace {
 // How often the window looks up: smooth enough for the bar and the Cancel button, rare enough not to
 // slow the run.
 constexpr int kLookMs = 50;
+// A run that told nothing for this long while an event loop runs is waiting for the user.
+constexpr int kSilenceMs = 250;
 } // namespace
 
 QString progressText(base::ProgressStage stage, int done, int total) {
@@ -29,6 +31,15 @@ RunProgressDialog::RunProgressDialog(QWidget* fallbackParent, int showAfterMs)
     : m_fallbackParent(fallbackParent), m_showAfterMs(showAfterMs) {
     m_running.start();
     m_sinceLook.start();
+    m_sinceTold.start();
+    m_silence.setInterval(kSilenceMs / 2);
+    QObject::connect(&m_silence, &QTimer::timeout, [this] {
+        if (m_dialog && m_sinceTold.elapsed() >= kSilenceMs) {
+            delete m_dialog.data(); // comes back, over whatever window is active then, if the run goes on
+            m_running.restart();
+        }
+    });
+    m_silence.start();
 }
 
 RunProgressDialog::~RunProgressDialog() {
@@ -56,6 +67,7 @@ void RunProgressDialog::show() {
 void RunProgressDialog::progress(base::ProgressStage stage, int done, int total) {
     if (m_paused)
         return;
+    m_sinceTold.restart();
     if (m_dialog && m_dialog->wasCanceled())
         throw base::RunCancelled();
     if (m_sinceLook.elapsed() < kLookMs)

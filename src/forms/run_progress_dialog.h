@@ -1,6 +1,8 @@
 // The progress window of a long run started from a screen: the queries, then the pages or rows, with a
 // Cancel button. It appears only when the run lasts (quick runs show nothing), modal over the window
-// that is active then, and steps aside while another watcher (the preview) shows the progress itself.
+// that is active then, and steps aside while another watcher (the preview) shows the progress itself or
+// while the run waits for the user (a message, the print or export dialog: the run then tells nothing,
+// and the event loop of that dialog sees the silence).
 //
 //     RunProgressDialog progress(this);
 //     base::ProgressScope scope(&progress);
@@ -12,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QTimer>
 
 namespace est03::forms {
 
@@ -36,6 +39,8 @@ private:
     int m_showAfterMs;
     QElapsedTimer m_running;
     QElapsedTimer m_sinceLook;
+    QElapsedTimer m_sinceTold;
+    QTimer m_silence;
     QPointer<QProgressDialog> m_dialog;
     bool m_paused = false;
 };

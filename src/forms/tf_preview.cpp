@@ -448,6 +448,8 @@ void TF_Preview::generateStream() {
     } watcher(*this);
     int firstChanged = 0;
     m_pollFirstChanged = &firstChanged;
+    // The window paints itself before the first page is laid out (which may take a moment).
+    pollDuringGeneration();
     report::RenderSummary summary;
     try {
         base::ProgressScope scope(&watcher);
