@@ -779,6 +779,7 @@ TEST(TelaEstoque, CancelledFileOutputsLeaveTheEarlierFile) {
         {"csv", base::ProgressStage::Rows,
          [](const QString& f) { return std::make_unique<SaidaPlanilha>(f, FormatoPlanilha::Csv); }},
     };
+    const WithGuiApp app; // the PDF's fonts
     StockFixture fx;
     variasPaginas(fx, 60);
     for (const Caso& caso : casos) {
