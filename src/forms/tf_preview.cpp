@@ -461,8 +461,8 @@ void TF_Preview::generateStream() {
             else
                 pages.push_back(std::move(page));
             firstChanged = std::min(firstChanged, index);
-            if (pages.size() == 1 && index == 0 && m_viewer->pageCount() == 0) {
-                pollDuringGeneration(); // the first page shows at once
+            if (m_thumbnails->rowCount() == 0) {
+                pollDuringGeneration(); // the first page shows at once, however long the next takes
                 watcher.sinceLook.restart();
             }
         });

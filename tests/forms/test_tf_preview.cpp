@@ -454,8 +454,10 @@ struct SlowStream {
         const int n = int(made.pages.size());
         const int early = maxPages ? maxPages : n;
         for (int i = 0; i < early; ++i) {
+            // The first page comes at once; each next one after a pause.
+            if (i > 0)
+                QThread::msleep(std::uint32_t(pauseMs));
             sink(est03::report::Page(made.pages[std::size_t(i % n)]), i, -1);
-            QThread::msleep(std::uint32_t(pauseMs));
             reportProgress(ProgressStage::CountPages, i + 1);
             if (afterEarlyPage)
                 afterEarlyPage(i);
