@@ -1,5 +1,7 @@
 #include "errors/error_guard.h"
 
+#include "platform/base/run_progress.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QString>
@@ -53,6 +55,8 @@ void guarded(const std::function<void()>& action) noexcept {
     try {
         action();
     } catch (const SilentAbort&) {
+    } catch (const base::RunCancelled&) {
+        // The user stopped a long run: nothing to tell.
     } catch (const std::exception& error) {
         handleError(error);
     } catch (...) {

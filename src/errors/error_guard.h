@@ -22,8 +22,9 @@ using ErrorHandler = std::function<void(const std::exception& error)>;
 // shows the error's text).
 void setErrorHandler(ErrorHandler handler);
 
-// Runs `action`; an exception escaping it is handed to the application-wide handler, a SilentAbort is
-// swallowed. Never throws, whatever the action or the handler do.
+// Runs `action`; an exception escaping it is handed to the application-wide handler, a SilentAbort (or a
+// run the user cancelled, base::RunCancelled) is swallowed. Never throws, whatever the action or the handler
+// do.
 void guarded(const std::function<void()>& action) noexcept;
 
 // Hands an error caught elsewhere to the application-wide handler (never throws).

@@ -14,6 +14,25 @@ void PageThumbnailModel::setReport(std::shared_ptr<const report::RenderedReport>
     endResetModel();
 }
 
+void PageThumbnailModel::pagesChanged(int firstChanged) {
+    const int before = int(m_cache.size());
+    const int now = m_report ? int(m_report->pages.size()) : 0;
+    const int lastKept = std::min(before, now) - 1;
+    for (int i = std::max(0, firstChanged); i <= lastKept; ++i)
+        m_cache[std::size_t(i)] = QPixmap();
+    if (firstChanged <= lastKept)
+        emit dataChanged(index(std::max(0, firstChanged)), index(lastKept));
+    if (now > before) {
+        beginInsertRows({}, before, now - 1);
+        m_cache.resize(std::size_t(now));
+        endInsertRows();
+    } else if (now < before) {
+        beginRemoveRows({}, now, before - 1);
+        m_cache.resize(std::size_t(now));
+        endRemoveRows();
+    }
+}
+
 void PageThumbnailModel::setThumbnailWidth(int pixels) {
     beginResetModel();
     m_width = std::max(16, pixels);
@@ -22,7 +41,8 @@ void PageThumbnailModel::setThumbnailWidth(int pixels) {
 }
 
 int PageThumbnailModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() || !m_report ? 0 : int(m_report->pages.size());
+    // The pages announced so far: a report being made grows before the model is told.
+    return parent.isValid() ? 0 : int(m_cache.size());
 }
 
 QVariant PageThumbnailModel::data(const QModelIndex& index, int role) const {

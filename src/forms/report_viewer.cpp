@@ -35,6 +35,7 @@ void ReportViewer::setReport(std::shared_ptr<const report::RenderedReport> repor
     m_report = std::move(report);
     m_pageIndex = 0;
     m_paintFailed = false;
+    m_complete = true;
     clearHighlight();
     updateScrollBars();
     verticalScrollBar()->setValue(0);
@@ -126,9 +127,28 @@ void ReportViewer::setStatus(const QString& status) {
     emit statusChanged();
 }
 
+void ReportViewer::pagesChanged(bool complete) {
+    m_complete = complete;
+    m_paintFailed = false;
+    const int count = pageCount();
+    const bool moved = count > 0 && m_pageIndex >= count;
+    if (moved)
+        m_pageIndex = count - 1;
+    updateScrollBars();
+    viewport()->update();
+    showPageStatus();
+    if (moved || count == 1)
+        emit pageChanged();
+}
+
 void ReportViewer::showPageStatus() {
     const int count = pageCount();
-    setStatus(count == 0 ? QString() : QStringLiteral("Página %1 de %2").arg(absolutePageNo()).arg(count));
+    if (count == 0)
+        setStatus(QString());
+    else if (m_complete)
+        setStatus(QStringLiteral("Página %1 de %2").arg(absolutePageNo()).arg(count));
+    else // the pages made so far; more follow
+        setStatus(QStringLiteral("Página %1 de %2 ...").arg(absolutePageNo()).arg(count));
 }
 
 void ReportViewer::setHighlight(int pageIndex, const QRectF& areaMm) {

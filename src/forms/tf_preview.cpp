@@ -7,12 +7,14 @@
 #include "detail/report_viewer.h"
 #include "errors/error_guard.h"
 #include "forms/report_printing.h"
+#include "platform/base/run_progress.h"
 #include "platform/sql/value.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,6 +26,7 @@
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSplitter>
@@ -62,6 +65,9 @@ const ZoomItem kZoomItems[] = {
     {"100%", ZoomKind::Percent, 100},
     {"150%", ZoomKind::Percent, 150},
 };
+
+// How often the window looks up from a page stream: often enough to page, scroll and cancel smoothly.
+constexpr int kPollMs = 40;
 
 // Generation and printing keep the window busy; the cursor says so until they end, errors included.
 class BusyCursor {
@@ -154,11 +160,20 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent) {
     bold.setBold(true);
     m_status->setFont(bold);
     m_status->setContentsMargins(6, 2, 6, 2);
-    layout->addWidget(m_status);
+    m_cancelButton = new QPushButton(QStringLiteral("Cancelar"), this);
+    m_cancelButton->setObjectName(QStringLiteral("B_CancelarGeracao"));
+    m_cancelButton->setFocusPolicy(Qt::NoFocus);
+    m_cancelButton->hide();
+    auto* statusRow = new QHBoxLayout;
+    statusRow->setContentsMargins(0, 0, 4, 0);
+    statusRow->addWidget(m_status, 1);
+    statusRow->addWidget(m_cancelButton);
+    layout->addLayout(statusRow);
 
     buildMenu();
 
     connect(m_exitButton, &QToolButton::clicked, this, guard(&TF_Preview::closeWindow));
+    connect(m_cancelButton, &QPushButton::clicked, this, guard(&TF_Preview::cancelGeneration));
     connect(m_printButton, &QToolButton::clicked, this, guard(&TF_Preview::printWithDialog));
     connect(m_firstPageButton, &QToolButton::clicked, this, guard(&TF_Preview::showFirstPage));
     connect(m_priorPageButton, &QToolButton::clicked, this, guard(&TF_Preview::showPriorPage));
@@ -318,8 +333,32 @@ int TF_Preview::Execute(ReportGenerator report) {
     return exec();
 }
 
+int TF_Preview::Execute(PageStream pages) {
+    attachReport(std::move(pages));
+    setWindowState(windowState() | Qt::WindowMaximized);
+    return exec();
+}
+
 void TF_Preview::attachReport(ReportGenerator report) {
     m_generator = std::move(report);
+    m_pageStream = nullptr;
+}
+
+void TF_Preview::attachReport(PageStream pages) {
+    m_pageStream = std::move(pages);
+    m_generator = nullptr;
+}
+
+void TF_Preview::done(int result) {
+    if (m_generating)
+        m_cancelRequested = true; // the stream stops at its next look-up
+    QDialog::done(result);
+}
+
+void TF_Preview::cancelGeneration() {
+    if (m_generating)
+        m_cancelRequested = true;
+    close();
 }
 
 void TF_Preview::showEvent(QShowEvent* event) {
@@ -348,6 +387,12 @@ void TF_Preview::generateOnFirstFocus() {
 }
 
 void TF_Preview::generate() {
+    if (m_generating)
+        return; // the page field took the focus again while pages are being made
+    if (m_pageStream) {
+        generateStream();
+        return;
+    }
     BusyCursor busy;
     m_viewer->setStatus(QStringLiteral("Gerando as páginas ..."));
     std::shared_ptr<const report::RenderedReport> rendered;
@@ -364,6 +409,98 @@ void TF_Preview::generate() {
     fillOutline();
     m_viewer->setReport(rendered);
     m_executed = true;
+}
+
+void TF_Preview::setGenerating(bool on) {
+    m_generating = on;
+    m_printButton->setEnabled(!on);
+    m_printAction->setEnabled(!on);
+    m_cancelButton->setVisible(on);
+}
+
+void TF_Preview::generateStream() {
+    // The window owns the growing report; the viewer, the thumbnails and the search read what exists.
+    auto growing = std::make_shared<report::RenderedReport>();
+    m_report = growing;
+    m_lastMatch.reset();
+    m_outline->clear();
+    m_thumbnails->setReport(growing);
+    m_viewer->setReport(growing);
+    m_viewer->pagesChanged(false);
+    m_viewer->setStatus(QStringLiteral("Gerando as páginas ..."));
+    m_cancelRequested = false;
+    setGenerating(true);
+
+    // The stream tells the window after each row and page; the window looks up every kPollMs and at
+    // the first page, which shows at once.
+    struct Watcher : base::RunProgress {
+        TF_Preview& preview;
+        QElapsedTimer sinceLook;
+        explicit Watcher(TF_Preview& p) : preview(p) { sinceLook.start(); }
+        void progress(base::ProgressStage, int, int) override {
+            if (sinceLook.elapsed() >= kPollMs) {
+                preview.pollDuringGeneration();
+                sinceLook.restart();
+            }
+            if (preview.m_cancelRequested)
+                throw base::RunCancelled();
+        }
+    } watcher(*this);
+    int firstChanged = 0;
+    m_pollFirstChanged = &firstChanged;
+    // The window paints itself before the first page is laid out (which may take a moment).
+    pollDuringGeneration();
+    report::RenderSummary summary;
+    try {
+        base::ProgressScope scope(&watcher);
+        summary = m_pageStream([&](report::Page&& page, int index, int) {
+            auto& pages = growing->pages;
+            const std::size_t at = std::size_t(index);
+            if (at < pages.size())
+                pages[at] = std::move(page);
+            else
+                pages.push_back(std::move(page));
+            firstChanged = std::min(firstChanged, index);
+            if (m_thumbnails->rowCount() == 0) {
+                pollDuringGeneration(); // the first page shows at once, however long the next takes
+                watcher.sinceLook.restart();
+            }
+        });
+    } catch (const base::RunCancelled&) {
+        m_pollFirstChanged = nullptr;
+        setGenerating(false);
+        m_viewer->setStatus(QStringLiteral("..."));
+        close(); // nothing more to see; the caller's run ends without a message
+        return;
+    } catch (...) {
+        m_pollFirstChanged = nullptr;
+        setGenerating(false);
+        m_viewer->setStatus(QStringLiteral("...")); // nothing is being generated any more
+        throw;
+    }
+    m_pollFirstChanged = nullptr;
+    // The final pass may make fewer pages than the early one did (a group kept together moved).
+    growing->pages.resize(std::size_t(summary.pageCount));
+    growing->outline = std::move(summary.outline);
+    showPagesMade(firstChanged, true);
+    fillOutline();
+    setGenerating(false);
+    m_executed = true;
+}
+
+void TF_Preview::showPagesMade(int& firstChanged, bool complete) {
+    const int made = int(m_report->pages.size());
+    if (firstChanged < made || made != m_thumbnails->rowCount() || complete) {
+        m_thumbnails->pagesChanged(firstChanged);
+        m_viewer->pagesChanged(complete);
+    }
+    firstChanged = made;
+}
+
+void TF_Preview::pollDuringGeneration() {
+    if (m_pollFirstChanged)
+        showPagesMade(*m_pollFirstChanged, false);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 void TF_Preview::fillOutline() {
@@ -501,8 +638,12 @@ void TF_Preview::showLastPage() {
 }
 
 void TF_Preview::printWithDialog() {
+    if (m_generating)
+        return; // the printer gets the whole report: the button comes back when the last page exists
     if (!m_executed)
         generate();
+    if (!m_executed)
+        return; // cancelled
     if (!m_report || m_report->pages.empty())
         return;
     QPrinter printer(QPrinter::HighResolution);

@@ -4,6 +4,7 @@
 
 #include "forms/report_search.h"
 #include "platform/report/page.h"
+#include "platform/report/report_engine.h"
 
 #include <QDialog>
 #include <functional>
@@ -17,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QMenu;
+class QPushButton;
 class QTabWidget;
 class QToolButton;
 class QTreeWidget;
@@ -34,14 +36,20 @@ class TF_Preview : public QDialog {
 public:
     // Makes all pages of the report for the screen; errors it throws reach the application's handler.
     using ReportGenerator = std::function<report::RenderedReport()>;
+    // Makes the pages of the report, handing each to the sink as soon as it is laid out (early pages
+    // first, see ReportEngine::renderEarlyPages), and returns the outline. The window shows the first
+    // page at once and stays usable while the rest is made; closing it (or Cancel) stops the making.
+    using PageStream = std::function<report::RenderSummary(const report::ReportEngine::PageSink& sink)>;
 
     explicit TF_Preview(QWidget* parent = nullptr);
     ~TF_Preview() override;
 
     // Attaches the report and shows the window maximised and modal; returns when it closes.
     int Execute(ReportGenerator report);
+    int Execute(PageStream pages);
     // Attaches the report without showing the window (Execute's first step).
     void attachReport(ReportGenerator report);
+    void attachReport(PageStream pages);
 
     // Whether the print dialog offers printing to a file; the caller decides before printing.
     void setPrintToFile(bool allowed) { m_printToFile = allowed; }
@@ -49,6 +57,10 @@ public:
 
     // The report has been generated into the viewer for this display.
     bool executed() const { return m_executed; }
+    // Pages are being made (a page stream): what exists can be seen; printing waits for the end.
+    bool generating() const { return m_generating; }
+    // Stops the making of pages and closes the window.
+    void cancelGeneration();
     const report::RenderedReport* renderedReport() const { return m_report.get(); }
 
     // What the controls do; each runs through the error guard from its connection.
@@ -78,6 +90,8 @@ public:
     void goToOutlineEntry(QTreeWidgetItem* item);
     void goToThumbnail(const QModelIndex& index);
 
+    void done(int result) override; // closing while pages are being made stops the making
+
 protected:
     void showEvent(QShowEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -87,14 +101,25 @@ private:
     void buildToolBar(QWidget* bar);
     void buildMenu();
     void generate();
+    void generateStream();
+    // Shows what the page stream has made since the last look; `firstChanged`: the first page handed
+    // over again or new since then.
+    void showPagesMade(int& firstChanged, bool complete);
+    // Called between the stream's rows and pages: looks up now and then (events, Cancel).
+    void pollDuringGeneration();
+    void setGenerating(bool on);
     void fillOutline();
     void showMatch(const TextMatch& match);
     // The handler wrapped in the error guard, ready to be connected to a signal.
     std::function<void()> guard(void (TF_Preview::*handler)());
 
     ReportGenerator m_generator;
+    PageStream m_pageStream;
     std::shared_ptr<const report::RenderedReport> m_report;
     bool m_executed = false;
+    bool m_generating = false;
+    bool m_cancelRequested = false;
+    int* m_pollFirstChanged = nullptr; // the stream's first page not yet shown, while it runs
     bool m_printToFile = false;
     std::optional<TextMatch> m_lastMatch;
     QString m_lastNeedle;
@@ -111,6 +136,7 @@ private:
     QToolButton* m_findNextButton = nullptr;
     ReportViewer* m_viewer = nullptr;
     QLabel* m_status = nullptr;
+    QPushButton* m_cancelButton = nullptr;
     QTabWidget* m_navigation = nullptr;
     QTreeWidget* m_outline = nullptr;
     QListView* m_thumbnailList = nullptr;

@@ -115,7 +115,8 @@ void TF_Print_Form5::B_SairClick() {
 
 void TF_Print_Form5::Preview(QObject*, report::ReportEngine& report) {
     TF_Preview preview; // a window of its own, released on every way out
-    preview.Execute([&report] { return report.renderAll(); });
+    preview.Execute(
+        [&report](const report::ReportEngine::PageSink& sink) { return report.renderEarlyPages(sink); });
 }
 
 void TF_Print_Form5::exportar_excel(sql::Query& Q_Registro, const QString& caminho, int NumeroTotalColunas) {

@@ -1,6 +1,7 @@
 #include "detail/workbook_exports.h"
 
 #include "detail/export_file.h"
+#include "platform/base/run_progress.h"
 #include "platform/files/file_error.h"
 #include "platform/report/output_devices.h"
 #include "platform/sql/day_count.h"
@@ -223,6 +224,7 @@ int gravarPlanilhaPorTexto(sql::Query& query, const QString& caminho, int coluna
 
         lxw_row_t r = 1;
         for (; !query.eof(); query.next(), ++r) {
+            base::reportProgress(base::ProgressStage::Rows, int(r)); // a Cancel leaves no file
             if (r == 1) {
                 for (int c = 0; c < n; ++c) {
                     const std::string nome = query.fieldName(c);

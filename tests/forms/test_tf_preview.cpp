@@ -3,6 +3,7 @@
 #include "errors/error_guard.h"
 #include "forms/tf_preview.h"
 #include "gui_test_support.h"
+#include "platform/base/run_progress.h"
 #include "sample_report.h"
 
 #include <QAction>
@@ -13,8 +14,10 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPrintDialog>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -431,3 +434,178 @@ TEST(PreviewPrinting, CtrlPOpensThePrintDialogWithTheCallersChoiceOfPrintingToAF
 }
 
 } // namespace
+
+// A report made page by page, as the engine hands it over to the preview: the early pages (count not
+// known), then every page again with the count. The stream pauses between pages as a long report does,
+// so that the window gets to look up.
+namespace stream_support {
+
+using est03::base::ProgressStage;
+using est03::base::reportProgress;
+
+struct SlowStream {
+    est03::report::RenderedReport made;
+    int pauseMs = 45;
+    // Called after each early page has been handed over and the window has looked up.
+    std::function<void(int index)> afterEarlyPage;
+    int maxPages = 0; // 0: `made`'s pages; otherwise that many early pages before anything is final
+
+    est03::report::RenderSummary operator()(const est03::report::ReportEngine::PageSink& sink) {
+        const int n = int(made.pages.size());
+        const int early = maxPages ? maxPages : n;
+        for (int i = 0; i < early; ++i) {
+            // The first page comes at once; each next one after a pause.
+            if (i > 0)
+                QThread::msleep(std::uint32_t(pauseMs));
+            sink(est03::report::Page(made.pages[std::size_t(i % n)]), i, -1);
+            reportProgress(ProgressStage::CountPages, i + 1);
+            if (afterEarlyPage)
+                afterEarlyPage(i);
+        }
+        for (int i = 0; i < n; ++i) {
+            sink(est03::report::Page(made.pages[std::size_t(i)]), i, n);
+            reportProgress(ProgressStage::Pages, i + 1, n);
+        }
+        return {n, {}};
+    }
+};
+
+QStringList pageTexts(const est03::report::RenderedReport& report) {
+    QStringList out;
+    for (const est03::report::Page& page : report.pages) {
+        out << QStringLiteral("--");
+        for (const est03::report::Primitive& p : page.items)
+            if (p.kind == est03::report::Primitive::Kind::Text)
+                out << p.text;
+    }
+    return out;
+}
+
+struct StreamedPreview : ::testing::Test {
+    void SetUp() override {
+        guiApp();
+        est03::errors::setErrorHandler(
+            [this](const std::exception& e) { errorsSeen.emplace_back(e.what()); });
+    }
+    void TearDown() override { est03::errors::setErrorHandler({}); }
+    template <typename T = QWidget> T* child(TF_Preview& preview, const char* name) {
+        T* found = preview.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    std::vector<std::string> errorsSeen;
+};
+
+} // namespace stream_support
+
+using stream_support::SlowStream;
+using stream_support::StreamedPreview;
+
+// The first page shows while the rest is being made; printing waits for the whole report; at the end
+// the pages are exactly the report's and the status counts them all.
+TEST_F(StreamedPreview, ShowsTheFirstPageAtOnceAndEndsWithEveryPage) {
+    TF_Preview preview;
+    SlowStream stream{sampleReport(6, kNeedle, 3)};
+    auto* viewer = child<ReportViewer>(preview, "ppViewer1");
+    auto* status = child<QLabel>(preview, "L_Status");
+    auto* print = child<QToolButton>(preview, "B_Imprime");
+    auto* cancel = child<QPushButton>(preview, "B_CancelarGeracao");
+    struct Seen {
+        int pages, current;
+        QString status;
+        bool printEnabled, cancelVisible, generating;
+    };
+    std::vector<Seen> seen;
+    stream.afterEarlyPage = [&](int) {
+        seen.push_back({viewer->pageCount(), viewer->absolutePageNo(), status->text(), print->isEnabled(),
+                        cancel->isVisible(), preview.generating()});
+    };
+    preview.attachReport(std::function(stream));
+    ASSERT_TRUE(showActive(preview));
+    ASSERT_EQ(seen.size(), 6u);
+    EXPECT_EQ(seen[0].pages, 1);
+    EXPECT_EQ(seen[0].current, 1);
+    EXPECT_EQ(seen[0].status, QStringLiteral("Página 1 de 1 ..."));
+    EXPECT_FALSE(seen[0].printEnabled);
+    EXPECT_TRUE(seen[0].cancelVisible);
+    EXPECT_TRUE(seen[0].generating);
+    EXPECT_EQ(seen[3].pages, 4) << "the pages made so far can be seen";
+
+    EXPECT_TRUE(preview.executed());
+    EXPECT_FALSE(preview.generating());
+    EXPECT_EQ(viewer->pageCount(), 6);
+    EXPECT_EQ(status->text(), QStringLiteral("Página 1 de 6"));
+    EXPECT_TRUE(print->isEnabled());
+    EXPECT_FALSE(cancel->isVisible());
+    EXPECT_EQ(stream_support::pageTexts(*preview.renderedReport()), stream_support::pageTexts(stream.made));
+    EXPECT_EQ(preview.findChild<QListView*>("lvMiniaturas")->model()->rowCount(), 6);
+    EXPECT_TRUE(errorsSeen.empty());
+}
+
+// Cancel, Esc or closing the window while pages are being made stops the making without a message;
+// the next preview runs as usual.
+TEST_F(StreamedPreview, StoppingWhileMakingPagesClosesCleanlyAndTheNextPreviewWorks) {
+    const std::vector<std::pair<const char*, std::function<void(TF_Preview&)>>> ways = {
+        {"Cancel", [](TF_Preview& p) { p.findChild<QPushButton*>("B_CancelarGeracao")->click(); }},
+        {"Esc",
+         [](TF_Preview& p) { QTest::keyClick(p.focusWidget() ? p.focusWidget() : &p, Qt::Key_Escape); }},
+        {"close", [](TF_Preview& p) { p.close(); }},
+    };
+    for (const auto& [name, stop] : ways) {
+        SCOPED_TRACE(name);
+        bool cancelled = false;
+        int earlyPages = 0;
+        {
+            TF_Preview preview;
+            SlowStream stream{sampleReport(3), 5};
+            stream.maxPages = 5000; // far longer than the test waits
+            stream.afterEarlyPage = [&, stopper = stop](int index) {
+                earlyPages = index + 1;
+                if (index == 2)
+                    stopper(preview);
+            };
+            preview.attachReport([&](const est03::report::ReportEngine::PageSink& sink) {
+                try {
+                    return stream(sink);
+                } catch (const est03::base::RunCancelled&) {
+                    cancelled = true;
+                    throw;
+                }
+            });
+            // It closes while being shown: no waiting for it to become active.
+            preview.show();
+            QApplication::setActiveWindow(&preview);
+            QApplication::processEvents();
+            EXPECT_TRUE(cancelled);
+            EXPECT_LT(earlyPages, 100) << "the making stops at the next look-up";
+            EXPECT_FALSE(preview.isVisible());
+            EXPECT_FALSE(preview.generating());
+            EXPECT_FALSE(preview.executed());
+        }
+        EXPECT_TRUE(errorsSeen.empty()) << (errorsSeen.empty() ? "" : errorsSeen[0]);
+
+        TF_Preview next;
+        next.attachReport(std::function(SlowStream{sampleReport(2), 0}));
+        ASSERT_TRUE(showActive(next));
+        EXPECT_TRUE(next.executed());
+        EXPECT_EQ(next.renderedReport()->pages.size(), 2u);
+    }
+}
+
+// A report that fails midway shows the error as before; the window stays, with the pages made so far.
+TEST_F(StreamedPreview, AFailureMidwayReachesTheErrorHandler) {
+    TF_Preview preview;
+    SlowStream stream{sampleReport(4), 0};
+    stream.afterEarlyPage = [](int index) {
+        if (index == 1)
+            throw std::runtime_error("ORA-01652: não foi possível estender o segmento temporário");
+    };
+    preview.attachReport(std::function(stream));
+    ASSERT_TRUE(showActive(preview));
+    ASSERT_EQ(errorsSeen.size(), 1u);
+    EXPECT_EQ(errorsSeen[0], "ORA-01652: não foi possível estender o segmento temporário");
+    EXPECT_FALSE(preview.generating());
+    EXPECT_FALSE(preview.executed());
+    EXPECT_TRUE(preview.isVisible());
+    EXPECT_TRUE(preview.findChild<QToolButton*>("B_Imprime")->isEnabled());
+}

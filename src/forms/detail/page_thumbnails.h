@@ -18,6 +18,8 @@ public:
     explicit PageThumbnailModel(QObject* parent = nullptr);
 
     void setReport(std::shared_ptr<const report::RenderedReport> report);
+    // The report's pages from `firstChanged` on were replaced, added or dropped while it is being made.
+    void pagesChanged(int firstChanged);
     void setThumbnailWidth(int pixels);
     int thumbnailWidth() const { return m_width; }
 

@@ -19,6 +19,10 @@ public:
     explicit ReportViewer(QWidget* parent = nullptr);
 
     void setReport(std::shared_ptr<const report::RenderedReport> report);
+    // The report's pages grew or were replaced while it is being made (the current page stays where
+    // it is); `complete` once the last page exists. Until then the status says that more are coming.
+    void pagesChanged(bool complete);
+    bool complete() const { return m_complete; }
     const report::RenderedReport* report() const { return m_report.get(); }
     int pageCount() const;
     // 1-based; 0 while there are no pages.
@@ -83,6 +87,7 @@ private:
     int m_highlightPage = -1;
     QRectF m_highlightMm;
     bool m_paintFailed = false;
+    bool m_complete = true;
 };
 
 } // namespace est03::forms

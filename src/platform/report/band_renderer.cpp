@@ -12,6 +12,13 @@ namespace est03::report {
 
 namespace {
 
+// The page count a page prints: unknown (negative) while an early page is shown before the count.
+QString pageCountText(const RenderState& state) {
+    if (state.pageCount < 0)
+        return QStringLiteral("...");
+    return QString::number(std::max(state.pageCount, state.pageNumber));
+}
+
 constexpr double kMeasureDpi = 1200.0;
 
 // A device at print resolution, so that memo heights measure as they will print.
@@ -119,12 +126,12 @@ QString BandRenderer::printedText(const Element& e) const {
         case SystemValueKind::PageNumber:
             return QString::number(state_.pageNumber);
         case SystemValueKind::PageCount:
-            return QString::number(std::max(state_.pageCount, state_.pageNumber));
+            return pageCountText(state_);
         case SystemValueKind::PageNofM:
             // The words belong to the layout (and its language); the engine only counts.
             return (e.text.isEmpty() ? QStringLiteral("%1 / %2") : e.text)
                 .arg(state_.pageNumber)
-                .arg(std::max(state_.pageCount, state_.pageNumber));
+                .arg(pageCountText(state_));
         }
         break;
     default:

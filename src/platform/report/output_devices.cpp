@@ -77,11 +77,24 @@ private:
     QPainter painter_;
 };
 
+// A run that stops midway (an error, the user's Cancel) sends no half report to the printer. A file
+// needs nothing: it is not committed.
+void abortJob(QPrinter& printer) {
+    printer.abort();
+}
+void abortJob(QPaintDevice&) {}
+
 template <typename Device>
 RenderSummary streamTo(ReportEngine& engine, Device& device, const QString& what,
                        WriteError writeError = {}) {
     PageStream<Device> stream(device, what, std::move(writeError));
-    RenderSummary summary = engine.render([&](Page&& page, int, int) { stream.add(page); });
+    RenderSummary summary;
+    try {
+        summary = engine.render([&](Page&& page, int, int) { stream.add(page); });
+    } catch (...) {
+        abortJob(device);
+        throw;
+    }
     stream.finish();
     return summary;
 }

@@ -1,9 +1,11 @@
 #include "platform/report/report_engine.h"
 
 #include "detail/band_renderer.h"
+#include "platform/base/run_progress.h"
 
 #include <QSet>
 #include <algorithm>
+#include <utility>
 
 namespace est03::report {
 
@@ -24,10 +26,11 @@ class Paginator {
 public:
     struct Options {
         bool emitting = true;
-        int pageCount = 0;
+        int pageCount = 0; // -1: early pages of a counting pass, the count is not known yet
         const std::vector<std::vector<double>>* blockHeightsIn = nullptr;
         const ReportEngine::PageSink* sink = nullptr;
         QDateTime printDateTime;
+        bool finalPages = true; // the pages of this pass are the report's (not counted or early ones)
     };
 
     Paginator(ReportEngine& engine, Options options)
@@ -73,6 +76,12 @@ private:
     void openLevel(std::size_t level);
     void closeLevelsDownTo(std::size_t level);
     QString groupKey(std::size_t level);
+    void tellProgress() {
+        if (options_.finalPages)
+            base::reportProgress(base::ProgressStage::Pages, pageIndex_ + 1, std::max(options_.pageCount, 0));
+        else
+            base::reportProgress(base::ProgressStage::CountPages, pageIndex_ + 1);
+    }
     QString outlineText(std::size_t level);
 
     ReportEngine& engine_;
@@ -272,6 +281,7 @@ void Paginator::finishPage() {
     if (state_.emitting && options_.sink && *options_.sink)
         (*options_.sink)(std::move(page_), pageIndex_, options_.pageCount);
     page_ = Page{};
+    tellProgress();
 }
 
 QString Paginator::groupKey(std::size_t level) {
@@ -367,6 +377,7 @@ int Paginator::run() {
         takeSnapshot();
         any = true;
         master->next();
+        tellProgress();
     }
     useSnapshot_ = true;
     if (any)
@@ -396,6 +407,14 @@ void ReportEngine::setBeforePrint(const QString& bandName, BeforePrint handler) 
 }
 
 RenderSummary ReportEngine::render(const PageSink& sink) {
+    return render(sink, false);
+}
+
+RenderSummary ReportEngine::renderEarlyPages(const PageSink& sink) {
+    return render(sink, true);
+}
+
+RenderSummary ReportEngine::render(const PageSink& sink, bool earlyPages) {
     // Every pass shows the same moment; a report generated again later shows its own.
     const QDateTime printed = printDateTime_.isValid() ? printDateTime_ : QDateTime::currentDateTime();
     bool needCount = false;
@@ -408,18 +427,25 @@ RenderSummary ReportEngine::render(const PageSink& sink) {
     for (const GroupLevel& g : layout_.groups)
         needHeights = needHeights || g.keepTogether;
 
+    // Early pages come from the first pass: laid out as the report will be, except where a group kept
+    // together moves once its height is known; the final pass hands them over again.
+    bool early = earlyPages;
+    auto measuring = [&](const std::vector<std::vector<double>>* heightsIn) -> Paginator::Options {
+        const bool handsPages = std::exchange(early, false);
+        return {handsPages, handsPages ? -1 : 0, heightsIn, handsPages ? &sink : nullptr, printed, false};
+    };
     std::vector<std::vector<double>> heights;
     if (needHeights) {
-        Paginator measure(*this, {false, 0, nullptr, nullptr, printed});
+        Paginator measure(*this, measuring(nullptr));
         measure.run();
         heights = std::move(measure.blockHeights());
     }
     int pageCount = 0;
     if (needCount) {
-        Paginator count(*this, {false, 0, needHeights ? &heights : nullptr, nullptr, printed});
+        Paginator count(*this, measuring(needHeights ? &heights : nullptr));
         pageCount = count.run();
     }
-    Paginator last(*this, {true, pageCount, needHeights ? &heights : nullptr, &sink, printed});
+    Paginator last(*this, {true, pageCount, needHeights ? &heights : nullptr, &sink, printed, true});
     RenderSummary summary;
     summary.pageCount = last.run();
     summary.outline = std::move(last.outline());

@@ -52,13 +52,21 @@ public:
     void setPrintDateTime(const QDateTime& when) { printDateTime_ = when; }
 
     using PageSink = std::function<void(Page&& page, int pageIndex, int pageCount)>;
-    // Prints the report, handing each finished page to `sink` in order; keeps no page itself.
+    // Prints the report, handing each finished page to `sink` in order; keeps no page itself. Tells the
+    // run's watcher (platform/base/run_progress.h) after every master row and page, which may cancel.
     RenderSummary render(const PageSink& sink);
+    // For a screen that shows pages as they come: when the report needs a first pass (page N of M, groups
+    // kept together), that pass hands its pages to `sink` too, with pageCount -1 (they print the count as
+    // "..."); then the final pass hands every page again, from index 0, with the count. The final pages
+    // replace the early ones, which may be more (a group kept together moves). Without a first pass it
+    // is render().
+    RenderSummary renderEarlyPages(const PageSink& sink);
     // Prints the report into memory (for the screen preview).
     RenderedReport renderAll();
 
 private:
     friend class Paginator;
+    RenderSummary render(const PageSink& sink, bool earlyPages);
 
     Layout layout_;
     DataSource* master_ = nullptr;

@@ -11,6 +11,7 @@
 #include <vector>
 #include <xlsxwriter.h>
 
+#include "platform/base/run_progress.h"
 #include "platform/files/atomic_file.h"
 #include "platform/files/c_locale_scope.h"
 #include "platform/files/file_error.h"
@@ -77,6 +78,7 @@ Tabela lerTabela(sql::Query& query, const std::vector<std::string>& dateColumns)
             linha.push_back(v);
         }
         t.linhas.push_back(std::move(linha));
+        base::reportProgress(base::ProgressStage::Rows, int(t.linhas.size()));
     }
     markDateColumns(t, dateColumns);
     return t;

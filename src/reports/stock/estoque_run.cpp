@@ -5,6 +5,7 @@
 
 #include "data/db_routines.h"
 #include "detail/modelo_parametros.h"
+#include "platform/base/run_progress.h"
 #include "platform/sql/day_count.h"
 #include "reports/stock/queries/registro_consultas.h"
 
@@ -117,6 +118,12 @@ FimExecucao executarRelatorioEstoque(TFiltroEstoque& filtro, TEstadoExecucao& es
     if (realDoTexto(aparado(filtro.DiasEstoqueFim)) < realDoTexto(aparado(filtro.DiasEstoqueIni)))
         return encerra(MessageIcon::Warning, mensagens::kDiasFinalMenor, "EdtDiasEstoqueFim");
 
+    // Between the statements the user may cancel (a statement itself runs to its end).
+    int consultasFeitas = 0;
+    auto consultando = [&consultasFeitas] {
+        base::reportProgress(base::ProgressStage::Queries, consultasFeitas++);
+    };
+    consultando();
     LimparEstadoExecucao(estado);
 
     if (filtro.UsaDataBase) {
@@ -128,9 +135,11 @@ FimExecucao executarRelatorioEstoque(TFiltroEstoque& filtro, TEstadoExecucao& es
         else
             bloco.bindNull("p_data_base");
         bloco.execSQL();
+        consultando();
     }
 
     GravarListasChave(filtro, estado, ui);
+    consultando();
 
     if (filtro.UsaDataBase) {
         if (aparado(filtro.CodigoAlmoxarifado).empty())
@@ -145,6 +154,7 @@ FimExecucao executarRelatorioEstoque(TFiltroEstoque& filtro, TEstadoExecucao& es
         consistencia.setLines(consultaConsistenciaDataBase());
         consistencia.bindDouble("codigo_almoxarifado", almoxarifado);
         consistencia.open();
+        consultando();
         if (!consistencia.eof())
             return encerra(MessageIcon::Warning, mensagens::kDataBaseNaoPermitida);
     }
@@ -157,6 +167,7 @@ FimExecucao executarRelatorioEstoque(TFiltroEstoque& filtro, TEstadoExecucao& es
     mestre.close();
     AtribuirParametrosMestre(mestre, filtro.Quebra, filtro, estado);
     mestre.open();
+    consultando();
 
     if (mestre.eof()) {
         if (quebra.vazio == RegraVazio::Aviso)

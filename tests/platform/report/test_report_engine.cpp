@@ -1,8 +1,12 @@
+#include "platform/base/run_progress.h"
 #include "platform/report/layout_reader.h"
 #include "platform/report/report_engine.h"
 #include "report_test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <tuple>
 
 using namespace est03::report;
 using est03::report::test_support::countText;
@@ -363,6 +367,99 @@ TEST_F(ReportEngineTest, StreamingHandsOverEveryPageInOrderWithTheCount) {
     });
     EXPECT_EQ(summary.pageCount, 4);
     EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3}));
+}
+
+// The preview's way: the counting pass hands its pages over at once (the count not known yet), then the
+// final pass hands every page again; the final pages are those of a plain render.
+TEST_F(ReportEngineTest, EarlyPagesComeFirstAndTheFinalPassReplacesThem) {
+    for (const bool keepTogether : {false, true}) {
+        SCOPED_TRACE(keepTogether ? "group kept together" : "plain");
+        Layout layout = layoutFrom(kGroupedLayout);
+        layout.groups[0].keepTogether = keepTogether;
+        MemoryDataSource data = rows({});
+        for (int i = 0; i < 200; ++i)
+            data.addRow({QString(QChar(u'A' + i / 45)), QStringLiteral("P%1").arg(i), 1.0});
+        ReportEngine engine(std::move(layout));
+        engine.setMasterSource(&data);
+        engine.setPrintDateTime(QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
+        const RenderedReport plain = engine.renderAll();
+
+        struct Handed {
+            int index, count;
+            QStringList texts;
+        };
+        std::vector<Handed> handed;
+        const RenderSummary summary = engine.renderEarlyPages([&](Page&& page, int index, int count) {
+            handed.push_back({index, count, texts(page)});
+        });
+        const int pages = int(plain.pages.size());
+        ASSERT_EQ(summary.pageCount, pages);
+        ASSERT_GE(pages, 5);
+        // Early pages, in order, with the count shown as unknown.
+        const auto firstFinal =
+            std::find_if(handed.begin(), handed.end(), [](const Handed& h) { return h.count >= 0; });
+        const int early = int(firstFinal - handed.begin());
+        ASSERT_GE(early, 1);
+        EXPECT_TRUE(handed[0].texts.contains(QStringLiteral("Página 1 de ...")));
+        for (int i = 0; i < early; ++i)
+            EXPECT_EQ(handed[std::size_t(i)].index, i);
+        // Then every final page, from the first, as a plain render makes it.
+        ASSERT_EQ(int(handed.size()) - early, pages);
+        for (int i = 0; i < pages; ++i) {
+            const Handed& h = handed[std::size_t(early + i)];
+            EXPECT_EQ(h.index, i);
+            EXPECT_EQ(h.count, pages);
+            EXPECT_EQ(h.texts, texts(plain.pages[std::size_t(i)])) << "page " << i + 1;
+        }
+        if (!keepTogether) {
+            // Laid out as the final pages: only the count differs.
+            ASSERT_EQ(early, pages);
+            QStringList first = handed[0].texts;
+            first.replaceInStrings(QStringLiteral(" de ..."), QStringLiteral(" de %1").arg(pages));
+            EXPECT_EQ(first, handed[std::size_t(early)].texts);
+        }
+    }
+}
+
+// A watcher hears the counting pass, then the pages with their total, and can stop the render.
+TEST_F(ReportEngineTest, ProgressIsToldAndCancelStopsTheRender) {
+    MemoryDataSource data = rows({});
+    for (int i = 0; i < 200; ++i)
+        data.addRow({QStringLiteral("A"), QStringLiteral("P%1").arg(i), 1.0});
+    ReportEngine engine(layoutFrom(kGroupedLayout));
+    engine.setMasterSource(&data);
+
+    struct Watcher : est03::base::RunProgress {
+        std::vector<std::tuple<est03::base::ProgressStage, int, int>> heard;
+        int cancelAtPage = 0;
+        void progress(est03::base::ProgressStage stage, int done, int total) override {
+            heard.emplace_back(stage, done, total);
+            if (cancelAtPage && stage == est03::base::ProgressStage::Pages && done >= cancelAtPage)
+                throw est03::base::RunCancelled();
+        }
+    } watcher;
+    {
+        const est03::base::ProgressScope scope(&watcher);
+        engine.render([](Page&&, int, int) {});
+    }
+    using est03::base::ProgressStage;
+    ASSERT_FALSE(watcher.heard.empty());
+    EXPECT_EQ(std::get<0>(watcher.heard.front()), ProgressStage::CountPages);
+    EXPECT_EQ(watcher.heard.back(), std::make_tuple(ProgressStage::Pages, 4, 4));
+    EXPECT_GT(watcher.heard.size(), 400u) << "told after every row of both passes";
+
+    watcher.heard.clear();
+    watcher.cancelAtPage = 2;
+    int pagesMade = 0;
+    {
+        const est03::base::ProgressScope scope(&watcher);
+        EXPECT_THROW(engine.render([&](Page&&, int, int) { ++pagesMade; }), est03::base::RunCancelled);
+    }
+    EXPECT_LT(pagesMade, 4);
+    // Without a watcher nothing is told (and nothing can cancel).
+    watcher.heard.clear();
+    engine.render([](Page&&, int, int) {});
+    EXPECT_TRUE(watcher.heard.empty());
 }
 
 TEST_F(ReportEngineTest, UnknownNamesInHandlersAndSourcesAreErrors) {

@@ -9,7 +9,10 @@ void SaidaVisualizacao::emitir(const RelatorioPronto& pronto) {
     RelatorioEstoque relatorio = relatorioDaExecucao(pronto);
     forms::TF_Preview preview(pai_);
     preview.setPrintToFile(true);
-    preview.Execute([&relatorio] { return relatorio.paginas(); });
+    // The pages show as they are laid out: the first at once, the rest while the window is in use.
+    preview.Execute([&relatorio](const report::ReportEngine::PageSink& sink) {
+        return relatorio.engine().renderEarlyPages(sink);
+    });
 }
 
 void SaidaImpressoraComDialogo::emitir(const RelatorioPronto& pronto) {

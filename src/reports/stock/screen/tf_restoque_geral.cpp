@@ -21,6 +21,7 @@
 #include "detail/campo_data.h"
 #include "errors/error_guard.h"
 #include "forms/message_box.h"
+#include "forms/run_progress_dialog.h"
 #include "lookup/pesquisas.h"
 #include "lookup/tf_pesquisa_global5.h"
 #include "lookup/tf_pesquisa_global5_report.h"
@@ -1104,7 +1105,14 @@ void TF_REstoqueGeral::Imprime_Visualiza(QObject* sender) {
     const std::unique_ptr<SaidaRelatorio> saida = sender == B_Exportar
                                                       ? std::make_unique<SaidaExportacao>(*this)
                                                       : fabricaSaida_(sender == B_Visualiza, this);
-    executarRelatorioEstoque(filtro, estado, consultas, ui, *saida);
+    // A long run shows its progress with a Cancel; a cancelled run ends quietly, its files uncommitted,
+    // and the screen shows what it derived as after any run.
+    forms::RunProgressDialog progresso(this);
+    try {
+        const base::ProgressScope acompanhada(&progresso);
+        executarRelatorioEstoque(filtro, estado, consultas, ui, *saida);
+    } catch (const base::RunCancelled&) {
+    }
     EdtDiasEstoqueFim->setText(QString::fromStdString(filtro.DiasEstoqueFim));
     Edt_Almoxarifado->setText(QString::fromStdString(filtro.CodigoAlmoxarifado));
 }

@@ -5,12 +5,18 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QToolButton>
 
 #include <algorithm>
@@ -26,8 +32,10 @@
 #include "lookup/tf_pesquisa_global5.h"
 #include "lookup/tf_pesquisa_global5_report.h"
 #include "lookup/tf_pesquisa_multipla_selecao5.h"
+#include "platform/base/run_progress.h"
 #include "platform/sql/day_count.h"
 #include "reports/stock/descricoes_filtro.h"
+#include "reports/stock/estoque_saidas.h"
 #include "reports/stock/layouts/relatorio_estoque.h"
 #include "reports/stock/queries/registro_consultas.h"
 #include "reports/stock/screen/tf_restoque_geral.h"
@@ -645,6 +653,169 @@ TEST(TelaEstoque, PreviewFromTheScreenMatchesTheCommandLineRun) {
             EXPECT_EQ(soTela, std::vector<QString>{}) << "break " << quebra << " type " << tipo;
             EXPECT_EQ(soComando, std::vector<QString>{}) << "break " << quebra << " type " << tipo;
         }
+}
+
+// A break with several pages of the analytic listing: boxes of a few products over many days.
+void variasPaginas(StockFixture& fx, int caixas) {
+    for (int i = 1; i <= caixas; ++i)
+        fx.inserir(Caixa{.id = i,
+                         .produto = 1 + i % 3,
+                         .codigoProduto = 101 + i % 3,
+                         .peso = 10 + i % 7,
+                         .diasProducao = 1 + i % 40});
+}
+
+// The texts of each page, page by page.
+std::vector<QStringList> textosPorPagina(const std::vector<report::Page>& paginas) {
+    std::vector<QStringList> out;
+    for (const report::Page& p : paginas) {
+        QStringList textos;
+        for (const report::Primitive& item : p.items)
+            if (item.kind == report::Primitive::Kind::Text)
+                textos << item.text;
+        out.push_back(textos);
+    }
+    return out;
+}
+
+// The preview's pages come early and then final; the final ones are the pages of a plain render of the
+// same run, page by page.
+TEST(TelaEstoque, PagesShownAsTheyComeEndAsThePlainRunsPages) {
+    for (const auto [quebra, tipo] : {std::pair{2, 0}, std::pair{4, 1}}) {
+        Tela t;
+        variasPaginas(t.fx, 220);
+        std::vector<report::Page> finais;
+        int cedo = 0;
+        std::vector<QStringList> simples;
+        struct Saida : SaidaRelatorio {
+            std::function<void(const RelatorioPronto&)> f;
+            void emitir(const RelatorioPronto& p) override { f(p); }
+        };
+        t.tela.setFabricaSaida([&](bool, QWidget*) -> std::unique_ptr<SaidaRelatorio> {
+            auto saida = std::make_unique<Saida>();
+            saida->f = [&](const RelatorioPronto& pronto) {
+                RelatorioEstoque relatorio = relatorioDaExecucao(pronto);
+                relatorio.engine().setPrintDateTime(QDateTime(QDate(2026, 3, 2), QTime(9, 30)));
+                relatorio.engine().renderEarlyPages([&](report::Page&& page, int index, int total) {
+                    if (total < 0) {
+                        ++cedo;
+                        return;
+                    }
+                    EXPECT_EQ(index, int(finais.size()));
+                    finais.push_back(std::move(page));
+                });
+                simples = textosPorPagina(relatorio.paginas().pages);
+            };
+            return saida;
+        });
+        t.clica(tipo == 0 ? "rgTipoRelatorio_0" : "rgTipoRelatorio_1");
+        t.quebra(quebra);
+        t.clica("B_Visualiza");
+        ASSERT_TRUE(t.recorders.errors.empty()) << t.recorders.errors[0];
+        ASSERT_TRUE(t.recorders.messages.empty()) << t.recorders.messages[0].text.toStdString();
+        ASSERT_GE(simples.size(), 3u) << "break " << quebra;
+        EXPECT_EQ(cedo, int(simples.size())) << "every page came early first";
+        EXPECT_EQ(textosPorPagina(finais), simples) << "break " << quebra;
+    }
+}
+
+// Cancel in the progress window stops the run quietly: no file, no message, and the next run works.
+TEST(TelaEstoque, CancelInTheProgressWindowLeavesNoFileAndTheNextRunWorks) {
+    Tela t;
+    variasPaginas(t.fx, 220);
+    const QString arquivo = QDir::temp().filePath(
+        QStringLiteral("est03_cancelado_%1.pdf").arg(QCoreApplication::applicationPid()));
+    QFile::remove(arquivo);
+    // The first page takes long enough for the progress window to appear.
+    t.tela.setFabricaSaida([&](bool, QWidget*) -> std::unique_ptr<SaidaRelatorio> {
+        return std::make_unique<SaidaPdf>(arquivo, [](int pagina) {
+            if (pagina == 1)
+                QThread::msleep(700);
+        });
+    });
+    QString rotulo;
+    forms::testing::whenReady(
+        [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("F_Progresso") && w->isVisible())
+                    return true;
+            return false;
+        },
+        [&rotulo] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* p = qobject_cast<QProgressDialog*>(w); p && p->isVisible()) {
+                    rotulo = p->labelText();
+                    p->findChild<QPushButton*>()->click();
+                }
+        });
+    t.clica("B_Visualiza");
+    EXPECT_TRUE(rotulo.startsWith(QStringLiteral("Gerando a página"))) << rotulo.toStdString();
+    EXPECT_FALSE(QFile::exists(arquivo));
+    EXPECT_TRUE(t.recorders.errors.empty()) << (t.recorders.errors.empty() ? "" : t.recorders.errors[0]);
+    EXPECT_TRUE(t.recorders.messages.empty());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->objectName() == QLatin1String("F_Progresso") && w->isVisible());
+
+    t.tela.setFabricaSaida([&](bool, QWidget*) -> std::unique_ptr<SaidaRelatorio> {
+        return std::make_unique<PreviewGravado>(t.paginas, t.previews);
+    });
+    t.clica("B_Visualiza");
+    EXPECT_EQ(t.previews, 1);
+    EXPECT_FALSE(t.paginas.empty());
+}
+
+// A file output the user cancels is not written: an earlier file of that name stays as it was.
+TEST(TelaEstoque, CancelledFileOutputsLeaveTheEarlierFile) {
+    struct Caso {
+        const char* nome;
+        base::ProgressStage etapa;
+        std::function<std::unique_ptr<SaidaRelatorio>(const QString&)> saida;
+    };
+    const std::vector<Caso> casos = {
+        {"pdf", base::ProgressStage::Pages, [](const QString& f) { return std::make_unique<SaidaPdf>(f); }},
+        {"xlsx", base::ProgressStage::Rows,
+         [](const QString& f) { return std::make_unique<SaidaPlanilha>(f, FormatoPlanilha::Xlsx); }},
+        {"csv", base::ProgressStage::Rows,
+         [](const QString& f) { return std::make_unique<SaidaPlanilha>(f, FormatoPlanilha::Csv); }},
+    };
+    const WithGuiApp app; // the PDF's fonts
+    StockFixture fx;
+    variasPaginas(fx, 60);
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        QTemporaryDir pasta;
+        const QString arquivo = pasta.filePath(QStringLiteral("estoque.") + QLatin1String(caso.nome));
+        {
+            QFile antigo(arquivo);
+            ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+            antigo.write("antigo");
+        }
+        struct Cancela : base::RunProgress {
+            base::ProgressStage etapa;
+            void progress(base::ProgressStage s, int feito, int) override {
+                if (s == etapa && feito >= 1)
+                    throw base::RunCancelled();
+            }
+        } cancela;
+        cancela.etapa = caso.etapa;
+        TFiltroEstoque f;
+        f.CodigoAlmoxarifado = "0";
+        f.TipoRelatorio = 1;
+        TEstadoExecucao estado;
+        testing::InteracaoGravada ui;
+        ConsultasEstoque consultas(f, estado);
+        const std::unique_ptr<SaidaRelatorio> saida = caso.saida(arquivo);
+        {
+            const base::ProgressScope escopo(&cancela);
+            EXPECT_THROW(executarRelatorioEstoque(f, estado, consultas, ui, *saida), base::RunCancelled);
+        }
+        QFile lido(arquivo);
+        ASSERT_TRUE(lido.open(QIODevice::ReadOnly));
+        EXPECT_EQ(lido.readAll(), QByteArray("antigo"));
+        EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("estoque.") + QLatin1String(caso.nome)})
+            << "no half-written file beside it";
+    }
 }
 
 } // namespace

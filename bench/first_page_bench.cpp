@@ -1,0 +1,167 @@
+// How soon the preview has its first page: the time from the start of a stock report run (checks, key
+// lists, master query) to the first page the engine hands over, for each break and listing type, on a
+// host database (est03 make-db FILE --boxes 1000000). Goal: within 1 s. The preview asks for the pages
+// of the counting pass at once (ReportEngine::renderEarlyPages); before, it had nothing to show until
+// the counting pass was over, which `before=1` measures for comparison.
+//
+//   first_page_bench DATABASE [breaks=0-16] [types=0,1] [before=0] [full=0]
+//
+// breaks and types: comma lists or ranges. full=1 lets each run make all its pages, as the preview goes
+// on doing while the window is in use, and prints when the last page came.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <cstdio>
+#include <set>
+#include <stdexcept>
+#include <string>
+
+#include "host/host_database.h"
+#include "platform/base/run_progress.h"
+#include "platform/sql/database.h"
+#include "platform/sql/query.h"
+#include "reports/stock/descricoes_filtro.h"
+#include "reports/stock/estoque_saidas.h"
+#include "reports/stock/queries/registro_consultas.h"
+
+using namespace est03;
+
+namespace {
+
+class PrintedMessages : public stock::UserInteraction {
+public:
+    void showMessage(stock::MessageIcon, const std::string& text) override {
+        std::printf("  message: %s\n", text.c_str());
+    }
+    void focusField(const std::string&) override {}
+};
+
+std::set<int> numbers(const std::string& text) {
+    std::set<int> out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find(',', at);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string part = text.substr(at, end - at);
+        const auto dash = part.find('-');
+        const int from = std::stoi(part.substr(0, dash));
+        const int to = dash == std::string::npos ? from : std::stoi(part.substr(dash + 1));
+        for (int n = from; n <= to; ++n)
+            out.insert(n);
+        at = end + 1;
+    }
+    return out;
+}
+
+// The preview's side of the run: the pages as the engine hands them over, timed from the run's start.
+class TimedPages : public stock::SaidaRelatorio {
+public:
+    TimedPages(const QElapsedTimer& clock, bool early, bool full)
+        : clock_(clock), early_(early), full_(full) {}
+    void emitir(const stock::RelatorioPronto& pronto) override {
+        masterReady = seconds();
+        stock::RelatorioEstoque relatorio = stock::relatorioDaExecucao(pronto);
+        auto sink = [this](report::Page&&, int index, int count) {
+            if (firstPage < 0)
+                firstPage = seconds();
+            if (count >= 0 && index + 1 == count)
+                lastPage = seconds();
+            pages = std::max(pages, count);
+            if (!full_)
+                throw base::RunCancelled(); // the preview would now show the page; enough measured
+        };
+        try {
+            if (early_)
+                relatorio.engine().renderEarlyPages(sink);
+            else
+                relatorio.engine().render(sink);
+        } catch (const base::RunCancelled&) {
+        }
+    }
+    double masterReady = -1, firstPage = -1, lastPage = -1;
+    int pages = 0;
+
+private:
+    double seconds() const { return double(clock_.nsecsElapsed()) / 1e9; }
+    const QElapsedTimer& clock_;
+    bool early_, full_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s DATABASE [breaks=0-16] [types=0,1] [before=0] [full=0]\n", argv[0]);
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    try {
+        std::set<int> breaks = numbers("0-16"), types = numbers("0,1");
+        bool before = false, full = false;
+        for (int i = 2; i < argc; ++i) {
+            const std::string arg = argv[i];
+            const auto eq = arg.find('=');
+            const std::string key = arg.substr(0, eq),
+                              value = eq == std::string::npos ? "" : arg.substr(eq + 1);
+            if (key == "breaks")
+                breaks = numbers(value);
+            else if (key == "types")
+                types = numbers(value);
+            else if (key == "before")
+                before = std::stoi(value) != 0;
+            else if (key == "full")
+                full = std::stoi(value) != 0;
+            else
+                throw std::invalid_argument("unknown argument " + arg);
+        }
+        karvo::host::HostDatabase host = karvo::host::openHostDatabase(argv[1]);
+        sql::Database db("Data_Base");
+        db.adoptHandle(host.get());
+        sql::Query empresa(db);
+        empresa.setSql("BEGIN KARVO.PKG_KARVO.SET_EMPRESA(1); END;");
+        empresa.execSQL();
+
+        std::printf("break type | master query | first page (early pages)%s%s\n",
+                    before ? " | first page (after the count)" : "", full ? " | last page, pages" : "");
+        double worst = 0;
+        for (const int quebra : breaks)
+            for (const int tipo : types) {
+                auto run = [&](bool early, bool all) {
+                    stock::TFiltroEstoque filtro;
+                    filtro.Quebra = quebra;
+                    filtro.TipoRelatorio = tipo;
+                    if (quebra == 11) { // the slaughter classification is for Tendal products alone
+                        filtro.Tendal = true;
+                        filtro.Desossa = filtro.Miudos = filtro.SubProduto = false;
+                    }
+                    stock::TEstadoExecucao estado;
+                    PrintedMessages ui;
+                    QElapsedTimer clock;
+                    clock.start();
+                    TimedPages pages(clock, early, all);
+                    if (!stock::preencherDescricoes(filtro, estado, ui))
+                        throw std::runtime_error("the filter's descriptions failed");
+                    stock::ConsultasEstoque consultas(filtro, estado, &db);
+                    stock::executarRelatorioEstoque(filtro, estado, consultas, ui, pages);
+                    return pages;
+                };
+                const TimedPages early = run(true, full);
+                std::printf("%5d %4s | %9.2f s | %9.2f s", quebra, tipo == 0 ? "A" : "S", early.masterReady,
+                            early.firstPage);
+                worst = std::max(worst, early.firstPage);
+                if (before)
+                    std::printf(" | %9.2f s", run(false, false).firstPage);
+                if (full)
+                    std::printf(" | %9.2f s, %d", early.lastPage, early.pages);
+                std::printf("\n");
+                std::fflush(stdout);
+            }
+        std::printf("slowest first page: %.2f s (goal <= 1.00 s)\n", worst);
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "error: %s\n", e.what());
+        return 1;
+    }
+}
