@@ -86,7 +86,8 @@ CREATE TABLE IF NOT EXISTS est03_oracle.private_table (
 );
 
 -- || ignores NULL operands, an empty result is NULL, and numbers are written as Oracle writes them.
-CREATE OR REPLACE FUNCTION est03_oracle.concat_text(a text, b text) RETURNS text LANGUAGE sql IMMUTABLE AS $$
+-- (STABLE like concat() itself, so that the planner writes the body into the calling query.)
+CREATE OR REPLACE FUNCTION est03_oracle.concat_text(a text, b text) RETURNS text LANGUAGE sql STABLE AS $$
   SELECT NULLIF(concat(a, b), '')
 $$;
 DO $$

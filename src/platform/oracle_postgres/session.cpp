@@ -44,17 +44,6 @@ struct Result {
     ~Result() { PQclear(result); }
 };
 
-// A text literal of the server: quotes doubled, backslashes plain (standard_conforming_strings).
-std::string literal(std::string_view text) {
-    std::string out = "'";
-    for (char c : text) {
-        if (c == '\'')
-            out += '\'';
-        out += c;
-    }
-    return out + "'";
-}
-
 std::string timestampText(double dayCount) {
     const base::CivilDateTime t = base::civilFromDayCount(dayCount);
     char buffer[40];
@@ -68,8 +57,7 @@ void keepClockInStep(PGconn* conn, detail::Session& session) {
     const std::optional<double> pinned = base::pinnedClock();
     if (session.clockSent && *session.clockSent == pinned)
         return;
-    exec(conn,
-         "SELECT set_config('est03.clock', " + literal(pinned ? timestampText(*pinned) : "") + ", false)");
+    execWith(conn, "SELECT set_config('est03.clock', $1, false)", {pinned ? timestampText(*pinned) : ""});
     session.clockSent = pinned;
 }
 
@@ -87,6 +75,17 @@ void readPrivateTables(PGconn* conn, detail::Session& session, bool create) {
 
 void exec(PGconn* conn, const std::string& sql) {
     Result r{PQexec(conn, sql.c_str())};
+    const ExecStatusType status = PQresultStatus(r.result);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        throw EngineError(messageOf(conn, r.result));
+}
+
+void execWith(PGconn* conn, const std::string& sql, const std::vector<std::string>& values) {
+    std::vector<const char*> pointers;
+    for (const std::string& v : values)
+        pointers.push_back(v.c_str());
+    Result r{PQexecParams(conn, sql.c_str(), static_cast<int>(values.size()), nullptr, pointers.data(),
+                          nullptr, nullptr, 0)};
     const ExecStatusType status = PQresultStatus(r.result);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
         throw EngineError(messageOf(conn, r.result));
@@ -140,10 +139,11 @@ void declarePrivateTable(PGconn* conn, std::string_view schema, std::string_view
     const std::string columns = detail::serverTypes(columnsDdl);
     const std::string upperSchema = base::upperAscii(schema);
     const std::string upperTable = base::upperAscii(table);
-    exec(conn,
-         "INSERT INTO est03_oracle.private_table (schema_name, table_name, columns_ddl) VALUES (" +
-             literal(upperSchema) + ", " + literal(upperTable) + ", " + literal(columns) +
-             ") ON CONFLICT (schema_name, table_name) DO UPDATE SET columns_ddl = EXCLUDED.columns_ddl");
+    execWith(
+        conn,
+        "INSERT INTO est03_oracle.private_table (schema_name, table_name, columns_ddl) VALUES ($1, $2, $3) "
+        "ON CONFLICT (schema_name, table_name) DO UPDATE SET columns_ddl = EXCLUDED.columns_ddl",
+        {upperSchema, upperTable, columns});
     // This session's copy follows the new definition; other sessions get it when they install.
     const std::string name = privateTableName(schema, table);
     exec(conn, "DROP TABLE IF EXISTS " + name + "; CREATE TEMPORARY TABLE " + name.substr(8) + " (" +
@@ -153,7 +153,8 @@ void declarePrivateTable(PGconn* conn, std::string_view schema, std::string_view
 }
 
 void setSessionUser(PGconn* conn, std::string_view user) {
-    exec(conn, "SELECT set_config('est03.user', " + literal(user) + ", false)");
+    // The user comes from a login: a parameter, never part of the statement's text.
+    execWith(conn, "SELECT set_config('est03.user', $1, false)", {std::string(user)});
 }
 
 unsigned long long catalogueGeneration() {

@@ -263,6 +263,9 @@ TEST_P(OracleCases, UserIsPerSession) {
     engine().setUser("OPERADOR");
     EXPECT_EQ(engine().ask("SELECT USER FROM DUAL"), "'OPERADOR'");
     EXPECT_EQ(engine().otherSession()->ask("SELECT USER FROM DUAL"), "'KARVO'");
+    // A login name is a value, whatever it holds.
+    engine().setUser("D'AVILA\\', 'X");
+    EXPECT_EQ(engine().ask("SELECT USER FROM DUAL"), "'D'AVILA\\', 'X'");
 }
 
 // ---- statements over schema tables ----------------------------------------------------------------
