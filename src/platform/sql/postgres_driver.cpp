@@ -7,7 +7,8 @@
 // through a cursor in batches, so that a large result never sits in memory whole and statements can
 // read side by side on one connection (a report reads its detail lists while its master query is
 // open). Cursors are declared WITH HOLD: a result still open when the run's transaction ends stays
-// readable.
+// readable. A cursor costs round trips and a plan per run, though: a statement whose result fitted in
+// one batch runs directly next time (its whole result read at once), until a result outgrows a batch.
 #include <libpq-fe.h>
 
 #include <algorithm>
@@ -242,6 +243,7 @@ private:
     std::string text_;      // with $n parameters
     std::vector<std::string> parameters_;
     bool query_ = false;
+    bool small_ = false; // its last result fitted in one batch
     std::string cursor_;
     std::map<std::string, std::string> prepared_; // by kind and parameter types
     std::vector<Value> values_;                   // of the last run, for rewind()
@@ -461,7 +463,7 @@ bool PostgresStatement::execute(const std::vector<Value>& values, bool wantRows)
         }
         pointers[i] = texts[i].c_str();
     }
-    const bool cursor = wantRows && query_;
+    const bool cursor = wantRows && query_ && !small_;
     const std::string name = prepared(cursor, types);
     std::erase(pointers, nullptr); // the NULLs are in the text
     Result result = checked(conn_, PQexecPrepared(conn_, name.c_str(), static_cast<int>(pointers.size()),
@@ -478,16 +480,20 @@ bool PostgresStatement::execute(const std::vector<Value>& values, bool wantRows)
     batch_ = std::move(result);
     lastBatch_ = true;
     row_ = 0;
+    small_ = PQntuples(batch_.get) <= kFetchRows;
     return PQntuples(batch_.get) > 0;
 }
 
 bool PostgresStatement::fetch() {
     const std::string command = "FETCH FORWARD " + std::to_string(kFetchRows) + " FROM " + cursor_;
+    const bool first = columns_.empty();
     batch_ = checked(conn_, PQexec(conn_, command.c_str()));
-    if (columns_.empty())
+    if (first)
         takeColumns(batch_);
     row_ = 0;
     lastBatch_ = PQntuples(batch_.get) < kFetchRows;
+    if (first)
+        small_ = lastBatch_;
     if (lastBatch_)
         closeCursor();
     return PQntuples(batch_.get) > 0;

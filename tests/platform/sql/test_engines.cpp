@@ -186,6 +186,22 @@ TEST_P(EngineTest, LargeResultIsReadWhileOtherStatementsRunBesideIt) {
     EXPECT_EQ(details, 5);
     master.first(); // read again from the start
     EXPECT_EQ(master.field(0).asInteger(), 1);
+    master.close();
+
+    // one text whose results grow and shrink: every size reads whole, whichever way it is read
+    Query sized;
+    sized.setSql("SELECT QUANTO FROM MOVIMENTO WHERE QUANTO <= :n ORDER BY QUANTO");
+    for (const int n : {10, 10, 2500, 2500, 999, 1000, 1001, 1001, 0}) {
+        sized.bindInteger("n", n);
+        sized.open();
+        int count = 0, last = 0;
+        for (; !sized.eof(); sized.next()) {
+            ++count;
+            last = static_cast<int>(sized.field(0).asInteger());
+        }
+        EXPECT_EQ(count, n);
+        EXPECT_EQ(last, n);
+    }
 }
 
 // ---- the server only ----
