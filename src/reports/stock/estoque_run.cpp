@@ -6,6 +6,7 @@
 #include "data/db_routines.h"
 #include "detail/modelo_parametros.h"
 #include "platform/base/run_progress.h"
+#include "platform/sql/database.h"
 #include "platform/sql/day_count.h"
 #include "reports/stock/queries/registro_consultas.h"
 
@@ -118,6 +119,9 @@ FimExecucao executarRelatorioEstoque(TFiltroEstoque& filtro, TEstadoExecucao& es
     if (realDoTexto(aparado(filtro.DiasEstoqueFim)) < realDoTexto(aparado(filtro.DiasEstoqueIni)))
         return encerra(MessageIcon::Warning, mensagens::kDiasFinalMenor, "EdtDiasEstoqueFim");
 
+    // From here on the run reads one snapshot of the host's database (on a server), so that the master
+    // rows and the lists read beside them agree while production writes.
+    const sql::ReadSnapshot snapshot;
     // Between the statements the user may cancel (a statement itself runs to its end).
     int consultasFeitas = 0;
     auto consultando = [&consultasFeitas] {
