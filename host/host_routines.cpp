@@ -20,7 +20,8 @@ struct Routine {
 };
 
 // Error texts of the server's message function. Technical messages carry the engine's prefixes
-// ("ORA-00942: ..."); users get a sentence in Portuguese, the raw text stays available to support.
+// ("ORA-00942: ...") or, from a PostgreSQL server, its own wording; users get a sentence in Portuguese, the
+// raw text stays available to support.
 const char* const kMensagemErro = R"SQL(
 SELECT CASE
          WHEN :P_MENSAGEM IS NULL THEN NULL
@@ -33,6 +34,7 @@ SELECT CASE
            OR UPPER(:P_MENSAGEM) LIKE '%NO SUCH COLUMN%'
            OR UPPER(:P_MENSAGEM) LIKE '%NO SUCH FUNCTION%'
            OR UPPER(:P_MENSAGEM) LIKE '%NO SUCH ROUTINE%'
+           OR REGEXP_LIKE(UPPER(:P_MENSAGEM), '(RELATION|COLUMN|FUNCTION|PROCEDURE|SCHEMA) .* DOES NOT EXIST')
          THEN 'Objeto não encontrado no banco de dados (tabela, visão, coluna ou rotina). Verifique a versão do banco de dados.'
          WHEN UPPER(:P_MENSAGEM) LIKE '%ORA-00001%'
            OR UPPER(:P_MENSAGEM) LIKE '%ORA-01400%'
@@ -40,6 +42,7 @@ SELECT CASE
            OR UPPER(:P_MENSAGEM) LIKE '%ORA-02291%'
            OR UPPER(:P_MENSAGEM) LIKE '%ORA-02292%'
            OR UPPER(:P_MENSAGEM) LIKE '%CONSTRAINT FAILED%'
+           OR REGEXP_LIKE(UPPER(:P_MENSAGEM), 'VIOLATES (UNIQUE|FOREIGN KEY|NOT-NULL|CHECK) CONSTRAINT')
          THEN 'Operação não permitida: o registro viola uma restrição de integridade do banco de dados.'
          WHEN UPPER(:P_MENSAGEM) LIKE '%ORA-03113%'
            OR UPPER(:P_MENSAGEM) LIKE '%ORA-03114%'
@@ -49,6 +52,10 @@ SELECT CASE
            OR UPPER(:P_MENSAGEM) LIKE '%NOT CONNECTED%'
            OR UPPER(:P_MENSAGEM) LIKE '%DISK I/O ERROR%'
            OR UPPER(:P_MENSAGEM) LIKE '%UNABLE TO OPEN DATABASE%'
+           OR UPPER(:P_MENSAGEM) LIKE '%SERVER CLOSED THE CONNECTION%'
+           OR UPPER(:P_MENSAGEM) LIKE '%NO CONNECTION TO THE SERVER%'
+           OR UPPER(:P_MENSAGEM) LIKE '%TERMINATING CONNECTION%'
+           OR REGEXP_LIKE(UPPER(:P_MENSAGEM), 'CONNECTION TO SERVER .* FAILED')
          THEN 'A conexão com o banco de dados foi perdida. Feche o sistema e entre novamente.'
          ELSE TRIM(REGEXP_REPLACE(:P_MENSAGEM, '(ORA|PLS)-[0-9][0-9][0-9][0-9][0-9]: *', ''))
        END
