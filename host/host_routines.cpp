@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/host_database.h"
+#include "host/host_schema.h"
 #include "platform/oracle_sqlite/oracle_sqlite.h"
 
 namespace karvo::host {
@@ -207,29 +208,31 @@ const std::vector<Routine>& routines() {
 
 } // namespace
 
-extern const char* const kEstoqueDataBase = "KARVO.V_POSICAO_ETIQUETA_DBASE";
-
-// The columns of the stock view, typed as the label table types them (so that comparisons behave
-// alike), shipped and cancelled always 0, and the moment it stood at. The key leads with the product:
-// every box list reads one product's labels.
-void declareEstoqueDataBase(sqlite3* db) {
-    est03::oracle_sqlite::declarePrivateTable(
-        db, "KARVO", "V_POSICAO_ETIQUETA_DBASE",
-        "ID NUMBER NOT NULL, TIPO VARCHAR2(1) NOT NULL, TIPO_CLASSIFICACAO VARCHAR2(3) NOT NULL, "
-        "CODIGO_EMPRESA NUMBER(4) NOT NULL, SEQUENCIAL_LINHA NUMBER(6) NOT NULL, "
-        "SEQUENCIAL_PRODUTO NUMBER(8) NOT NULL, CODIGO_PRODUTO NUMBER(10) NOT NULL, "
-        "DESCRICAO_PRODUTO VARCHAR2(100) NOT NULL, CODIGO_MATERIAL NUMBER(10), ID_TIPO_CONSERVACAO "
-        "NUMBER(4), "
-        "PESO NUMBER(12,3), QUANTIDADE NUMBER, NUMERO_CAIXA NUMBER, DATA_PRODUCAO DATE NOT NULL, "
-        "DATA_ETIQUETA DATE NOT NULL, DATA_VALIDADE DATE, CODIGO_ALMOXARIFADO NUMBER(6) NOT NULL, "
-        "ID_CAMARA NUMBER(6), ID_ENDERECO_ALMOXARIFADO NUMBER, ID_PALLET NUMBER, ID_ORDEM_VENDA NUMBER, "
-        "CODIGO_SIF NUMBER(6), BLOQUEADO NUMBER(1) NOT NULL, CANCELADO NUMBER(1) NOT NULL, "
-        "EXPEDIDO NUMBER(1) NOT NULL, LIBERADO_ENTRADA NUMBER(1) NOT NULL, LIBERADO_SAIDA NUMBER(1) NOT "
-        "NULL, "
-        "DATA_MOVIMENTACAO_SAIDA DATE, ESPECIE_MOVIMENTO VARCHAR2(3), ID_TABELA_PCP NUMBER, "
-        "ID_ITEM_TABELA_PCP NUMBER, ID_LOTE_ABATE NUMBER, ID_NOMENCLATURA_ABATE NUMBER(6), "
-        "ID_QUALIDADE_CARCACA NUMBER(4), ID_ITEM_RECEPCAO_PRODUTO NUMBER, ID_ITEM_LOTE_DEVOLUCAO NUMBER, "
-        "DATA_BASE DATE NOT NULL, PRIMARY KEY (SEQUENCIAL_PRODUTO, ID)");
+// The key lists of the report's filters; and the stock of a past moment: the columns of the stock view,
+// typed as the label table types them (so that comparisons behave alike), shipped and cancelled always
+// 0, and the moment it stood at. Its key leads with the product: every box list reads one product's
+// labels.
+const std::vector<PrivateTable>& privateTables() {
+    static const std::vector<PrivateTable> tables = {
+        {"KARVO", "CLAUSULA_IN", "CHAVE INTEGER, NUMERO NUMBER, DATA DATE, CARACTER VARCHAR2(4000)"},
+        {"KARVO", "V_POSICAO_ETIQUETA_DBASE",
+         "ID NUMBER NOT NULL, TIPO VARCHAR2(1) NOT NULL, TIPO_CLASSIFICACAO VARCHAR2(3) NOT NULL, "
+         "CODIGO_EMPRESA NUMBER(4) NOT NULL, SEQUENCIAL_LINHA NUMBER(6) NOT NULL, "
+         "SEQUENCIAL_PRODUTO NUMBER(8) NOT NULL, CODIGO_PRODUTO NUMBER(10) NOT NULL, "
+         "DESCRICAO_PRODUTO VARCHAR2(100) NOT NULL, CODIGO_MATERIAL NUMBER(10), ID_TIPO_CONSERVACAO "
+         "NUMBER(4), "
+         "PESO NUMBER(12,3), QUANTIDADE NUMBER, NUMERO_CAIXA NUMBER, DATA_PRODUCAO DATE NOT NULL, "
+         "DATA_ETIQUETA DATE NOT NULL, DATA_VALIDADE DATE, CODIGO_ALMOXARIFADO NUMBER(6) NOT NULL, "
+         "ID_CAMARA NUMBER(6), ID_ENDERECO_ALMOXARIFADO NUMBER, ID_PALLET NUMBER, ID_ORDEM_VENDA NUMBER, "
+         "CODIGO_SIF NUMBER(6), BLOQUEADO NUMBER(1) NOT NULL, CANCELADO NUMBER(1) NOT NULL, "
+         "EXPEDIDO NUMBER(1) NOT NULL, LIBERADO_ENTRADA NUMBER(1) NOT NULL, LIBERADO_SAIDA NUMBER(1) NOT "
+         "NULL, "
+         "DATA_MOVIMENTACAO_SAIDA DATE, ESPECIE_MOVIMENTO VARCHAR2(3), ID_TABELA_PCP NUMBER, "
+         "ID_ITEM_TABELA_PCP NUMBER, ID_LOTE_ABATE NUMBER, ID_NOMENCLATURA_ABATE NUMBER(6), "
+         "ID_QUALIDADE_CARCACA NUMBER(4), ID_ITEM_RECEPCAO_PRODUTO NUMBER, ID_ITEM_LOTE_DEVOLUCAO NUMBER, "
+         "DATA_BASE DATE NOT NULL, PRIMARY KEY (SEQUENCIAL_PRODUTO, ID)"},
+    };
+    return tables;
 }
 
 std::vector<std::string> routineNames() {
