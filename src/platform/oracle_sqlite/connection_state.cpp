@@ -1,6 +1,6 @@
 #include "platform/oracle_sqlite/connection_state.h"
 
-#include "platform/oracle_sqlite/sql_tokens.h"
+#include "platform/oracle_sqlite/tokens.h"
 #include "platform/oracle_sqlite/translator.h"
 
 #include <sqlite3.h>

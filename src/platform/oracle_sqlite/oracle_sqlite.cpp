@@ -2,7 +2,7 @@
 
 #include "platform/oracle_sqlite/connection_state.h"
 #include "platform/oracle_sqlite/functions/function_support.h"
-#include "platform/oracle_sqlite/sql_tokens.h"
+#include "platform/oracle_sqlite/tokens.h"
 #include "platform/oracle_sqlite/translator.h"
 
 #include <sqlite3.h>

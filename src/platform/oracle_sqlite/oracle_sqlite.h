@@ -10,7 +10,9 @@
 //   * per-connection session state and per-connection private tables (KARVO.CLAUSULA_IN).
 #pragma once
 
+#include "platform/base/clock.h"
 #include "platform/base/day_count.h"
+#include "platform/oracle_sql/engine_error.h"
 
 #include <optional>
 #include <stdexcept>
@@ -22,11 +24,8 @@ struct sqlite3;
 
 namespace est03::oracle_sqlite {
 
-// An engine failure, carrying the engine's own message.
-class EngineError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+// An engine failure, carrying the engine's own message (the dialect's error, shared with the tokenizer).
+using EngineError = oracle_sql::EngineError;
 
 // Another connection held a lock on the file for longer than this one was willing to wait.
 class EngineBusy : public EngineError {
@@ -87,10 +86,15 @@ unsigned long long catalogueGeneration();
 void declarePrivateTable(sqlite3* db, std::string_view schema, std::string_view table,
                          std::string_view columnsDdl);
 
-// The engine's clock, read by SYSDATE. Pinned to a day count (days since 30/12/1899, fraction = time)
-// in tests; std::nullopt returns to the local wall clock.
-void pinClock(std::optional<double> dayCount);
-double now();
+// The engine's clock, read by SYSDATE: the process clock of platform/base (both engines read it).
+// Pinned to a day count (days since 30/12/1899, fraction = time) in tests; std::nullopt returns to the
+// local wall clock.
+inline void pinClock(std::optional<double> dayCount) {
+    base::pinClock(dayCount);
+}
+inline double now() {
+    return base::now();
+}
 
 // The database user returned by USER (the host sets it when it logs in; default "KARVO").
 void setSessionUser(sqlite3* db, std::string_view user);

@@ -2,17 +2,13 @@
 #pragma once
 
 #include "platform/oracle_sqlite/connection_state.h"
-#include "platform/oracle_sqlite/sql_tokens.h"
+#include "platform/oracle_sqlite/tokens.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace est03::oracle_sqlite::detail {
-
-// Splits a script at ';' outside quotes, comments and blocks; a BEGIN ... END; block (and a DECLARE
-// block) is one statement; a lone '/' line ends a block as in SQL*Plus. Empty statements are dropped.
-std::vector<Tokens> splitStatements(const Tokens& tokens);
 
 // The SQLite statements that run one Oracle statement or block.
 std::vector<std::string> translateStatement(ConnectionState& state, Tokens tokens);

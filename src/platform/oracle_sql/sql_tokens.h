@@ -2,12 +2,13 @@
 #pragma once
 
 #include "platform/base/ascii_text.h"
+#include "platform/oracle_sql/engine_error.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace est03::oracle_sqlite::detail {
+namespace est03::oracle_sql {
 
 enum class TokenKind {
     Word,   // identifier or keyword, unquoted
@@ -43,4 +44,4 @@ inline std::string joinTokens(const Tokens& tokens) {
 // Index of the token that closes the bracket opened at `open`, or tokens.size() when unbalanced.
 size_t matchingParen(const Tokens& tokens, size_t open);
 
-} // namespace est03::oracle_sqlite::detail
+} // namespace est03::oracle_sql

@@ -1,8 +1,8 @@
-#include "platform/oracle_sqlite/sql_tokens.h"
+#include "platform/oracle_sql/sql_tokens.h"
+#include <cctype>
 
-#include "platform/oracle_sqlite/oracle_sqlite.h"
 
-namespace est03::oracle_sqlite::detail {
+namespace est03::oracle_sql {
 
 namespace {
 
@@ -139,4 +139,4 @@ size_t matchingParen(const Tokens& tokens, size_t open) {
     return tokens.size();
 }
 
-} // namespace est03::oracle_sqlite::detail
+} // namespace est03::oracle_sql

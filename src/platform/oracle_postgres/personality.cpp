@@ -1,0 +1,174 @@
+// What the database holds for the personality: the orafce extension and the compatibility schema.
+#include "platform/oracle_postgres/session.h"
+
+namespace est03::oracle_postgres {
+
+namespace {
+
+// Every object is created so that running the script again changes nothing: functions with CREATE OR
+// REPLACE, operators only when missing (an operator cannot be replaced, and views bind to it).
+const char* const kCompatibilitySchema = R"SQL(
+CREATE EXTENSION IF NOT EXISTS orafce;
+CREATE SCHEMA IF NOT EXISTS est03_oracle;
+
+-- A number as Oracle writes it without a format: no trailing zeros, no zero before the point.
+CREATE OR REPLACE FUNCTION est03_oracle.number_text(p numeric) RETURNS text LANGUAGE sql IMMUTABLE AS $$
+  SELECT regexp_replace(CAST(trim_scale(p) AS text), '^(-?)0\.', '\1.')
+$$;
+
+-- SYSDATE: the client's clock when it pins one (tests), else the server's local time in whole seconds.
+CREATE OR REPLACE FUNCTION est03_oracle.sysdate() RETURNS timestamp(0) LANGUAGE sql STABLE AS $$
+  SELECT COALESCE(CAST(NULLIF(current_setting('est03.clock', true), '') AS timestamp(0)), LOCALTIMESTAMP(0))
+$$;
+
+-- USER: the application's user, which the host sets when it logs in (the server role is a technical one).
+CREATE OR REPLACE FUNCTION est03_oracle.ora_user() RETURNS text LANGUAGE sql STABLE AS $$
+  SELECT COALESCE(NULLIF(current_setting('est03.user', true), ''), 'KARVO')
+$$;
+
+-- Session state of the host routines (names without case); a value of any type is kept as text.
+CREATE OR REPLACE FUNCTION est03_oracle.ora_session_set(p_name text, p_value text) RETURNS text
+LANGUAGE sql VOLATILE AS $$
+  SELECT CAST(NULL AS text)
+    FROM (SELECT set_config('est03.s_' || lower(p_name), COALESCE(p_value, ''), false)) s
+$$;
+CREATE OR REPLACE FUNCTION est03_oracle.ora_session_set(p_name text, p_value numeric) RETURNS text
+LANGUAGE sql VOLATILE AS $$
+  SELECT est03_oracle.ora_session_set(p_name, est03_oracle.number_text(p_value))
+$$;
+CREATE OR REPLACE FUNCTION est03_oracle.ora_session_set(p_name text, p_value double precision) RETURNS text
+LANGUAGE sql VOLATILE AS $$
+  SELECT est03_oracle.ora_session_set(p_name, est03_oracle.number_text(CAST(p_value AS numeric)))
+$$;
+CREATE OR REPLACE FUNCTION est03_oracle.ora_session_get(p_name text) RETURNS text LANGUAGE sql STABLE AS $$
+  SELECT NULLIF(current_setting('est03.s_' || lower(p_name), true), '')
+$$;
+
+-- The catalogue of session-private tables: every session that installs the personality gets its own
+-- temporary copy of each (columns already in the server's types).
+CREATE TABLE IF NOT EXISTS est03_oracle.private_table (
+  schema_name  text NOT NULL,
+  table_name   text NOT NULL,
+  columns_ddl  text NOT NULL,
+  PRIMARY KEY (schema_name, table_name)
+);
+
+-- || ignores NULL operands, an empty result is NULL, and numbers are written as Oracle writes them.
+CREATE OR REPLACE FUNCTION est03_oracle.concat_text(a text, b text) RETURNS text LANGUAGE sql IMMUTABLE AS $$
+  SELECT NULLIF(concat(a, b), '')
+$$;
+DO $$
+DECLARE
+  n text;
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM pg_operator o JOIN pg_namespace s ON s.oid = o.oprnamespace
+                  WHERE s.nspname = 'est03_oracle' AND o.oprname = '||' AND o.oprleft = 'text'::regtype
+                    AND o.oprright = 'text'::regtype) THEN
+    CREATE OPERATOR est03_oracle.|| (LEFTARG = text, RIGHTARG = text, FUNCTION = est03_oracle.concat_text);
+  END IF;
+  FOREACH n IN ARRAY ARRAY['smallint', 'integer', 'bigint', 'numeric', 'real', 'double precision'] LOOP
+    EXECUTE format('CREATE OR REPLACE FUNCTION est03_oracle.concat_text(a text, b %s) RETURNS text '
+                   'LANGUAGE sql IMMUTABLE AS '
+                   '''SELECT NULLIF(concat(a, est03_oracle.number_text(CAST(b AS numeric))), '''''''')''', n);
+    EXECUTE format('CREATE OR REPLACE FUNCTION est03_oracle.concat_text(a %s, b text) RETURNS text '
+                   'LANGUAGE sql IMMUTABLE AS '
+                   '''SELECT NULLIF(concat(est03_oracle.number_text(CAST(a AS numeric)), b), '''''''')''', n);
+    -- TO_CHAR of a number without a format writes it as || does.
+    EXECUTE format('CREATE OR REPLACE FUNCTION est03_oracle.to_char(a %s) RETURNS text '
+                   'LANGUAGE sql IMMUTABLE AS ''SELECT est03_oracle.number_text(CAST(a AS numeric))''', n);
+    IF NOT EXISTS (SELECT 1 FROM pg_operator o JOIN pg_namespace s ON s.oid = o.oprnamespace
+                    WHERE s.nspname = 'est03_oracle' AND o.oprname = '||' AND o.oprright = to_regtype(n)) THEN
+      EXECUTE format('CREATE OPERATOR est03_oracle.|| (LEFTARG = text, RIGHTARG = %s, '
+                     'FUNCTION = est03_oracle.concat_text)', n);
+      EXECUTE format('CREATE OPERATOR est03_oracle.|| (LEFTARG = %s, RIGHTARG = text, '
+                     'FUNCTION = est03_oracle.concat_text)', n);
+    END IF;
+  END LOOP;
+END
+$$;
+CREATE OR REPLACE FUNCTION est03_oracle.to_char(a text) RETURNS text LANGUAGE sql IMMUTABLE AS $$
+  SELECT a
+$$;
+
+-- REPLACE without a replacement, or with NULL, removes; a NULL search string leaves the text alone.
+CREATE OR REPLACE FUNCTION est03_oracle.replace(a text, b text, c text) RETURNS text LANGUAGE sql IMMUTABLE AS $$
+  SELECT pg_catalog.replace(a, COALESCE(b, ''), COALESCE(c, ''))
+$$;
+CREATE OR REPLACE FUNCTION est03_oracle.replace(a text, b text) RETURNS text LANGUAGE sql IMMUTABLE AS $$
+  SELECT pg_catalog.replace(a, COALESCE(b, ''), '')
+$$;
+
+-- Oracle divides exactly: 7/2 is 3.5 where integer division gives 3.
+DO $$
+DECLARE
+  l text;
+  r text;
+BEGIN
+  FOREACH l IN ARRAY ARRAY['smallint', 'integer', 'bigint'] LOOP
+    FOREACH r IN ARRAY ARRAY['smallint', 'integer', 'bigint'] LOOP
+      EXECUTE format('CREATE OR REPLACE FUNCTION est03_oracle.divide(a %s, b %s) RETURNS numeric '
+                     'LANGUAGE sql IMMUTABLE AS ''SELECT CAST(a AS numeric) / b''', l, r);
+      IF NOT EXISTS (SELECT 1 FROM pg_operator o JOIN pg_namespace s ON s.oid = o.oprnamespace
+                      WHERE s.nspname = 'est03_oracle' AND o.oprname = '/'
+                        AND o.oprleft = to_regtype(l) AND o.oprright = to_regtype(r)) THEN
+        EXECUTE format('CREATE OPERATOR est03_oracle./ (LEFTARG = %s, RIGHTARG = %s, '
+                       'FUNCTION = est03_oracle.divide)', l, r);
+      END IF;
+    END LOOP;
+  END LOOP;
+END
+$$;
+
+-- Day arithmetic: a date plus or minus a number of days (whole seconds, as a DATE keeps), the days
+-- between two dates as a number.
+CREATE OR REPLACE FUNCTION est03_oracle.days_between(a timestamp, b timestamp) RETURNS numeric
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT extract(epoch FROM a OPERATOR(pg_catalog.-) b) / 86400
+$$;
+DO $$
+DECLARE
+  n text;
+  fresh boolean := NOT EXISTS (SELECT 1 FROM pg_operator o JOIN pg_namespace s ON s.oid = o.oprnamespace
+                                WHERE s.nspname = 'est03_oracle' AND o.oprname = '-'
+                                  AND o.oprleft = 'timestamp'::regtype);
+BEGIN
+  IF fresh THEN
+    CREATE OPERATOR est03_oracle.- (LEFTARG = timestamp, RIGHTARG = timestamp,
+                                    FUNCTION = est03_oracle.days_between);
+  END IF;
+  FOREACH n IN ARRAY ARRAY['integer', 'bigint', 'numeric', 'double precision'] LOOP
+    EXECUTE format('CREATE OR REPLACE FUNCTION est03_oracle.add_days(d timestamp, n %s) RETURNS timestamp '
+                   'LANGUAGE sql IMMUTABLE AS ''SELECT CAST(d OPERATOR(pg_catalog.+) '
+                   'make_interval(secs => CAST(n AS double precision) * 86400) AS timestamp(0))''', n);
+    EXECUTE format('CREATE OR REPLACE FUNCTION est03_oracle.add_days(n %s, d timestamp) RETURNS timestamp '
+                   'LANGUAGE sql IMMUTABLE AS ''SELECT est03_oracle.add_days(d, n)''', n);
+    EXECUTE format('CREATE OR REPLACE FUNCTION est03_oracle.subtract_days(d timestamp, n %s) '
+                   'RETURNS timestamp LANGUAGE sql IMMUTABLE AS ''SELECT est03_oracle.add_days(d, -n)''', n);
+    IF fresh THEN
+      EXECUTE format('CREATE OPERATOR est03_oracle.+ (LEFTARG = timestamp, RIGHTARG = %s, '
+                     'FUNCTION = est03_oracle.add_days)', n);
+      EXECUTE format('CREATE OPERATOR est03_oracle.+ (LEFTARG = %s, RIGHTARG = timestamp, '
+                     'FUNCTION = est03_oracle.add_days)', n);
+      EXECUTE format('CREATE OPERATOR est03_oracle.- (LEFTARG = timestamp, RIGHTARG = %s, '
+                     'FUNCTION = est03_oracle.subtract_days)', n);
+    END IF;
+  END LOOP;
+END
+$$;
+)SQL";
+
+} // namespace
+
+void createPersonality(PGconn* conn) {
+    // Two sessions creating the schema at once would collide on the catalogue; one at a time.
+    exec(conn, "BEGIN; SELECT pg_advisory_xact_lock(hashtext('est03_oracle'))");
+    try {
+        exec(conn, kCompatibilitySchema);
+        exec(conn, "COMMIT");
+    } catch (...) {
+        execQuietly(conn, "ROLLBACK");
+        throw;
+    }
+}
+
+} // namespace est03::oracle_postgres

@@ -1,0 +1,214 @@
+#include "platform/oracle_postgres/session.h"
+
+#include "platform/base/ascii_text.h"
+#include "platform/base/clock.h"
+#include "platform/base/day_count.h"
+
+#include <libpq-fe.h>
+
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+
+namespace est03::oracle_postgres {
+
+namespace {
+
+std::mutex sessionsMutex;
+std::map<PGconn*, std::unique_ptr<detail::Session>> sessions;
+
+std::atomic<unsigned long long> generationCounter{1};
+std::mutex clockMutex;
+std::optional<double> clockSeen;
+
+detail::Session& sessionOf(PGconn* conn) {
+    std::lock_guard lock(sessionsMutex);
+    auto& session = sessions[conn];
+    if (!session)
+        session = std::make_unique<detail::Session>();
+    return *session;
+}
+
+std::string messageOf(PGconn* conn, PGresult* result) {
+    std::string message = result ? PQresultErrorMessage(result) : "";
+    if (message.empty())
+        message = PQerrorMessage(conn);
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
+        message.pop_back();
+    return message.empty() ? "the server gave no answer" : message;
+}
+
+struct Result {
+    PGresult* result;
+    ~Result() { PQclear(result); }
+};
+
+// A text literal of the server: quotes doubled, backslashes plain (standard_conforming_strings).
+std::string literal(std::string_view text) {
+    std::string out = "'";
+    for (char c : text) {
+        if (c == '\'')
+            out += '\'';
+        out += c;
+    }
+    return out + "'";
+}
+
+std::string timestampText(double dayCount) {
+    const base::CivilDateTime t = base::civilFromDayCount(dayCount);
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second);
+    return buffer;
+}
+
+// Tells the session the process clock when it moved since the session last heard of it.
+void keepClockInStep(PGconn* conn, detail::Session& session) {
+    const std::optional<double> pinned = base::pinnedClock();
+    if (session.clockSent && *session.clockSent == pinned)
+        return;
+    exec(conn, "SELECT set_config('est03.clock', " + literal(pinned ? timestampText(*pinned) : "") + ", false)");
+    session.clockSent = pinned;
+}
+
+void readPrivateTables(PGconn* conn, detail::Session& session, bool create) {
+    for (const auto& row :
+         queryRows(conn, "SELECT schema_name, table_name, columns_ddl FROM est03_oracle.private_table")) {
+        const std::string name = privateTableName(row[0], row[1]);
+        session.privateTables[base::upperAscii(row[0]) + "." + base::upperAscii(row[1])] = name;
+        if (create)
+            exec(conn, "CREATE TEMPORARY TABLE IF NOT EXISTS " + name.substr(8) + " (" + row[2] + ")");
+    }
+}
+
+} // namespace
+
+void exec(PGconn* conn, const std::string& sql) {
+    Result r{PQexec(conn, sql.c_str())};
+    const ExecStatusType status = PQresultStatus(r.result);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        throw EngineError(messageOf(conn, r.result));
+}
+
+void execQuietly(PGconn* conn, const std::string& sql) {
+    PQclear(PQexec(conn, sql.c_str()));
+}
+
+std::vector<std::vector<std::string>> queryRows(PGconn* conn, const std::string& sql) {
+    Result r{PQexec(conn, sql.c_str())};
+    if (PQresultStatus(r.result) != PGRES_TUPLES_OK)
+        throw EngineError(messageOf(conn, r.result));
+    std::vector<std::vector<std::string>> rows(static_cast<size_t>(PQntuples(r.result)));
+    for (int i = 0; i < PQntuples(r.result); ++i)
+        for (int j = 0; j < PQnfields(r.result); ++j)
+            rows[static_cast<size_t>(i)].emplace_back(PQgetvalue(r.result, i, j));
+    return rows;
+}
+
+void install(PGconn* conn, const std::vector<std::string>& schemas) {
+    detail::Session& session = sessionOf(conn);
+    for (const std::string& schema : schemas)
+        session.schemas.insert(base::upperAscii(schema));
+    // pg_catalog named after the compatibility schemas, or it would be searched first; the host's
+    // schemas last, for the few names a statement leaves unqualified.
+    std::string path = "est03_oracle, oracle, pg_catalog";
+    for (const std::string& schema : session.schemas)
+        path += ", " + base::lowerAscii(schema);
+    exec(conn, "SET search_path = " + path + ", public");
+    readPrivateTables(conn, session, true);
+    session.clockSent.reset();
+    keepClockInStep(conn, session);
+}
+
+void uninstall(PGconn* conn) {
+    std::lock_guard lock(sessionsMutex);
+    sessions.erase(conn);
+}
+
+std::string privateTableName(std::string_view schema, std::string_view table) {
+    return "pg_temp." + base::lowerAscii(schema) + "__" + base::lowerAscii(table);
+}
+
+void declarePrivateTable(PGconn* conn, std::string_view schema, std::string_view table,
+                         std::string_view columnsDdl) {
+    const std::string columns = detail::serverTypes(columnsDdl);
+    const std::string upperSchema = base::upperAscii(schema);
+    const std::string upperTable = base::upperAscii(table);
+    exec(conn, "INSERT INTO est03_oracle.private_table (schema_name, table_name, columns_ddl) VALUES (" +
+                   literal(upperSchema) + ", " + literal(upperTable) + ", " + literal(columns) +
+                   ") ON CONFLICT (schema_name, table_name) DO UPDATE SET columns_ddl = EXCLUDED.columns_ddl");
+    // This session's copy follows the new definition; other sessions get it when they install.
+    const std::string name = privateTableName(schema, table);
+    exec(conn, "DROP TABLE IF EXISTS " + name + "; CREATE TEMPORARY TABLE " + name.substr(8) + " (" + columns + ")");
+    sessionOf(conn).privateTables[upperSchema + "." + upperTable] = name;
+    ++generationCounter;
+}
+
+void setSessionUser(PGconn* conn, std::string_view user) {
+    exec(conn, "SELECT set_config('est03.user', " + literal(user) + ", false)");
+}
+
+unsigned long long catalogueGeneration() {
+    // A translation does not hold the clock, but the session must hear of a new one before the next
+    // statement runs: a moved clock counts as a change, so cached translations go through translate().
+    std::lock_guard lock(clockMutex);
+    const std::optional<double> pinned = base::pinnedClock();
+    if (pinned != clockSeen) {
+        clockSeen = pinned;
+        ++generationCounter;
+    }
+    return generationCounter;
+}
+
+std::vector<std::string> translate(PGconn* conn, std::string_view oracleSql) {
+    detail::Session& session = sessionOf(conn);
+    const unsigned long long generation = catalogueGeneration();
+    keepClockInStep(conn, session);
+    if (session.generation != generation) {
+        session.translations.clear();
+        session.generation = generation;
+    }
+    if (const auto cached = session.translations.find(oracleSql); cached != session.translations.end())
+        return cached->second;
+    std::vector<std::string> statements;
+    try {
+        statements = detail::translateText(conn, session, oracleSql);
+    } catch (const EngineError&) {
+        throw;
+    } catch (const oracle_sql::EngineError& e) {
+        throw EngineError(e.what()); // the tokenizer's
+    }
+    // Bounded: a session that builds texts with literals in them must not grow without end.
+    if (session.translations.size() >= 1000)
+        session.translations.clear();
+    session.translations.emplace(std::string(oracleSql), statements);
+    return statements;
+}
+
+void executeScript(PGconn* conn, std::string_view script) {
+    std::vector<std::string> statements;
+    {
+        detail::Session& session = sessionOf(conn);
+        try {
+            statements = detail::translateText(conn, session, script);
+        } catch (const EngineError&) {
+            throw;
+        } catch (const oracle_sql::EngineError& e) {
+            throw EngineError(e.what());
+        }
+    }
+    exec(conn, "BEGIN");
+    try {
+        for (const std::string& sql : statements)
+            exec(conn, sql);
+        exec(conn, "COMMIT");
+    } catch (...) {
+        execQuietly(conn, "ROLLBACK");
+        throw;
+    }
+    ++generationCounter;
+    sessionOf(conn).routinesRead = false; // the script may have created routines
+}
+
+} // namespace est03::oracle_postgres
