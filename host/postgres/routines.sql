@@ -6,32 +6,33 @@
 -- created, so a session's search_path (orafce's schema ahead of pg_catalog) cannot change what they
 -- call. Procedures are PL/pgSQL and name every built-in with its schema for the same reason.
 --
--- Session state lives in the session's own settings (set_config / current_setting): private to the
--- session, and undone with the transaction that set it, as the session's other state is.
--- Empty text is NULL here as on Oracle: every text result goes through NULLIF(..., '').
+-- Session state goes through the personality's ORA_SESSION_SET / ORA_SESSION_GET (the session's own
+-- settings: private to the session), USER through its ORA_USER, numbers become text as Oracle writes
+-- them (est03_oracle.number_text). Empty text is NULL here as on Oracle. The session's base-date stock
+-- is the personality's temporary table for it (@ESTOQUE_DATA_BASE@ is filled in when the routines are
+-- created).
 
 -- KARVO.PKG_KARVO: the session's current company ---------------------------------------------------
 
 CREATE OR REPLACE PROCEDURE karvo.pkg_karvo__set_empresa(p_empresa numeric)
 LANGUAGE plpgsql AS $$
 BEGIN
-    PERFORM pg_catalog.set_config('karvo.empresa', COALESCE(p_empresa::text, ''), false);
+    PERFORM est03_oracle.ora_session_set('KARVO.EMPRESA', p_empresa);
 END
 $$;
 
 CREATE OR REPLACE FUNCTION karvo.pkg_karvo__get_empresa() RETURNS numeric
 LANGUAGE sql STABLE
-RETURN NULLIF(pg_catalog.current_setting('karvo.empresa', true), '')::numeric;
+RETURN CAST(est03_oracle.ora_session_get('KARVO.EMPRESA') AS numeric);
 
--- KARVO.SET_NLS_PARAMETERS: the session's Oracle conversions (read by the personality's TO_CHAR,
--- TO_NUMBER and TO_DATE) -----------------------------------------------------------------------------
+-- KARVO.SET_NLS_PARAMETERS: the session's Oracle conversions ----------------------------------------
 
 CREATE OR REPLACE PROCEDURE karvo.set_nls_parameters()
 LANGUAGE plpgsql AS $$
 BEGIN
-    PERFORM pg_catalog.set_config('est03.nls_date_format', 'DD/MM/YYYY HH24:MI:SS', false);
-    PERFORM pg_catalog.set_config('est03.nls_numeric_characters', ',.', false);
-    PERFORM pg_catalog.set_config('est03.nls_language', 'BRAZILIAN PORTUGUESE', false);
+    PERFORM est03_oracle.ora_session_set('NLS_DATE_FORMAT', 'DD/MM/YYYY HH24:MI:SS'::text);
+    PERFORM est03_oracle.ora_session_set('NLS_NUMERIC_CHARACTERS', ',.'::text);
+    PERFORM est03_oracle.ora_session_set('NLS_LANGUAGE', 'BRAZILIAN PORTUGUESE'::text);
 END
 $$;
 
@@ -124,7 +125,7 @@ $$;
 
 -- KARVO.SO_NUMERO: the digits of a text. Product codes are digits already: those skip the pattern,
 -- which the stock summaries would otherwise apply to every box in stock. A number is taken as its
--- text, as Oracle converts it (the codes are whole numbers).
+-- text, as Oracle converts it.
 CREATE OR REPLACE FUNCTION karvo.so_numero(p_texto text) RETURNS text
 LANGUAGE sql IMMUTABLE
 RETURN CASE WHEN pg_catalog.ltrim(p_texto, '0123456789') = '' THEN p_texto
@@ -132,7 +133,7 @@ RETURN CASE WHEN pg_catalog.ltrim(p_texto, '0123456789') = '' THEN p_texto
 
 CREATE OR REPLACE FUNCTION karvo.so_numero(p_texto numeric) RETURNS text
 LANGUAGE sql IMMUTABLE
-RETURN karvo.so_numero(pg_catalog.trim_scale(p_texto)::text);
+RETURN karvo.so_numero(est03_oracle.number_text(p_texto));
 
 -- KARVO_PCP.NUMERO_REFERENCIA_CLIENTE: the customer's reference of a sales order.
 CREATE OR REPLACE FUNCTION karvo_pcp.numero_referencia_cliente(p_id_ordem_venda numeric) RETURNS text
@@ -163,18 +164,18 @@ CREATE OR REPLACE FUNCTION karvo_pcp.pkg_lote_separacao__etiqueta_lote(
 LANGUAGE sql STABLE
 RETURN pg_catalog.concat(COALESCE(NULLIF(p_formatacao_lote, ''), 'LT'), '-',
                          pg_catalog.to_char(p_data_lote, 'DDMMYYYY'), '-',
-                         pg_catalog.lpad(pg_catalog.trim_scale(p_sequencia_lote)::text, 3, '0'), '-',
-                         pg_catalog.trim_scale(p_codigo_produto)::text);
+                         pg_catalog.lpad(est03_oracle.number_text(p_sequencia_lote), 3, '0'), '-',
+                         est03_oracle.number_text(p_codigo_produto));
 
 -- KARVO.PERMISSAO_EMPRESA: a user without permission rows sees every company; otherwise only the
--- companies listed. The user is the session's database user as the personality keeps it.
+-- companies listed.
 CREATE OR REPLACE FUNCTION karvo.permissao_empresa(p_codigo_empresa numeric) RETURNS numeric
 LANGUAGE sql STABLE
 RETURN CASE
-         WHEN NOT EXISTS (SELECT 1 FROM karvo.permissao_usuario_empresa p WHERE p.usuario = @USER@)
+         WHEN NOT EXISTS (SELECT 1 FROM karvo.permissao_usuario_empresa p WHERE p.usuario = est03_oracle.ora_user())
          THEN 1
          WHEN EXISTS (SELECT 1 FROM karvo.permissao_usuario_empresa p
-                       WHERE p.usuario = @USER@ AND p.codigo_empresa = p_codigo_empresa)
+                       WHERE p.usuario = est03_oracle.ora_user() AND p.codigo_empresa = p_codigo_empresa)
          THEN 1
          ELSE 0
        END;

@@ -23,6 +23,8 @@ inline PgConnection connectPg(const std::string& uri) {
     PgConnection c(PQconnectdb(uri.c_str()));
     if (PQstatus(c.get()) != CONNECTION_OK)
         throw std::runtime_error(std::string("cannot connect: ") + PQerrorMessage(c.get()));
+    PQsetNoticeProcessor(
+        c.get(), [](void*, const char*) {}, nullptr); // DROP ... CASCADE lists every object
     return c;
 }
 
