@@ -227,6 +227,8 @@ SampleSummary makeSampleDatabase(const std::string& connection, const SampleOpti
     // One transaction: a failure (or an interrupted load) leaves the database as it was, and the rows
     // copied into tables created in it need no second write to the server's log.
     exec(c, "BEGIN");
+    // Index builds sort the whole table: memory for that sort, for this transaction only.
+    exec(c, "SET LOCAL maintenance_work_mem = '256MB'");
     if (holdsHostSchema(c)) {
         if (!replace)
             throw HostDatabaseError(withoutPassword(connection) +
