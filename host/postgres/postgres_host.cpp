@@ -66,12 +66,17 @@ std::pair<std::string, std::string> serverRoutine(const std::string& oracleName)
     return {lower(oracleName.substr(0, dot)), lower(rest)};
 }
 
+// The statements of a script run in the caller's transaction (the personality's executeScript commits a
+// transaction of its own, which would end a load's transaction half-way).
 void runScript(PGconn* conn, const char* script) {
+    std::vector<std::string> statements;
     try {
-        personality::executeScript(conn, resourceText(script));
+        statements = personality::translate(conn, resourceText(script));
     } catch (const personality::EngineError& e) {
         throw HostDatabaseError(std::string("host schema: ") + e.what());
     }
+    for (const std::string& statement : statements)
+        exec(conn, statement);
 }
 
 } // namespace
@@ -148,7 +153,6 @@ void dropHostSchemas(PGconn* conn) {
 
 void createSchema(PGconn* conn, bool withIndexes) {
     try {
-        personality::createPersonality(conn);
         for (const std::string& schema : hostSchemas())
             exec(conn, "CREATE SCHEMA IF NOT EXISTS " + lower(schema));
         personality::install(conn, hostSchemas());
@@ -224,6 +228,13 @@ SampleSummary makeSampleDatabase(const std::string& connection, const SampleOpti
     };
     PgConnection conn = connect(connection);
     PGconn* c = conn.get();
+    // In a transaction of its own (it is kept even when the load fails, and changes nothing when it is
+    // there already).
+    try {
+        personality::createPersonality(c);
+    } catch (const personality::EngineError& e) {
+        throw HostDatabaseError(std::string("Oracle personality: ") + e.what());
+    }
     // One transaction: a failure (or an interrupted load) leaves the database as it was, and the rows
     // copied into tables created in it need no second write to the server's log.
     exec(c, "BEGIN");

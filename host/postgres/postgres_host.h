@@ -38,8 +38,9 @@ bool holdsHostSchema(PGconn* conn);
 // Drops the host's schemas and everything in them (not the personality's own objects).
 void dropHostSchemas(PGconn* conn);
 
-// The personality, the host's schemas, tables, views, private tables and routines; indexes when asked
-// (bulk loads build them after the rows).
+// The host's schemas, tables, views, private tables and routines, in the caller's transaction if one is
+// open; indexes when asked (bulk loads build them after the rows). The database must hold the Oracle
+// personality already (oracle_postgres::createPersonality, which commits on its own).
 void createSchema(PGconn* conn, bool withIndexes);
 void createIndexes(PGconn* conn);
 void createRoutines(PGconn* conn);

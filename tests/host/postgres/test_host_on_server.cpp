@@ -57,7 +57,10 @@ private:
 
 class ServerEngine : public Engine {
 public:
-    ServerEngine() { karvo::host::postgres::createSchema(conn_.get(), true); }
+    ServerEngine() {
+        est03::oracle_postgres::createPersonality(conn_.get());
+        karvo::host::postgres::createSchema(conn_.get(), true);
+    }
     PGconn* conn() { return conn_.get(); }
     const host_test::ScratchDatabase& database() const { return scratch_; }
     void exec(const std::string& oracle) override {
