@@ -6,7 +6,6 @@
 #include "data/db_routines.h"
 #include "data/translators.h"
 #include "platform/base/ascii_text.h"
-#include "platform/oracle_sqlite/oracle_sqlite.h"
 #include "platform/sql/database.h"
 #include "platform/sql/query.h"
 #include "platform/sql/value.h"
@@ -112,12 +111,20 @@ int TDataModule_Library::languageFromParams(const sql::Database& db) {
 // Failures: a handle the engine refuses leaves the object detached; a failing read or delete of the
 // session rows leaves it attached with the old parameter list and language.
 void TDataModule_Library::attach(sqlite3* hostHandle) {
+    attachWith([this, hostHandle] { database_->adoptHandle(hostHandle); });
+}
+
+void TDataModule_Library::attach(PGconn* hostHandle) {
+    attachWith([this, hostHandle] { database_->adoptHandle(hostHandle); });
+}
+
+void TDataModule_Library::attachWith(const std::function<void()>& adopt) {
     database_->close();
-    database_->adoptHandle(hostHandle);
+    adopt();
     const std::string parametros = LeParametrosSessao();
     database_->close();
     database_->setParamsText(parametros);
-    database_->adoptHandle(hostHandle);
+    adopt();
     setLanguage(languageFromParams(*database_));
 }
 
@@ -126,7 +133,7 @@ void TDataModule_Library::Database1AfterConnect(sql::Database& db) {
     // equivalent on the embedded engine (it has no roles), so the role password is not sent anywhere.
     const std::string user = db.param("USER NAME");
     if (!user.empty())
-        oracle_sqlite::setSessionUser(db.handle(), user);
+        db.setSessionUser(user);
     sql::Query q(db);
     q.setSql("BEGIN KARVO.SET_NLS_PARAMETERS; END;");
     q.execSQL();

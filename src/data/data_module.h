@@ -10,6 +10,7 @@
 #include "data/deployment_settings.h"
 
 struct sqlite3;
+typedef struct pg_conn PGconn;
 
 namespace est03::sql {
 class Database;
@@ -40,7 +41,9 @@ public:
     // The attach sequence of DBSync on the host's open connection: adopt the handle, read and consume
     // the session rows, replace the parameter list by them, adopt again and take the language from
     // LANGUAGE. Errors propagate; see the failure notes in data_module.cpp.
+    // The host's handle is its embedded database or its PostgreSQL connection (libpq).
     void attach(sqlite3* hostHandle);
+    void attach(PGconn* hostHandle);
 
     // Runs after the connection object opened a connection of its own.
     void Database1AfterConnect(sql::Database& db);
@@ -61,6 +64,7 @@ public:
     static int languageFromParams(const sql::Database& db);
 
 private:
+    void attachWith(const std::function<void()>& adopt);
     DeploymentSettings settings_;
     std::unique_ptr<sql::Database> database_;
     int language_ = 1;

@@ -1,13 +1,10 @@
 #include "platform/sql/database.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
-#include <filesystem>
 
 #include "platform/base/ascii_text.h"
 #include "platform/base/lru_cache.h"
-#include "platform/oracle_sqlite/oracle_sqlite.h"
+#include "platform/sql/driver.h"
 #include "platform/sql/query.h"
 #include "platform/sql/value.h"
 
@@ -32,11 +29,7 @@ std::string_view lineName(std::string_view line) {
 } // namespace
 
 struct Database::Cache {
-    // Finalises a statement when the cache lets go of it.
-    struct Finalize {
-        void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-    };
-    using Statement = std::unique_ptr<sqlite3_stmt, Finalize>;
+    using Statement = std::unique_ptr<driver::Statement>;
     using Statements = std::shared_ptr<const std::vector<std::string>>;
 
     base::LruCache<Statement> idle{kMaxIdleStatements};        // by engine text; checked in, waiting
@@ -104,73 +97,56 @@ bool Database::hasParam(const std::string& name) const {
 
 void Database::adoptHandle(sqlite3* handle) {
     releaseHandle();
-    if (!handle)
-        return;
-    try {
-        oracle_sqlite::install(handle, schemas_);
-    } catch (const std::exception& e) {
-        throw DatabaseError(e.what());
-    }
-    handle_ = handle;
-    owns_ = false;
+    if (handle)
+        attach(driver::adoptSqlite(handle, schemas_));
+}
+
+void Database::adoptHandle(PGconn* handle) {
+    releaseHandle();
+    if (handle)
+        attach(driver::adoptPostgres(handle, schemas_));
+}
+
+void Database::attach(std::unique_ptr<driver::Connection> connection) {
+    connection_ = std::move(connection);
 }
 
 void Database::close() {
     releaseHandle();
 }
 
+bool Database::ownsHandle() const {
+    return connection_ && connection_->owned();
+}
+
 void Database::releaseHandle() {
-    if (!handle_)
+    if (!connection_)
         return;
     for (Query* q : std::vector<Query*>(queries_))
         q->detachFromHandle();
+    // Our statements go before the connection: an adopted one is the host's to close.
     cache_->finalizeAll();
     cache_->prepared = cache_->reused = 0;
-    sqlite3* handle = handle_;
-    const bool owned = owns_;
-    handle_ = nullptr;
-    owns_ = false;
-    if (owned) {
-        oracle_sqlite::uninstall(handle);
-        sqlite3_close_v2(handle);
-    } else {
-        // The per-connection state of an adopted handle belongs to the host's session and stays, but
-        // no statement of ours may: the host must be able to close its connection.
-        oracle_sqlite::releaseStatements(handle);
-    }
+    connection_.reset();
 }
 
 void Database::connect() {
-    if (handle_)
+    if (connection_)
         return;
-    const std::string path = param("DATABASE");
-    if (path.empty())
+    const std::string target = param("DATABASE");
+    if (target.empty())
         throw DatabaseError("Cannot connect '" + alias_ +
-                            "': the parameter DATABASE (the database file) is missing");
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        throw DatabaseError("Cannot connect '" + alias_ + "': database file '" + path + "' does not exist");
-    sqlite3* handle = nullptr;
+                            "': the parameter DATABASE (the database file or server) is missing");
     try {
-        handle = oracle_sqlite::openDatabase(path, schemas_, false);
+        if (driver::isPostgresConninfo(target))
+            connection_ = driver::connectPostgres(target, param("USER NAME"), param("PASSWORD"), schemas_);
+        else
+            connection_ = driver::openSqlite(target, schemas_);
     } catch (const std::exception& e) {
-        if (handle) {
-            oracle_sqlite::uninstall(handle);
-            sqlite3_close_v2(handle);
-        }
-        throw DatabaseError("Cannot connect '" + alias_ + "' to '" + path + "': " + e.what());
+        // A server's connection string may carry a password: it is named by its database only.
+        const std::string shown = driver::isPostgresConninfo(target) ? "the server" : "'" + target + "'";
+        throw DatabaseError("Cannot connect '" + alias_ + "' to " + shown + ": " + e.what());
     }
-    // The file may exist and still not be a database; find out now rather than at the first statement.
-    char* message = nullptr;
-    if (sqlite3_exec(handle, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, &message) != SQLITE_OK) {
-        const std::string reason = message ? message : sqlite3_errmsg(handle);
-        sqlite3_free(message);
-        oracle_sqlite::uninstall(handle);
-        sqlite3_close_v2(handle);
-        throw DatabaseError("Cannot connect '" + alias_ + "' to '" + path + "': " + reason);
-    }
-    handle_ = handle;
-    owns_ = true;
     if (afterConnect) {
         try {
             afterConnect(*this);
@@ -181,10 +157,22 @@ void Database::connect() {
     }
 }
 
-sqlite3* Database::handle() {
-    if (!handle_)
+driver::Connection& Database::connection() {
+    if (!connection_)
         connect();
-    return handle_;
+    return *connection_;
+}
+
+sqlite3* Database::handle() {
+    return connection().sqliteHandle();
+}
+
+PGconn* Database::postgresHandle() {
+    return connection().postgresHandle();
+}
+
+void Database::setSessionUser(const std::string& user) {
+    connection().setSessionUser(user);
 }
 
 void Database::registerQuery(Query* q) {
@@ -204,68 +192,67 @@ Database::CacheStats Database::cacheStats() const {
     return {cache_->prepared, cache_->reused, cache_->idle.size()};
 }
 
-sqlite3_stmt* Database::checkOut(const std::string& engineSql) {
-    sqlite3* db = handle();
+std::unique_ptr<driver::Statement> Database::checkOut(const std::string& engineSql) {
+    driver::Connection& engine = connection();
     if (auto statement = cache_->idle.take(engineSql)) {
         ++cache_->reused;
-        return statement->release();
+        return std::move(*statement);
     }
-    sqlite3_stmt* statement = nullptr;
-    const char* tail = nullptr;
-    if (sqlite3_prepare_v2(db, engineSql.c_str(), static_cast<int>(engineSql.size()), &statement, &tail) !=
-        SQLITE_OK) {
-        const std::string message = sqlite3_errmsg(db);
-        sqlite3_finalize(statement);
-        throw DatabaseError(message);
-    }
-    // One text, one statement: anything after the first statement would otherwise be dropped unseen.
-    if (tail && *tail) {
-        sqlite3_stmt* extra = nullptr;
-        const int rc = sqlite3_prepare_v2(db, tail, -1, &extra, nullptr);
-        const bool more = rc != SQLITE_OK || extra != nullptr;
-        sqlite3_finalize(extra);
-        if (more) {
-            sqlite3_finalize(statement);
-            throw DatabaseError("More than one statement in one SQL text: " + std::string(tail));
-        }
-    }
-    if (!statement)
-        throw DatabaseError("The SQL text holds no statement");
+    auto statement = engine.prepare(engineSql);
     ++cache_->prepared;
     return statement;
 }
 
-void Database::checkIn(const std::string& engineSql, sqlite3_stmt* statement) {
-    if (!statement)
+void Database::checkIn(const std::string& engineSql, std::unique_ptr<driver::Statement> statement) {
+    // A statement of a connection that has gone since it was checked out is not kept.
+    if (!statement || !connection_ || &statement->connection() != connection_.get())
         return;
-    if (!handle_ || sqlite3_db_handle(statement) != handle_) {
-        sqlite3_finalize(statement);
-        return;
-    }
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
-    cache_->idle.put(engineSql, Cache::Statement(statement));
+    statement->reset();
+    cache_->idle.put(engineSql, std::move(statement));
 }
 
 std::shared_ptr<const std::vector<std::string>> Database::translated(const std::string& text) {
-    sqlite3* db = handle();
+    driver::Connection& engine = connection();
     // A translation may hold a stored function's body: a redefined routine must not keep the old one.
-    if (const auto generation = oracle_sqlite::catalogueGeneration();
-        generation != cache_->translationsGeneration) {
+    if (const auto generation = engine.catalogueGeneration(); generation != cache_->translationsGeneration) {
         cache_->translations.clear();
         cache_->translationsGeneration = generation;
     }
     if (const auto* statements = cache_->translations.find(text))
         return *statements;
-    std::shared_ptr<const std::vector<std::string>> statements;
-    try {
-        statements = std::make_shared<const std::vector<std::string>>(oracle_sqlite::translate(db, text));
-    } catch (const DatabaseError&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw DatabaseError(e.what());
-    }
+    auto statements = std::make_shared<const std::vector<std::string>>(engine.translate(text));
     return cache_->translations.put(text, std::move(statements));
+}
+
+ReadSnapshot::ReadSnapshot(const std::string& databaseAlias) {
+    Database* db = Database::find(databaseAlias);
+    if (!db)
+        throw DatabaseError("Database '" + databaseAlias + "' not found");
+    driver::Connection& connection = db->connection();
+    if (connection.beginReadSnapshot()) {
+        db_ = db;
+        connection_ = &connection;
+    }
+}
+
+ReadSnapshot::ReadSnapshot(Database& db) {
+    driver::Connection& connection = db.connection();
+    if (connection.beginReadSnapshot()) {
+        db_ = &db;
+        connection_ = &connection;
+    }
+}
+
+ReadSnapshot::~ReadSnapshot() {
+    // Only the connection it began on: a handle let go of in between took its transaction with it.
+    if (!db_ || db_->connection_.get() != connection_)
+        return;
+    try {
+        connection_->endReadSnapshot();
+    } catch (const std::exception&) {
+        // It only read: a transaction that cannot end cleanly loses nothing, and the connection says
+        // so at its next statement.
+    }
 }
 
 } // namespace est03::sql

@@ -7,12 +7,19 @@
 #include <vector>
 
 struct sqlite3;
-struct sqlite3_stmt;
+typedef struct pg_conn PGconn;
 
 namespace est03::sql {
 
+namespace driver {
+class Connection;
+class Statement;
+} // namespace driver
+
 // A connection object registered under an alias (matched without regard to case). It either adopts a
-// handle opened by someone else (never closing it) or connects on its own from its parameter list.
+// handle opened by someone else (never closing it) or connects on its own from its parameter list. The
+// handle is the embedded engine's (a database file) or a PostgreSQL server's (libpq); statements speak
+// Oracle SQL to either through the engine's personality.
 class Database {
 public:
     explicit Database(std::string alias);
@@ -38,19 +45,30 @@ public:
     const std::vector<std::string>& schemas() const { return schemas_; }
 
     // Adopts a foreign open handle without owning it; the Oracle personality is installed on it, with
-    // this connection's schemas added to those it already knows.
+    // this connection's schemas added to those it already knows. On a server's connection the session
+    // also gets the settings results are read by (client encoding UTF8, ISO dates).
     void adoptHandle(sqlite3* handle);
+    void adoptHandle(PGconn* handle);
     // Lets go of the handle: an adopted one stays open; an own connection is closed.
     void close();
 
-    // Connects on its own from the parameter list (DATABASE=path of the database file), then runs the
-    // after-connect hook. Called by statements that open while nothing is connected.
+    // Connects on its own from the parameter list, then runs the after-connect hook. Called by
+    // statements that open while nothing is connected. DATABASE is the path of a database file, or a
+    // server: a postgresql:// URI or a libpq keyword string ("host=... dbname=..."); for a server,
+    // USER NAME and PASSWORD fill in what the connection string leaves out (libpq's own password file
+    // and service file work as usual). Error texts never show a password.
     void connect();
     std::function<void(Database&)> afterConnect;
 
-    bool connected() const { return handle_ != nullptr; }
-    bool ownsHandle() const { return owns_; }
-    sqlite3* handle(); // connects on its own when nothing is attached
+    bool connected() const { return connection_ != nullptr; }
+    bool ownsHandle() const;
+    // The engine handle; each connects on its own when nothing is attached, and gives nullptr when the
+    // connection is the other engine's.
+    sqlite3* handle();
+    PGconn* postgresHandle();
+
+    // The user the session's USER gives (the login of an own connection).
+    void setSessionUser(const std::string& user);
 
     // Statements open on this connection are told before the handle goes away.
     void registerQuery(class Query* q);
@@ -67,22 +85,46 @@ public:
 
 private:
     friend class Query;
+    friend class ReadSnapshot;
     struct Cache;
     std::unique_ptr<Cache> cache_;
+    driver::Connection& connection();
     // Prepared statements are kept per connection by their final engine text; one checked out by an
     // open statement object is not handed to another at the same time.
-    sqlite3_stmt* checkOut(const std::string& engineSql);
-    void checkIn(const std::string& engineSql, sqlite3_stmt* statement);
+    std::unique_ptr<driver::Statement> checkOut(const std::string& engineSql);
+    void checkIn(const std::string& engineSql, std::unique_ptr<driver::Statement> statement);
     // The engine statements that run one text, cached by the text.
     std::shared_ptr<const std::vector<std::string>> translated(const std::string& text);
+    void attach(std::unique_ptr<driver::Connection> connection);
     void releaseHandle();
 
     std::string alias_;
     std::vector<std::string> params_;
     std::vector<std::string> schemas_;
-    sqlite3* handle_ = nullptr;
-    bool owns_ = false;
+    std::unique_ptr<driver::Connection> connection_;
     std::vector<class Query*> queries_;
+};
+
+// One consistent view of the database for as long as it lives: a read-only, repeatable-read
+// transaction on a server, so that every statement of a report run (the master rows and the lists read
+// beside them) sees the same committed data while others write. Session-private (temporary) tables
+// may still be written inside it. Nothing is begun when a transaction is already open (the caller's
+// transaction decides) or on the embedded engine, whose one writer at a time would wait for the run.
+// Results still open when it ends stay readable.
+class ReadSnapshot {
+public:
+    explicit ReadSnapshot(const std::string& databaseAlias = "Data_Base");
+    explicit ReadSnapshot(Database& db);
+    ~ReadSnapshot();
+    ReadSnapshot(const ReadSnapshot&) = delete;
+    ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+
+    // Whether this guard began a transaction.
+    bool active() const { return db_ != nullptr; }
+
+private:
+    Database* db_ = nullptr;
+    driver::Connection* connection_ = nullptr;
 };
 
 } // namespace est03::sql

@@ -1,12 +1,11 @@
 #include "platform/sql/query.h"
 
-#include <sqlite3.h>
-
 #include <cmath>
 #include <utility>
 
 #include "platform/base/ascii_text.h"
 #include "platform/sql/database.h"
+#include "platform/sql/driver.h"
 
 namespace est03::sql {
 
@@ -16,12 +15,11 @@ struct Query::Impl {
     bool fixedGone = false;
     Database* db = nullptr; // the connection the open result runs on
     std::string lastSql;
-    sqlite3_stmt* last = nullptr; // the statement whose rows are read
+    std::unique_ptr<driver::Statement> last; // the statement whose rows are read
     bool active = false;
     bool eof = true;
     std::int64_t rowIndex = -1;
     std::vector<std::string> names;
-    std::vector<bool> isDate;
     std::vector<Value> row;
     int rowsAffected = 0;
     std::vector<Param> vanished; // bound parameters that are not in the current text
@@ -29,31 +27,26 @@ struct Query::Impl {
 
 namespace {
 
-[[noreturn]] void engineFailure(sqlite3* handle) {
-    throw DatabaseError(sqlite3_errmsg(handle));
-}
-
 // Releases a statement back to the cache on every path out of a run, errors included.
 class CheckedOut {
 public:
-    CheckedOut(Database& db, std::string sql, sqlite3_stmt* statement,
-               void (*checkIn)(Database&, const std::string&, sqlite3_stmt*))
-        : db_(db), sql_(std::move(sql)), statement_(statement), checkIn_(checkIn) {}
+    CheckedOut(Database& db, std::string sql, std::unique_ptr<driver::Statement> statement,
+               void (*checkIn)(Database&, const std::string&, std::unique_ptr<driver::Statement>))
+        : db_(db), sql_(std::move(sql)), statement_(std::move(statement)), checkIn_(checkIn) {}
     ~CheckedOut() {
         if (statement_)
-            checkIn_(db_, sql_, statement_);
+            checkIn_(db_, sql_, std::move(statement_));
     }
     CheckedOut(const CheckedOut&) = delete;
     CheckedOut& operator=(const CheckedOut&) = delete;
-    sqlite3_stmt* get() const { return statement_; }
-    sqlite3_stmt* release() { return std::exchange(statement_, nullptr); }
-    const std::string& sql() const { return sql_; }
+    driver::Statement& get() const { return *statement_; }
+    std::unique_ptr<driver::Statement> release() { return std::move(statement_); }
 
 private:
     Database& db_;
     std::string sql_;
-    sqlite3_stmt* statement_;
-    void (*checkIn_)(Database&, const std::string&, sqlite3_stmt*);
+    std::unique_ptr<driver::Statement> statement_;
+    void (*checkIn_)(Database&, const std::string&, std::unique_ptr<driver::Statement>);
 };
 
 void checkFinite(const std::string& name, double v) {
@@ -213,7 +206,6 @@ void Query::execSQL() {
 }
 
 void Query::run(Database& db, bool keepRows) {
-    sqlite3* handle = db.handle();
     const auto statements = db.translated(engineText(sql()));
     if (statements->empty()) {
         if (keepRows)
@@ -221,18 +213,16 @@ void Query::run(Database& db, bool keepRows) {
         impl_->rowsAffected = 0;
         return;
     }
-    auto checkIn = [](Database& d, const std::string& s, sqlite3_stmt* st) { d.checkIn(s, st); };
-    int changes = 0;
+    auto checkIn = [](Database& d, const std::string& s, std::unique_ptr<driver::Statement> st) {
+        d.checkIn(s, std::move(st));
+    };
+    std::int64_t changes = 0;
     for (std::size_t i = 0; i < statements->size(); ++i) {
         const std::string& text = (*statements)[i];
         CheckedOut statement(db, text, db.checkOut(text), checkIn);
-        sqlite3_stmt* st = statement.get();
-        const int count = sqlite3_bind_parameter_count(st);
-        for (int k = 1; k <= count; ++k) {
-            const char* raw = sqlite3_bind_parameter_name(st, k);
-            if (!raw || !raw[1])
-                throw DatabaseError("The statement has a parameter without a name");
-            const std::string name(raw + 1); // without the leading ':'
+        driver::Statement& st = statement.get();
+        std::vector<Value> values;
+        for (const std::string& name : st.parameterNames()) {
             const Param* found = nullptr;
             for (const auto& p : params_)
                 if (base::equalsIgnoreCase(p.name, name)) {
@@ -241,102 +231,40 @@ void Query::run(Database& db, bool keepRows) {
                 }
             if (!found)
                 throw DatabaseError("Parameter '" + name + "' not found");
-            const Value& v = found->value; // an unbound parameter is NULL
-            int rc = SQLITE_OK;
-            switch (v.type()) {
-            case Value::Type::Null:
-                rc = sqlite3_bind_null(st, k);
-                break;
-            case Value::Type::Integer:
-                rc = sqlite3_bind_int64(st, k, v.asInteger());
-                break;
-            case Value::Type::Double:
-            case Value::Type::DateTime:
-                rc = sqlite3_bind_double(st, k, v.asDouble());
-                break;
-            case Value::Type::Text: {
-                const std::string s = v.asText();
-                rc = sqlite3_bind_text(st, k, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            case Value::Type::Blob: {
-                const auto& bytes = v.asBlob();
-                rc = sqlite3_bind_blob(st, k, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            }
-            if (rc != SQLITE_OK)
-                engineFailure(handle);
+            values.push_back(found->value); // an unbound parameter is NULL
         }
         const bool rows = keepRows && i + 1 == statements->size();
-        const auto totalBefore = sqlite3_total_changes64(handle);
-        int rc = sqlite3_step(st);
-        while (!rows && rc == SQLITE_ROW)
-            rc = sqlite3_step(st);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-            engineFailure(handle);
-        if (sqlite3_total_changes64(handle) != totalBefore)
-            changes += static_cast<int>(sqlite3_changes64(handle));
+        const bool hasRow = st.execute(values, rows);
+        changes += st.changes();
         if (!rows)
             continue;
 
         impl_->db = &db;
         impl_->lastSql = text;
+        impl_->names = st.columnNames();
+        impl_->row.assign(impl_->names.size(), Value());
         impl_->last = statement.release();
         impl_->active = true;
         db.registerQuery(this);
-        const int columns = sqlite3_column_count(st);
-        impl_->names.clear();
-        impl_->isDate.clear();
-        for (int c = 0; c < columns; ++c) {
-            const char* name = sqlite3_column_name(st, c);
-            const char* declared = sqlite3_column_decltype(st, c);
-            impl_->names.emplace_back(name ? name : "");
-            impl_->isDate.push_back(declared && base::equalsIgnoreCase(declared, "DATE"));
-        }
-        impl_->row.assign(static_cast<std::size_t>(columns), Value());
-        impl_->eof = rc != SQLITE_ROW;
+        impl_->eof = !hasRow;
         impl_->rowIndex = impl_->eof ? -1 : 0;
         if (!impl_->eof)
             readRow();
     }
-    impl_->rowsAffected = changes;
+    impl_->rowsAffected = static_cast<int>(changes);
 }
 
 void Query::readRow() {
-    sqlite3_stmt* st = impl_->last;
-    for (std::size_t c = 0; c < impl_->row.size(); ++c) {
-        const int col = static_cast<int>(c);
-        Value& v = impl_->row[c];
-        switch (sqlite3_column_type(st, col)) {
-        case SQLITE_INTEGER:
-        case SQLITE_FLOAT: {
-            const double d = sqlite3_column_double(st, col);
-            v = impl_->isDate[c] ? Value::dateTime(d) : Value::number(d);
-            break;
-        }
-        case SQLITE_TEXT: {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
-            v = Value::text(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(st, col))));
-            break;
-        }
-        case SQLITE_BLOB: {
-            const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(st, col));
-            v = Value::blob(std::vector<unsigned char>(bytes, bytes + sqlite3_column_bytes(st, col)));
-            break;
-        }
-        default:
-            v = Value::null();
-        }
-    }
+    impl_->last->readRow(impl_->row);
+    // The names may only be known once the first rows arrived.
+    if (impl_->names.size() != impl_->row.size())
+        impl_->names = impl_->last->columnNames();
 }
 
 void Query::close() {
     Impl& m = *impl_;
-    if (m.last) {
-        sqlite3_stmt* st = std::exchange(m.last, nullptr);
-        m.db->checkIn(m.lastSql, st);
-    }
+    if (m.last)
+        m.db->checkIn(m.lastSql, std::move(m.last));
     if (m.db && m.db != m.fixed)
         m.db->unregisterQuery(this);
     m.db = nullptr;
@@ -344,15 +272,13 @@ void Query::close() {
     m.eof = true;
     m.rowIndex = -1;
     m.names.clear();
-    m.isDate.clear();
     m.row.clear();
 }
 
 void Query::detachFromHandle() {
     Impl& m = *impl_;
     // The handle is going away: the statement cannot go back to a cache that is being emptied.
-    if (m.last)
-        sqlite3_finalize(std::exchange(m.last, nullptr));
+    m.last.reset();
     close();
 }
 
@@ -385,14 +311,11 @@ void Query::next() {
         throw DatabaseError("Cannot move in a closed statement");
     if (m.eof)
         return;
-    const int rc = sqlite3_step(m.last);
-    if (rc == SQLITE_ROW) {
+    if (m.last->next()) {
         ++m.rowIndex;
         readRow();
-    } else if (rc == SQLITE_DONE) {
-        m.eof = true; // the fields keep the last row, as a data set at its end does
     } else {
-        engineFailure(m.db->handle());
+        m.eof = true; // the fields keep the last row, as a data set at its end does
     }
 }
 
@@ -403,12 +326,8 @@ void Query::first() {
     if (m.rowIndex == 0 && !m.eof)
         return;
     if (m.rowIndex < 0)
-        return;            // no rows at all
-    sqlite3_reset(m.last); // keeps the bindings
-    const int rc = sqlite3_step(m.last);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        engineFailure(m.db->handle());
-    m.eof = rc != SQLITE_ROW;
+        return; // no rows at all
+    m.eof = !m.last->rewind();
     m.rowIndex = m.eof ? -1 : 0;
     if (!m.eof)
         readRow();

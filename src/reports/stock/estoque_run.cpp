@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "data/db_routines.h"
+#include "platform/sql/database.h"
 #include "platform/sql/day_count.h"
 #include "reports/stock/modelo_parametros.h"
 #include "reports/stock/queries/registro_consultas.h"
@@ -117,6 +118,9 @@ FimExecucao executarRelatorioEstoque(TFiltroEstoque& filtro, TEstadoExecucao& es
     if (realDoTexto(aparado(filtro.DiasEstoqueFim)) < realDoTexto(aparado(filtro.DiasEstoqueIni)))
         return encerra(MessageIcon::Warning, mensagens::kDiasFinalMenor, "EdtDiasEstoqueFim");
 
+    // From here on the run reads one snapshot of the host's database (on a server), so that the master
+    // rows and the lists read beside them agree while production writes.
+    const sql::ReadSnapshot snapshot;
     LimparEstadoExecucao(estado);
 
     if (filtro.UsaDataBase) {

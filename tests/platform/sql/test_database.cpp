@@ -43,12 +43,13 @@ TEST(DatabaseParams, NamesIgnoreCaseAndTheFirstLineWins) {
     EXPECT_FALSE(db.hasParam("DEFAULT COMPANY"));
 }
 
-class DatabaseConnection : public SqlFileFixture {};
+class DatabaseConnection : public EngineFixture<> {};
+INSTANTIATE_TEST_SUITE_P(Engines, DatabaseConnection, kEngines, engineCaseName);
 
-TEST_F(DatabaseConnection, AdoptedHandleSurvivesCloseAndDestruction) {
+TEST_P(DatabaseConnection, AdoptedHandleSurvivesCloseAndDestruction) {
     {
         Database db("Data_Base");
-        db.adoptHandle(host_);
+        host_->adoptInto(db);
         EXPECT_TRUE(db.connected());
         EXPECT_FALSE(db.ownsHandle());
         Query q;
@@ -60,19 +61,19 @@ TEST_F(DatabaseConnection, AdoptedHandleSurvivesCloseAndDestruction) {
         // the open statement was told: it let go of its statement and no longer reads rows
         EXPECT_FALSE(q.active());
         EXPECT_FALSE(db.connected());
-        EXPECT_EQ(hostCount("PRODUTO"), 3);
+        EXPECT_EQ(host_->count("PRODUTO"), 3);
 
-        db.adoptHandle(host_); // the attach sequence attaches, lets go and attaches again
+        host_->adoptInto(db); // the attach sequence attaches, lets go and attaches again
         q.open();
         EXPECT_EQ(q.fieldByName("codigo").asInteger(), 1);
     }
     // the host's handle is still open and usable; TearDown checks that nothing was left on it
-    EXPECT_EQ(hostCount("PRODUTO"), 3);
+    EXPECT_EQ(host_->count("PRODUTO"), 3);
 }
 
-TEST_F(DatabaseConnection, OwnConnectionRunsTheAfterConnectHook) {
+TEST_P(DatabaseConnection, OwnConnectionRunsTheAfterConnectHook) {
     Database db("Data_Base");
-    db.setParams({"DATABASE=" + path_, "DEFAULT COMPANY=12"});
+    db.setParams({"DATABASE=" + host_->target(), "DEFAULT COMPANY=12"});
     int hookRuns = 0;
     db.afterConnect = [&](Database& d) {
         ++hookRuns;
@@ -92,20 +93,20 @@ TEST_F(DatabaseConnection, OwnConnectionRunsTheAfterConnectHook) {
     q.close();
 
     // adopting the host's handle closes the own connection and runs no hook
-    db.adoptHandle(host_);
+    host_->adoptInto(db);
     EXPECT_FALSE(db.ownsHandle());
     q.open();
     EXPECT_EQ(hookRuns, 1);
 }
 
-TEST_F(DatabaseConnection, FailingHookFailsTheOpenAndLeavesNoConnection) {
+TEST_P(DatabaseConnection, FailingHookFailsTheOpenAndLeavesNoConnection) {
     Database db("Data_Base");
-    db.setParams({"DATABASE=" + path_});
+    db.setParams({"DATABASE=" + host_->target()});
     int hookRuns = 0;
     db.afterConnect = [&](Database&) {
         ++hookRuns;
         Query q;
-        q.setSql("BEGIN NO_SUCH_PACKAGE.SET_NLS_PARAMETERS; END;");
+        q.setSql("DELETE FROM NO_SUCH_TABLE");
         q.execSQL();
     };
     Query q;
@@ -118,7 +119,17 @@ TEST_F(DatabaseConnection, FailingHookFailsTheOpenAndLeavesNoConnection) {
     EXPECT_EQ(hookRuns, 2);
 }
 
-TEST_F(DatabaseConnection, OwnConnectionFailsClearlyWithoutAUsableFile) {
+class DatabaseFile : public ::testing::Test {
+protected:
+    void SetUp() override { folder_ = caseFolder(); }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+    std::filesystem::path folder_;
+};
+
+TEST_F(DatabaseFile, OwnConnectionFailsClearlyWithoutAUsableFile) {
     Database db("Data_Base");
     Query q;
     q.setSql("SELECT CODIGO FROM PRODUTO");
@@ -136,13 +147,13 @@ TEST_F(DatabaseConnection, OwnConnectionFailsClearlyWithoutAUsableFile) {
     EXPECT_FALSE(db.connected());
 }
 
-TEST_F(DatabaseConnection, QueryWithoutItsDatabaseFails) {
+TEST_P(DatabaseConnection, QueryWithoutItsDatabaseFails) {
     Query q("NoSuchAlias");
     q.setSql("SELECT CODIGO FROM PRODUTO");
     EXPECT_THROW(q.open(), DatabaseError);
 
     auto db = std::make_unique<Database>("Temp");
-    db->adoptHandle(host_);
+    host_->adoptInto(*db);
     Query bound(*db);
     bound.setSql("SELECT CODIGO FROM PRODUTO");
     bound.open();

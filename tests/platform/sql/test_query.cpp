@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "platform/base/ascii_text.h"
 #include "platform/sql/sql.h"
 #include "sql_fixture.h"
 
@@ -13,26 +14,42 @@ using est03::sql::DatabaseError;
 using est03::sql::Query;
 using est03::sql::Value;
 using ::testing::HasSubstr;
+using ::testing::ResultOf;
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;
 
 namespace {
 
-class QueryTest : public SqlFileFixture {
+// The server folds unquoted names to lower case in its messages.
+auto hasSubstrIgnoringCase(const std::string& part) {
+    return ResultOf([](const std::string& s) { return est03::base::upperAscii(s); },
+                    HasSubstr(est03::base::upperAscii(part)));
+}
+
+template <typename Param = Engine> class QueryFixture : public EngineFixture<Param> {
 protected:
     void SetUp() override {
-        SqlFileFixture::SetUp();
+        EngineFixture<Param>::SetUp();
+        if (this->IsSkipped())
+            return;
         db_ = std::make_unique<Database>("Data_Base");
-        db_->adoptHandle(host_);
+        this->host_->adoptInto(*db_);
     }
     void TearDown() override {
         db_.reset();
-        SqlFileFixture::TearDown();
+        EngineFixture<Param>::TearDown();
     }
     std::unique_ptr<Database> db_;
 };
 
-TEST_F(QueryTest, FieldsAreTypedAsTheConnectionDeliversThem) {
+class QueryTest : public QueryFixture<> {};
+INSTANTIATE_TEST_SUITE_P(Engines, QueryTest, kEngines, engineCaseName);
+
+// Cases of the Oracle dialect itself: on the server they need its personality.
+class OracleQueryTest : public QueryFixture<> {};
+INSTANTIATE_TEST_SUITE_P(Engines, OracleQueryTest, ::testing::Values(Engine::Sqlite), engineCaseName);
+
+TEST_P(QueryTest, FieldsAreTypedAsTheConnectionDeliversThem) {
     Query q;
     q.setSql("SELECT CODIGO, DESCRICAO, PESO, DATA_PRODUCAO, FOTO, OBS FROM PRODUTO WHERE CODIGO = :c");
     q.bindDouble("c", 1);
@@ -55,7 +72,7 @@ TEST_F(QueryTest, FieldsAreTypedAsTheConnectionDeliversThem) {
                 ThrowsMessage<DatabaseError>(StrEq("Field 'NOPE' not found")));
 }
 
-TEST_F(QueryTest, RowsAreWalkedAndRewound) {
+TEST_P(QueryTest, RowsAreWalkedAndRewound) {
     Query q;
     q.setSql("SELECT CODIGO, DATA_PRODUCAO FROM PRODUTO ORDER BY CODIGO");
     q.open();
@@ -75,7 +92,7 @@ TEST_F(QueryTest, RowsAreWalkedAndRewound) {
     EXPECT_THROW(q.fieldByName("CODIGO"), DatabaseError);
 }
 
-TEST_F(QueryTest, EmptyResultIsAtEndWithNullFields) {
+TEST_P(QueryTest, EmptyResultIsAtEndWithNullFields) {
     Query q;
     q.setSql("SELECT CODIGO FROM PRODUTO WHERE CODIGO = :c");
     q.bindDouble("c", 99);
@@ -87,7 +104,7 @@ TEST_F(QueryTest, EmptyResultIsAtEndWithNullFields) {
     EXPECT_TRUE(q.eof());
 }
 
-TEST_F(QueryTest, ValuesStayWithTheirNamesWhenTheTextChanges) {
+TEST_P(QueryTest, ValuesStayWithTheirNamesWhenTheTextChanges) {
     Query q;
     q.setSql("SELECT CODIGO FROM PRODUTO WHERE CODIGO = :A OR CODIGO = :B");
     q.bindDouble("A", 1);
@@ -114,7 +131,7 @@ TEST_F(QueryTest, ValuesStayWithTheirNamesWhenTheTextChanges) {
     EXPECT_EQ(q.sql(), "SELECT CODIGO FROM PRODUTO\nWHERE CODIGO = :B\nOR CODIGO = :C\nOR CODIGO = :a");
 }
 
-TEST_F(QueryTest, EmptyTextBindsNull) {
+TEST_P(QueryTest, EmptyTextBindsNull) {
     Query q;
     q.setSql("SELECT count(*) N FROM PRODUTO WHERE OBS IS NULL AND :t IS NULL");
     q.bindText("t", "");
@@ -126,7 +143,7 @@ TEST_F(QueryTest, EmptyTextBindsNull) {
     EXPECT_EQ(q.fieldByName("N").asInteger(), 0);
 }
 
-TEST_F(QueryTest, BindingNeedsAParameterOfTheTextAndAFiniteNumber) {
+TEST_P(QueryTest, BindingNeedsAParameterOfTheTextAndAFiniteNumber) {
     Query q;
     q.setSql("SELECT CODIGO FROM PRODUTO WHERE CODIGO = :c");
     EXPECT_THAT([&q] { q.bindText("X", "1"); },
@@ -136,7 +153,7 @@ TEST_F(QueryTest, BindingNeedsAParameterOfTheTextAndAFiniteNumber) {
     EXPECT_FALSE(q.param("c").bound);
 }
 
-TEST_F(QueryTest, BeforeOpenRunsFirstAndMayRewriteTheText) {
+TEST_P(QueryTest, BeforeOpenRunsFirstAndMayRewriteTheText) {
     Query q;
     q.setSql("SELECT CODIGO FROM PRODUTO");
     int runs = 0;
@@ -152,7 +169,7 @@ TEST_F(QueryTest, BeforeOpenRunsFirstAndMayRewriteTheText) {
     EXPECT_EQ(runs, 1);
 }
 
-TEST_F(QueryTest, ExecSqlReportsRowsAffected) {
+TEST_P(QueryTest, ExecSqlReportsRowsAffected) {
     Query q;
     q.setSql("UPDATE PRODUTO SET OBS = :o WHERE PESO > :p");
     q.bindText("o", "pesado");
@@ -165,7 +182,7 @@ TEST_F(QueryTest, ExecSqlReportsRowsAffected) {
     EXPECT_EQ(q.rowsAffected(), 0);
 }
 
-TEST_F(QueryTest, TwoStatementsWithTheSameTextReadSideBySide) {
+TEST_P(QueryTest, TwoStatementsWithTheSameTextReadSideBySide) {
     Query outer, inner;
     const std::string text = "SELECT CODIGO FROM PRODUTO WHERE CODIGO >= :from ORDER BY CODIGO";
     outer.setSql(text);
@@ -182,12 +199,12 @@ TEST_F(QueryTest, TwoStatementsWithTheSameTextReadSideBySide) {
     EXPECT_EQ(db_->cacheStats().prepared, 2u);
 }
 
-TEST_F(QueryTest, TheLeastRecentlyUsedStatementsAreFinalisedFirst) {
+TEST_P(QueryTest, TheLeastRecentlyUsedStatementsAreFinalisedFirst) {
     // One more statement than the cache keeps, with the first one used again half way: it stays, and the
     // oldest of the others is the one prepared again.
     auto run = [](int n) {
         Query q;
-        q.setSql("SELECT " + std::to_string(n) + " FROM DUAL");
+        q.setSql("SELECT CODIGO + " + std::to_string(n - 1) + " N FROM PRODUTO WHERE CODIGO = 1");
         q.open();
         EXPECT_EQ(q.field(0).asInteger(), n);
     };
@@ -205,7 +222,7 @@ TEST_F(QueryTest, TheLeastRecentlyUsedStatementsAreFinalisedFirst) {
     EXPECT_EQ(db_->cacheStats().prepared - before.prepared, 1u);
 }
 
-TEST_F(QueryTest, PreparedStatementsAreReusedByText) {
+TEST_P(QueryTest, PreparedStatementsAreReusedByText) {
     const auto before = db_->cacheStats();
     for (int i = 0; i < 5; ++i) {
         Query q;
@@ -227,7 +244,7 @@ TEST_F(QueryTest, PreparedStatementsAreReusedByText) {
     EXPECT_TRUE(q.eof());
 }
 
-TEST_F(QueryTest, OracleTextRunsThroughTheEnginePersonality) {
+TEST_P(OracleQueryTest, OracleTextRunsThroughTheEnginePersonality) {
     Query q;
     q.setSql("SELECT NVL(OBS, 'vazio') O, DECODE(:k, 1, 'um', 'outro') D FROM PRODUTO WHERE CODIGO = :k");
     q.bindDouble("k", 1);
@@ -241,7 +258,7 @@ TEST_F(QueryTest, OracleTextRunsThroughTheEnginePersonality) {
     EXPECT_EQ(q.fieldByName("X"), Value::number(7));
 }
 
-TEST_F(QueryTest, AnonymousBlockRunsEveryStatementWithItsOwnParameters) {
+TEST_P(OracleQueryTest, AnonymousBlockRunsEveryStatementWithItsOwnParameters) {
     Query q;
     q.setSql("BEGIN\n"
              "  INSERT INTO LOG_HOOK (TEXTO) VALUES (:primeiro);\n"
@@ -253,8 +270,8 @@ TEST_F(QueryTest, AnonymousBlockRunsEveryStatementWithItsOwnParameters) {
     q.bindText("segundo", "b");
     q.execSQL();
     EXPECT_EQ(q.rowsAffected(), 3);
-    EXPECT_EQ(hostCount("LOG_HOOK"), 1);
-    EXPECT_EQ(hostCount("LOG_HOOK WHERE TEXTO = 'b'"), 1);
+    EXPECT_EQ(host_->count("LOG_HOOK"), 1);
+    EXPECT_EQ(host_->count("LOG_HOOK WHERE TEXTO = 'b'"), 1);
 }
 
 struct BadStatement {
@@ -266,12 +283,13 @@ void PrintTo(const BadStatement& c, std::ostream* os) {
     *os << c.text;
 }
 
-class QueryErrors : public QueryTest, public ::testing::WithParamInterface<BadStatement> {};
+class QueryErrors : public QueryFixture<std::tuple<Engine, BadStatement>> {};
 
 TEST_P(QueryErrors, FailWithTheEngineMessage) {
+    const BadStatement& bad = std::get<1>(GetParam());
     Query q;
-    q.setSql(GetParam().text);
-    EXPECT_THAT([&q] { q.open(); }, ThrowsMessage<DatabaseError>(HasSubstr(GetParam().messagePart)));
+    q.setSql(bad.text);
+    EXPECT_THAT([&q] { q.open(); }, ThrowsMessage<DatabaseError>(hasSubstrIgnoringCase(bad.messagePart)));
     EXPECT_FALSE(q.active());
     // nothing is left checked out: the same statement object works afterwards
     q.setSql("SELECT CODIGO FROM PRODUTO");
@@ -281,10 +299,12 @@ TEST_P(QueryErrors, FailWithTheEngineMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Statements, QueryErrors,
-    ::testing::Values(BadStatement{"SELEC CODIGO FROM PRODUTO", "SELEC"},
-                      BadStatement{"SELECT CODIGO FROM NO_SUCH_TABLE", "NO_SUCH_TABLE"},
-                      BadStatement{"SELECT NO_SUCH_COLUMN FROM PRODUTO", "NO_SUCH_COLUMN"},
-                      BadStatement{"SELECT NO_SUCH_FUNCTION(1) FROM PRODUTO", "NO_SUCH_FUNCTION"},
-                      BadStatement{"", "statement"}));
+    ::testing::Combine(kEngines,
+                       ::testing::Values(BadStatement{"SELEC CODIGO FROM PRODUTO", "SELEC"},
+                                         BadStatement{"SELECT CODIGO FROM NO_SUCH_TABLE", "NO_SUCH_TABLE"},
+                                         BadStatement{"SELECT NO_SUCH_COLUMN FROM PRODUTO", "NO_SUCH_COLUMN"},
+                                         BadStatement{"SELECT NO_SUCH_FUNCTION(1) FROM PRODUTO",
+                                                      "NO_SUCH_FUNCTION"},
+                                         BadStatement{"", "statement"})));
 
 } // namespace

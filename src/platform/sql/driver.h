@@ -1,0 +1,96 @@
+// The seam between the data access layer and an engine. Database and Query speak to these two
+// interfaces only; each engine (the embedded file, a PostgreSQL server) is one driver behind them.
+// Internal to platform/sql: the rest of the system sees Database, Query and Value.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/sql/value.h"
+
+struct sqlite3;
+typedef struct pg_conn PGconn;
+
+namespace est03::sql::driver {
+
+class Connection;
+
+// One engine statement prepared on a connection. It is run with one value per parameter name (in the
+// order of parameterNames()); the rows of its last run are read one after the other.
+class Statement {
+public:
+    virtual ~Statement() = default;
+    virtual const Connection& connection() const = 0;
+
+    // The names of the statement's parameters (without the colon), each once, as the text spells them.
+    virtual const std::vector<std::string>& parameterNames() const = 0;
+
+    // Runs the statement. With `wantRows` its rows are kept for reading; the result says whether a
+    // row is current. Without, it runs to its end.
+    virtual bool execute(const std::vector<Value>& values, bool wantRows) = 0;
+    // Moves to the next row; false at the end.
+    virtual bool next() = 0;
+    // Runs the statement again with the values of its last run.
+    virtual bool rewind() = 0;
+    // Rows inserted, updated or deleted by the last run.
+    virtual std::int64_t changes() const = 0;
+
+    // Columns of the result: names as the engine gives them (unquoted names upper-cased, as the host's
+    // database folds them), and the current row.
+    virtual const std::vector<std::string>& columnNames() const = 0;
+    virtual void readRow(std::vector<Value>& row) = 0;
+
+    // Lets go of the rows and the values of the last run; the prepared form stays for the next one.
+    virtual void reset() = 0;
+};
+
+class Connection {
+public:
+    virtual ~Connection() = default;
+    // Whether the connection was opened by this layer (closed with it) or adopted from the host.
+    virtual bool owned() const = 0;
+
+    // One engine statement; a text with more than one statement, or none, fails.
+    virtual std::unique_ptr<Statement> prepare(const std::string& engineSql) = 0;
+    // The engine statements that run one Oracle text (the connection's personality), in order.
+    virtual std::vector<std::string> translate(const std::string& oracleSql) = 0;
+    // Translations depend on the catalogue of routines: they are dropped when this moves.
+    virtual unsigned long long catalogueGeneration() const = 0;
+
+    // The user the session's USER gives.
+    virtual void setSessionUser(const std::string& user) = 0;
+
+    // A read-only transaction that sees one snapshot of the database until endReadSnapshot(). False
+    // when nothing was begun (the engine has no such thing, or a transaction is already open).
+    virtual bool beginReadSnapshot() = 0;
+    virtual void endReadSnapshot() = 0;
+
+    // The engine handles, for the callers that still need them; nullptr for the other engine.
+    virtual sqlite3* sqliteHandle() { return nullptr; }
+    virtual PGconn* postgresHandle() { return nullptr; }
+};
+
+// The embedded engine: a host's open handle (never closed here) or a database file opened here.
+std::unique_ptr<Connection> adoptSqlite(sqlite3* handle, const std::vector<std::string>& schemas);
+std::unique_ptr<Connection> openSqlite(const std::string& path, const std::vector<std::string>& schemas);
+
+// A PostgreSQL server: a host's open libpq connection (never closed here) or one connected here from
+// a libpq URI or keyword string. `user` and `password` fill in what the connection string leaves out.
+std::unique_ptr<Connection> adoptPostgres(PGconn* conn, const std::vector<std::string>& schemas);
+std::unique_ptr<Connection> connectPostgres(const std::string& conninfo, const std::string& user,
+                                            const std::string& password,
+                                            const std::vector<std::string>& schemas);
+
+// Whether a DATABASE parameter names a server (a postgresql:// URI or a libpq keyword string) rather
+// than a database file.
+bool isPostgresConninfo(const std::string& text);
+
+// An engine text with ":name" parameters as a server that numbers them reads it ("$1" ...); `names`
+// receives the names in the order of their first appearance. The parameters marked in `asNull` (by
+// that order) are written as the literal NULL instead, and the others numbered without them.
+std::string numberParameters(const std::string& sql, std::vector<std::string>& names,
+                             const std::vector<bool>& asNull = {});
+
+} // namespace est03::sql::driver

@@ -1,0 +1,261 @@
+// The embedded engine behind the driver seam: SQLite with the Oracle personality.
+#include <sqlite3.h>
+
+#include <filesystem>
+
+#include "platform/base/ascii_text.h"
+#include "platform/oracle_sqlite/oracle_sqlite.h"
+#include "platform/sql/driver.h"
+
+namespace est03::sql::driver {
+
+namespace {
+
+class SqliteConnection;
+
+class SqliteStatement final : public Statement {
+public:
+    SqliteStatement(const SqliteConnection& owner, sqlite3* db, sqlite3_stmt* statement);
+    ~SqliteStatement() override { sqlite3_finalize(statement_); }
+
+    const Connection& connection() const override;
+    const std::vector<std::string>& parameterNames() const override { return parameters_; }
+    bool execute(const std::vector<Value>& values, bool wantRows) override;
+    bool next() override;
+    bool rewind() override;
+    std::int64_t changes() const override { return changes_; }
+    const std::vector<std::string>& columnNames() const override { return columns_; }
+    void readRow(std::vector<Value>& row) override;
+    void reset() override {
+        sqlite3_reset(statement_);
+        sqlite3_clear_bindings(statement_);
+    }
+
+private:
+    [[noreturn]] void fail() const { throw DatabaseError(sqlite3_errmsg(db_)); }
+    bool step();
+    const SqliteConnection& owner_;
+    sqlite3* db_;
+    sqlite3_stmt* statement_;
+    std::vector<std::string> parameters_;
+    std::vector<std::string> columns_;
+    std::vector<bool> isDate_;
+    std::int64_t changes_ = 0;
+};
+
+class SqliteConnection final : public Connection {
+public:
+    SqliteConnection(sqlite3* handle, bool owned) : handle_(handle), owned_(owned) {}
+    ~SqliteConnection() override {
+        if (owned_) {
+            oracle_sqlite::uninstall(handle_);
+            sqlite3_close_v2(handle_);
+        } else {
+            // The per-connection state of an adopted handle belongs to the host's session and stays,
+            // but no statement of ours may: the host must be able to close its connection. Our own
+            // statements are finalised before the connection object goes.
+            oracle_sqlite::releaseStatements(handle_);
+        }
+    }
+
+    bool owned() const override { return owned_; }
+
+    std::unique_ptr<Statement> prepare(const std::string& engineSql) override {
+        sqlite3_stmt* statement = nullptr;
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v2(handle_, engineSql.c_str(), static_cast<int>(engineSql.size()), &statement,
+                               &tail) != SQLITE_OK) {
+            const std::string message = sqlite3_errmsg(handle_);
+            sqlite3_finalize(statement);
+            throw DatabaseError(message);
+        }
+        // One text, one statement: anything after the first statement would otherwise be dropped unseen.
+        if (tail && *tail) {
+            sqlite3_stmt* extra = nullptr;
+            const int rc = sqlite3_prepare_v2(handle_, tail, -1, &extra, nullptr);
+            const bool more = rc != SQLITE_OK || extra != nullptr;
+            sqlite3_finalize(extra);
+            if (more) {
+                sqlite3_finalize(statement);
+                throw DatabaseError("More than one statement in one SQL text: " + std::string(tail));
+            }
+        }
+        if (!statement)
+            throw DatabaseError("The SQL text holds no statement");
+        return std::make_unique<SqliteStatement>(*this, handle_, statement);
+    }
+
+    std::vector<std::string> translate(const std::string& oracleSql) override {
+        try {
+            return oracle_sqlite::translate(handle_, oracleSql);
+        } catch (const DatabaseError&) {
+            throw;
+        } catch (const std::exception& e) {
+            throw DatabaseError(e.what());
+        }
+    }
+
+    unsigned long long catalogueGeneration() const override { return oracle_sqlite::catalogueGeneration(); }
+
+    void setSessionUser(const std::string& user) override { oracle_sqlite::setSessionUser(handle_, user); }
+
+    // A file has one writer at a time: a transaction held open for a whole report run would hold off
+    // the host's writes, so the embedded engine reads without one.
+    bool beginReadSnapshot() override { return false; }
+    void endReadSnapshot() override {}
+
+    sqlite3* sqliteHandle() override { return handle_; }
+
+private:
+    sqlite3* handle_;
+    bool owned_;
+};
+
+SqliteStatement::SqliteStatement(const SqliteConnection& owner, sqlite3* db, sqlite3_stmt* statement)
+    : owner_(owner), db_(db), statement_(statement) {
+    const int count = sqlite3_bind_parameter_count(statement_);
+    for (int k = 1; k <= count; ++k) {
+        const char* raw = sqlite3_bind_parameter_name(statement_, k);
+        if (!raw || !raw[1]) {
+            sqlite3_finalize(statement_);
+            throw DatabaseError("The statement has a parameter without a name");
+        }
+        parameters_.emplace_back(raw + 1); // without the leading ':'
+    }
+    const int columns = sqlite3_column_count(statement_);
+    for (int c = 0; c < columns; ++c) {
+        const char* name = sqlite3_column_name(statement_, c);
+        const char* declared = sqlite3_column_decltype(statement_, c);
+        columns_.emplace_back(name ? name : "");
+        isDate_.push_back(declared && base::equalsIgnoreCase(declared, "DATE"));
+    }
+}
+
+const Connection& SqliteStatement::connection() const {
+    return owner_;
+}
+
+bool SqliteStatement::execute(const std::vector<Value>& values, bool wantRows) {
+    sqlite3_reset(statement_);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const int k = static_cast<int>(i) + 1;
+        const Value& v = values[i];
+        int rc = SQLITE_OK;
+        switch (v.type()) {
+        case Value::Type::Null:
+            rc = sqlite3_bind_null(statement_, k);
+            break;
+        case Value::Type::Integer:
+            rc = sqlite3_bind_int64(statement_, k, v.asInteger());
+            break;
+        case Value::Type::Double:
+        case Value::Type::DateTime:
+            rc = sqlite3_bind_double(statement_, k, v.asDouble());
+            break;
+        case Value::Type::Text: {
+            const std::string s = v.asText();
+            rc = sqlite3_bind_text(statement_, k, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case Value::Type::Blob: {
+            const auto& bytes = v.asBlob();
+            rc = sqlite3_bind_blob(statement_, k, bytes.data(), static_cast<int>(bytes.size()),
+                                   SQLITE_TRANSIENT);
+            break;
+        }
+        }
+        if (rc != SQLITE_OK)
+            fail();
+    }
+    const auto totalBefore = sqlite3_total_changes64(db_);
+    int rc = sqlite3_step(statement_);
+    while (!wantRows && rc == SQLITE_ROW)
+        rc = sqlite3_step(statement_);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        fail();
+    changes_ = sqlite3_total_changes64(db_) != totalBefore ? sqlite3_changes64(db_) : 0;
+    return rc == SQLITE_ROW;
+}
+
+bool SqliteStatement::step() {
+    const int rc = sqlite3_step(statement_);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        fail();
+    return rc == SQLITE_ROW;
+}
+
+bool SqliteStatement::next() {
+    return step();
+}
+
+bool SqliteStatement::rewind() {
+    sqlite3_reset(statement_); // keeps the bindings
+    return step();
+}
+
+void SqliteStatement::readRow(std::vector<Value>& row) {
+    row.resize(columns_.size());
+    for (std::size_t c = 0; c < row.size(); ++c) {
+        const int col = static_cast<int>(c);
+        Value& v = row[c];
+        switch (sqlite3_column_type(statement_, col)) {
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT: {
+            const double d = sqlite3_column_double(statement_, col);
+            v = isDate_[c] ? Value::dateTime(d) : Value::number(d);
+            break;
+        }
+        case SQLITE_TEXT: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, col));
+            v = Value::text(
+                std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement_, col))));
+            break;
+        }
+        case SQLITE_BLOB: {
+            const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(statement_, col));
+            v = Value::blob(std::vector<unsigned char>(bytes, bytes + sqlite3_column_bytes(statement_, col)));
+            break;
+        }
+        default:
+            v = Value::null();
+        }
+    }
+}
+
+} // namespace
+
+std::unique_ptr<Connection> adoptSqlite(sqlite3* handle, const std::vector<std::string>& schemas) {
+    try {
+        oracle_sqlite::install(handle, schemas);
+    } catch (const std::exception& e) {
+        throw DatabaseError(e.what());
+    }
+    return std::make_unique<SqliteConnection>(handle, false);
+}
+
+std::unique_ptr<Connection> openSqlite(const std::string& path, const std::vector<std::string>& schemas) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        throw DatabaseError("the database file does not exist");
+    sqlite3* handle = nullptr;
+    try {
+        handle = oracle_sqlite::openDatabase(path, schemas, false);
+    } catch (const std::exception& e) {
+        if (handle) {
+            oracle_sqlite::uninstall(handle);
+            sqlite3_close_v2(handle);
+        }
+        throw DatabaseError(e.what());
+    }
+    auto connection = std::make_unique<SqliteConnection>(handle, true);
+    // The file may exist and still not be a database; find out now rather than at the first statement.
+    char* message = nullptr;
+    if (sqlite3_exec(handle, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, &message) != SQLITE_OK) {
+        const std::string reason = message ? message : sqlite3_errmsg(handle);
+        sqlite3_free(message);
+        throw DatabaseError(reason);
+    }
+    return connection;
+}
+
+} // namespace est03::sql::driver

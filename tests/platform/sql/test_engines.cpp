@@ -1,0 +1,331 @@
+// What must read the same whichever engine holds the host's database, and what only the server has:
+// its snapshot, its connection failures.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <future>
+#include <thread>
+
+#include "platform/base/day_count.h"
+#include "platform/sql/sql.h"
+#include "sql_fixture.h"
+
+using est03::base::dayCount;
+using est03::sql::Database;
+using est03::sql::DatabaseError;
+using est03::sql::Query;
+using est03::sql::ReadSnapshot;
+using est03::sql::Value;
+using ::testing::AllOf;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using ::testing::ThrowsMessage;
+
+namespace {
+
+class EngineTest : public EngineFixture<> {
+protected:
+    void SetUp() override {
+        EngineFixture<>::SetUp();
+        if (IsSkipped())
+            return;
+        db_ = std::make_unique<Database>("Data_Base");
+        host_->adoptInto(*db_);
+        if (engine() == Engine::Sqlite)
+            host_->exec("CREATE TABLE MOVIMENTO (QUANDO DATE, QUANTO NUMBER, NOME VARCHAR2(40), DADOS BLOB)");
+        else
+            host_->exec("CREATE TABLE movimento (quando timestamp(0), quanto numeric, nome varchar(40), "
+                        "dados bytea)");
+    }
+    void TearDown() override {
+        db_.reset();
+        EngineFixture<>::TearDown();
+    }
+
+    // Writes one row through the data layer and reads it back.
+    Query& roundTrip(const Value& quando, const Value& quanto, const Value& nome, const Value& dados) {
+        Query insert;
+        insert.setSql(
+            "INSERT INTO MOVIMENTO (QUANDO, QUANTO, NOME, DADOS) VALUES (:quando, :quanto, :nome, :dados)");
+        insert.bind("quando", quando);
+        insert.bind("quanto", quanto);
+        insert.bind("nome", nome);
+        insert.bind("dados", dados);
+        insert.execSQL();
+        EXPECT_EQ(insert.rowsAffected(), 1);
+        read_.setSql("SELECT QUANDO, QUANTO, NOME, DADOS FROM MOVIMENTO");
+        read_.open();
+        EXPECT_FALSE(read_.eof());
+        return read_;
+    }
+
+    std::unique_ptr<Database> db_;
+    Query read_;
+};
+INSTANTIATE_TEST_SUITE_P(Engines, EngineTest, kEngines, engineCaseName);
+
+TEST_P(EngineTest, DatesComeBackAsTheSameDayCounts) {
+    const double cases[] = {
+        45000,                              // 15/03/2023
+        dayCount(2023, 3, 16, 6, 0, 0),     // a time of day
+        dayCount(2023, 3, 16, 23, 59, 59),  // the last second of a day
+        dayCount(1899, 12, 31, 12, 0, 0),   // just after day 0
+        dayCount(1899, 12, 29, 6, 0, 0),    // just before: the fraction still moves forward
+        dayCount(1850, 6, 15, 13, 45, 30),  // before 1900
+        dayCount(1600, 2, 29),              // a leap day of the old centuries
+        dayCount(9999, 12, 31, 23, 59, 59), // the end of the calendar
+    };
+    for (const double day : cases) {
+        SCOPED_TRACE(est03::base::formatDateTime(day));
+        host_->exec("DELETE FROM MOVIMENTO");
+        Query& q = roundTrip(Value::dateTime(day), Value::null(), Value::null(), Value::null());
+        EXPECT_EQ(q.fieldByName("QUANDO"), Value::dateTime(day));
+    }
+    // a bound date compares with the stored one
+    Query q;
+    q.setSql("SELECT count(*) N FROM MOVIMENTO WHERE QUANDO = :d");
+    q.bindDateTime("d", cases[7]);
+    q.open();
+    EXPECT_EQ(q.fieldByName("N").asInteger(), 1);
+}
+
+TEST_P(EngineTest, NumbersComeBackAsFloatingPointWhateverWasBound) {
+    const Value cases[][2] = {
+        {Value::integer(42), Value::number(42)},
+        {Value::number(12.5), Value::number(12.5)},
+        {Value::number(0.1), Value::number(0.1)},
+        {Value::number(-7.125), Value::number(-7.125)},
+        {Value::number(123456789.123), Value::number(123456789.123)},
+        {Value::number(1e15), Value::number(1e15)},
+        {Value::integer(-9007199254740992LL), Value::number(-9007199254740992.0)},
+        {Value::text("3.5"), Value::number(3.5)}, // a text with a decimal point into a number column
+    };
+    for (const auto& [bound, read] : cases) {
+        SCOPED_TRACE(bound.asText());
+        host_->exec("DELETE FROM MOVIMENTO");
+        Query& q = roundTrip(Value::null(), bound, Value::null(), Value::null());
+        EXPECT_EQ(q.fieldByName("QUANTO"), read);
+    }
+}
+
+TEST_P(EngineTest, TextsBlobsAndNullsComeBackAsBound) {
+    std::vector<unsigned char> allBytes;
+    for (int b = 0; b < 256; ++b)
+        allBytes.push_back(static_cast<unsigned char>(b));
+    Query& q =
+        roundTrip(Value::null(), Value::null(), Value::text("d'água ção \"x\" :y"), Value::blob(allBytes));
+    EXPECT_EQ(q.fieldByName("NOME"), Value::text("d'água ção \"x\" :y"));
+    EXPECT_EQ(q.fieldByName("DADOS"), Value::blob(allBytes));
+    EXPECT_TRUE(q.fieldByName("QUANDO").isNull());
+    EXPECT_TRUE(q.fieldByName("QUANTO").isNull());
+}
+
+TEST_P(EngineTest, NullsOfEveryKindAreTypedByTheirPlace) {
+    // A NULL where the server cannot tell the type from the place, then the same text with values of
+    // each kind: every combination runs.
+    Query q;
+    q.setSql("SELECT count(*) N FROM PRODUTO WHERE (:a IS NULL OR CODIGO = :a) AND (:t IS NULL OR DESCRICAO "
+             "= :t)");
+    struct Case {
+        Value a, t;
+        int rows;
+    };
+    const Case cases[] = {
+        {Value::null(), Value::null(), 3},        {Value::number(1), Value::null(), 1},
+        {Value::null(), Value::text("COXAO"), 1}, {Value::integer(2), Value::text("COXAO"), 0},
+        {Value::null(), Value::null(), 3}, // the first form again, from the cache
+    };
+    for (const auto& c : cases) {
+        q.bind("a", c.a);
+        q.bind("t", c.t);
+        q.open();
+        EXPECT_EQ(q.fieldByName("N").asInteger(), c.rows) << c.a.asText() << "/" << c.t.asText();
+    }
+}
+
+TEST_P(EngineTest, ColumnNamesReadAsTheHostFoldsThem) {
+    Query q;
+    q.setSql(
+        "SELECT CODIGO, descricao, PESO Kilos, PESO AS \"Peso Exato\", count(*) OVER () QTD FROM PRODUTO");
+    q.open();
+    std::vector<std::string> names;
+    for (int i = 0; i < q.fieldCount(); ++i)
+        names.push_back(q.fieldName(i));
+    if (engine() == Engine::Sqlite)
+        EXPECT_EQ(names, (std::vector<std::string>{"CODIGO", "DESCRICAO", "Kilos", "Peso Exato", "QTD"}));
+    else // the server folds every unquoted name: upper case here, as Oracle shows them
+        EXPECT_EQ(names, (std::vector<std::string>{"CODIGO", "DESCRICAO", "KILOS", "Peso Exato", "QTD"}));
+    EXPECT_TRUE(q.hasField("kilos"));
+}
+
+TEST_P(EngineTest, LargeResultIsReadWhileOtherStatementsRunBesideIt) {
+    constexpr int kRows = 2500; // more than one batch of the server's cursor
+    if (engine() == Engine::Sqlite)
+        host_->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2500)"
+                    " INSERT INTO MOVIMENTO (QUANTO) SELECT i FROM n");
+    else
+        host_->exec("INSERT INTO movimento (quanto) SELECT i FROM generate_series(1, 2500) i");
+    Query master, detail;
+    master.setSql("SELECT QUANTO FROM MOVIMENTO ORDER BY QUANTO");
+    detail.setSql("SELECT DESCRICAO FROM PRODUTO WHERE CODIGO = :c");
+    master.open();
+    long long sum = 0, details = 0;
+    int rows = 0;
+    for (; !master.eof(); master.next()) {
+        ++rows;
+        sum += master.field(0).asInteger();
+        if (rows % 500 == 1) {
+            detail.bindInteger("c", rows % 3 + 1);
+            detail.open();
+            details += !detail.eof();
+            detail.close();
+        }
+    }
+    EXPECT_EQ(rows, kRows);
+    EXPECT_EQ(sum, 1LL * kRows * (kRows + 1) / 2);
+    EXPECT_EQ(details, 5);
+    master.first(); // read again from the start
+    EXPECT_EQ(master.field(0).asInteger(), 1);
+}
+
+// ---- the server only ----
+
+class ServerTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        if (IsSkipped())
+            return;
+        writer_ = PQconnectdb(host_->target().c_str());
+        ASSERT_EQ(PQstatus(writer_), CONNECTION_OK);
+    }
+    void TearDown() override {
+        PQfinish(writer_);
+        EngineTest::TearDown();
+    }
+    // Another workstation writing while the report reads.
+    void write(const std::string& sql) {
+        PGresult* r = PQexec(writer_, sql.c_str());
+        EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQresultErrorMessage(r);
+        PQclear(r);
+    }
+    int count(const char* sql) {
+        Query q;
+        q.setSql(sql);
+        q.open();
+        return static_cast<int>(q.field(0).asInteger());
+    }
+    PGconn* writer_ = nullptr;
+};
+INSTANTIATE_TEST_SUITE_P(Engines, ServerTest, ::testing::Values(Engine::Postgres), engineCaseName);
+
+TEST_P(ServerTest, ARunReadsOneSnapshotWhileOthersWrite) {
+    host_->exec("CREATE TEMP TABLE clausula_in (chave numeric)"); // the session's private rows
+    Query master;
+    {
+        ReadSnapshot snapshot;
+        EXPECT_TRUE(snapshot.active());
+        EXPECT_EQ(count("SELECT count(*) FROM PRODUTO"), 3);
+        master.setSql("SELECT CODIGO FROM PRODUTO ORDER BY CODIGO");
+        master.open();
+        write("INSERT INTO produto (codigo) VALUES (4)");
+        write("DELETE FROM produto WHERE codigo = 1");
+        // what was committed meanwhile is not seen by this run
+        EXPECT_EQ(count("SELECT count(*) FROM PRODUTO"), 3);
+        EXPECT_EQ(count("SELECT count(*) FROM PRODUTO WHERE CODIGO = 1"), 1);
+        // the run writes its private rows, and only those
+        Query keys;
+        keys.setSql("INSERT INTO CLAUSULA_IN (CHAVE) VALUES (:k)");
+        keys.bindInteger("k", 7);
+        keys.execSQL();
+        EXPECT_EQ(count("SELECT count(*) FROM CLAUSULA_IN"), 1);
+        keys.setSql("DELETE FROM PRODUTO");
+        EXPECT_THAT([&] { keys.execSQL(); }, ThrowsMessage<DatabaseError>(HasSubstr("read-only")));
+    }
+    // a result still open when the run ended reads on, from the run's snapshot
+    std::vector<long long> codes;
+    for (; !master.eof(); master.next())
+        codes.push_back(master.field(0).asInteger());
+    EXPECT_EQ(codes, (std::vector<long long>{1, 2, 3}));
+    EXPECT_EQ(PQtransactionStatus(host_->postgres()), PQTRANS_IDLE);
+    EXPECT_EQ(count("SELECT count(*) FROM PRODUTO"), 3); // 2, 3 and 4 now
+    EXPECT_EQ(count("SELECT count(*) FROM PRODUTO WHERE CODIGO = 4"), 1);
+}
+
+TEST_P(ServerTest, ASnapshotInsideTheCallersTransactionLeavesItAlone) {
+    host_->exec("BEGIN");
+    {
+        ReadSnapshot snapshot;
+        EXPECT_FALSE(snapshot.active());
+    }
+    EXPECT_EQ(PQtransactionStatus(host_->postgres()), PQTRANS_INTRANS);
+    host_->exec("ROLLBACK");
+}
+
+TEST_P(ServerTest, AFailedStatementEndsTheSnapshotWithoutLeavingTheTransactionOpen) {
+    {
+        ReadSnapshot snapshot;
+        Query q;
+        q.setSql("SELECT NO_SUCH_COLUMN FROM PRODUTO");
+        EXPECT_THROW(q.open(), DatabaseError);
+    }
+    EXPECT_EQ(PQtransactionStatus(host_->postgres()), PQTRANS_IDLE);
+    EXPECT_EQ(count("SELECT count(*) FROM PRODUTO"), 3);
+}
+
+TEST_P(ServerTest, TheSessionLostInTheMiddleOfAResultFailsItsStatements) {
+    host_->exec("INSERT INTO movimento (quanto) SELECT i FROM generate_series(1, 5000) i");
+    Query q;
+    q.setSql("SELECT QUANTO FROM MOVIMENTO");
+    ReadSnapshot snapshot;
+    q.open();
+    // the server ends the session, as a stopped server or a killed backend does
+    PGresult* killed = PQexec(
+        writer_,
+        ("SELECT pg_terminate_backend(" + std::to_string(PQbackendPID(host_->postgres())) + ")").c_str());
+    EXPECT_EQ(PQresultStatus(killed), PGRES_TUPLES_OK) << PQresultErrorMessage(killed);
+    PQclear(killed);
+    auto readAll = std::async(std::launch::async, [&q] {
+        for (; !q.eof(); q.next()) {
+        }
+    });
+    ASSERT_EQ(readAll.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "the read hangs";
+    EXPECT_THROW(readAll.get(), DatabaseError);
+    Query other;
+    other.setSql("SELECT CODIGO FROM PRODUTO");
+    EXPECT_THROW(other.open(), DatabaseError);
+}
+
+TEST_P(ServerTest, ConnectionFailuresSaySoWithoutThePassword) {
+    Database own("Own");
+    Query q(own);
+    q.setSql("SELECT CODIGO FROM PRODUTO");
+    struct Case {
+        std::vector<std::string> params;
+        const char* reason;
+    };
+    std::string server = host_->target(); // without its user: the login is the parameter list's
+    server.erase(server.find("&user="));
+    const Case cases[] = {
+        // no server where the URI points
+        {{"DATABASE=postgresql://est03:S3cretPw@/est03?host=/nonexistent/folder"}, "/nonexistent/folder"},
+        {{"DATABASE=host=/nonexistent/folder dbname=est03 password=S3cretPw"}, "/nonexistent/folder"},
+        // the server refuses the login; the password came from the deployment settings
+        {{"DATABASE=" + server, "USER NAME=no_such_role", "PASSWORD=S3cretPw"}, "no_such_role"},
+        {{"DATABASE=" + HostDatabase::uriOf("no_such_database"), "PASSWORD=S3cretPw"}, "no_such_database"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        own.setParams(c.params);
+        EXPECT_THAT([&q] { q.open(); },
+                    ThrowsMessage<DatabaseError>(AllOf(HasSubstr("Cannot connect 'Own'"), HasSubstr(c.reason),
+                                                       Not(HasSubstr("S3cretPw")))));
+        EXPECT_FALSE(own.connected());
+    }
+    // a connection string that names its own user wins over the parameter list
+    own.setParams({"DATABASE=" + server + "&user=est03", "USER NAME=no_such_role", "PASSWORD=S3cretPw"});
+    q.open();
+    EXPECT_EQ(q.fieldByName("CODIGO").asInteger(), 1);
+}
+
+} // namespace
