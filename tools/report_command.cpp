@@ -586,6 +586,7 @@ int reportCommand(const std::vector<std::string>& args) {
                 throw std::runtime_error(karvo::host::postgres::withoutPassword(o.banco) +
                                          " is not a complete host database: missing " + lista);
             }
+            db.setSchemas(karvo::host::hostSchemas());
             db.adoptHandle(hostServidor.get());
         } else {
             host = karvo::host::openHostDatabase(o.banco);

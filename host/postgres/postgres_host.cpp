@@ -82,6 +82,9 @@ void runScript(PGconn* conn, const char* script) {
 } // namespace
 
 void ClosePgConnection::operator()(PGconn* conn) const {
+    // The personality keeps per-connection state by handle: a later connection at the same address
+    // must not inherit it.
+    personality::uninstall(conn);
     PQfinish(conn);
 }
 

@@ -22,6 +22,7 @@
 
 #include "platform/base/ascii_text.h"
 #include "platform/base/day_count.h"
+#include "platform/oracle_postgres/oracle_postgres.h"
 #include "platform/sql/driver.h"
 
 namespace est03::sql::driver {
@@ -109,27 +110,7 @@ Result checked(PGconn* conn, PGresult* raw) {
 }
 
 // ---- the Oracle personality on the server ----
-// Stand-in until the personality's own module is in the tree: texts go to the server as they are.
-namespace personality {
-
-void install(PGconn*, const std::vector<std::string>&) {}
-
-std::vector<std::string> translate(PGconn*, std::string_view oracleSql) {
-    std::string_view text = base::trimmed(oracleSql);
-    while (!text.empty() && text.back() == ';')
-        text = base::trimmed(text.substr(0, text.size() - 1));
-    if (text.empty())
-        return {};
-    return {std::string(text)};
-}
-
-void setSessionUser(PGconn*, std::string_view) {}
-
-unsigned long long catalogueGeneration() {
-    return 0;
-}
-
-} // namespace personality
+namespace personality = est03::oracle_postgres;
 
 // ---- values to and from text ----
 
@@ -277,8 +258,10 @@ class PostgresConnection final : public Connection {
 public:
     PostgresConnection(PGconn* conn, bool owned) : conn_(conn), owned_(owned) {}
     ~PostgresConnection() override {
-        if (owned_)
+        if (owned_) {
+            personality::uninstall(conn_);
             PQfinish(conn_);
+        }
     }
 
     // Session settings the driver reads results by, then the personality.
