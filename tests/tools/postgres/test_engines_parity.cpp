@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <cmath>
 
 #include "cli_support.h"
 
@@ -62,6 +63,35 @@ std::string withoutEmission(std::string text) {
     return out.toStdString();
 }
 
+// CSV texts compare field by field; numbers may differ in the last of their fifteen digits, where the
+// file's binary arithmetic rounds a quotient (547.155 / 13) one way and the server's decimal NUMBER (as
+// Oracle's) the other.
+::testing::AssertionResult sameCsv(const std::string& server, const std::string& file) {
+    const QStringList a = QString::fromStdString(server).split('\n');
+    const QStringList b = QString::fromStdString(file).split('\n');
+    if (a.size() != b.size())
+        return ::testing::AssertionFailure()
+               << a.size() << " lines on the server, " << b.size() << " in the file";
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a[i] == b[i])
+            continue;
+        const QStringList fa = a[i].split(',');
+        const QStringList fb = b[i].split(',');
+        bool same = fa.size() == fb.size();
+        for (qsizetype f = 0; same && f < fa.size(); ++f) {
+            bool na = false, nb = false;
+            const double x = fa[f].toDouble(&na);
+            const double y = fb[f].toDouble(&nb);
+            same = fa[f] == fb[f] ||
+                   (na && nb && std::fabs(x - y) <= 1e-12 * std::max(std::fabs(x), std::fabs(y)));
+        }
+        if (!same)
+            return ::testing::AssertionFailure() << "line " << i + 1 << "\nserver: " << a[i].toStdString()
+                                                 << "\nfile:   " << b[i].toStdString();
+    }
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace
 
 TEST(EnginesParity, EveryBreakAndFilterGivesTheFilesReport) {
@@ -82,8 +112,10 @@ TEST(EnginesParity, EveryBreakAndFilterGivesTheFilesReport) {
                                 common + QStringList{kind, serverOut});
             const cli_test::Outcome f = cli_test::finish(*onFile);
             const cli_test::Outcome s = cli_test::finish(*onServer);
-            ASSERT_EQ(s.code, f.code)
-                << c.name << " " << kind << "\nfile: " << f.errors << "\nserver: " << s.errors;
+            if (s.code != f.code) {
+                ADD_FAILURE() << c.name << " " << kind << "\nfile: " << f.errors << "\nserver: " << s.errors;
+                continue;
+            }
             if (f.code != 0) {
                 // No data on either: the same message.
                 EXPECT_EQ(s.errors.substr(s.errors.find("est03 report")),
@@ -93,7 +125,8 @@ TEST(EnginesParity, EveryBreakAndFilterGivesTheFilesReport) {
             }
             if (std::string(kind) == "--csv") {
                 ++nonEmpty;
-                EXPECT_EQ(cli_test::readFile(serverOut), cli_test::readFile(fileOut)) << c.name << " CSV";
+                EXPECT_TRUE(sameCsv(cli_test::readFile(serverOut), cli_test::readFile(fileOut)))
+                    << c.name << " CSV";
             } else {
                 EXPECT_EQ(withoutEmission(cli_test::pdfText(serverOut)),
                           withoutEmission(cli_test::pdfText(fileOut)))
