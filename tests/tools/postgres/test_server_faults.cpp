@@ -12,17 +12,12 @@
 
 namespace {
 
-std::string sourceDir() {
-    std::string here = __FILE__;
-    return here.substr(0, here.rfind("/tests/"));
-}
-
 // A cluster of this program's own (scripts/pg_test_cluster.sh), so that it can be stopped and its
 // authentication changed without touching the run's shared server.
 class OwnCluster {
 public:
     OwnCluster() {
-        script_ = sourceDir() + "/scripts/pg_test_cluster.sh";
+        script_ = std::string(EST03_SOURCE_DIR) + "/scripts/pg_test_cluster.sh";
         QProcess p;
         p.start("bash", {QString::fromStdString(script_), "start", dir_.path()});
         p.waitForFinished(120000);
@@ -62,8 +57,20 @@ TEST(ServerFaults, TheServerStoppingMidRunEndsItWithAClearErrorAndNoFile) {
     auto run = cli_test::start({"report", "--db", QString::fromStdString(cluster.uri()),
                                 "--codigo-almoxarifado", "0", "--quebra", "0", "--tipo-relatorio", "0",
                                 "--pdf", out.filePath("estoque.pdf")});
-    // Once the run is under way (its first pages take seconds), the server goes.
-    QThread::msleep(1500);
+    // As soon as the run is connected, the server goes (later, the run may well have read all it needs:
+    // it reads its rows before it lays out its pages).
+    ASSERT_TRUE(run->waitForStarted(60000));
+    {
+        auto watcher = host_test::connectPg(cluster.uri());
+        for (int i = 0; i < 600; ++i) {
+            if (host_test::pgColumn(watcher.get(),
+                                    "SELECT count(*) FROM pg_stat_activity WHERE backend_type = "
+                                    "'client backend' AND pid <> pg_backend_pid()")
+                    .at(0) != "0")
+                break;
+            QThread::msleep(50);
+        }
+    }
     ASSERT_EQ(run->state(), QProcess::Running) << "the run ended before the server stopped";
     cluster.stop();
     const cli_test::Outcome r = cli_test::finish(*run);
