@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
         QStringList opcoes;
     };
     std::vector<Caso> casos;
-    for (int quebra : {0, 1, 2, 4, 5, 9, 15})
+    for (int quebra : {0, 1, 2, 5, 9, 15})
         casos.push_back({QString("quebra %1 sintético csv").arg(quebra),
                          {"--codigo-almoxarifado", "0", "--quebra", QString::number(quebra),
                           "--tipo-relatorio", "1", "--csv"}});

@@ -204,6 +204,7 @@ int main(int argc, char** argv) {
         if (servidor) {
             conexao = karvo::host::postgres::connect(argv[1]);
             conexaoPlana = karvo::host::postgres::connect(argv[1]);
+            db.setSchemas(karvo::host::hostSchemas());
             db.adoptHandle(conexao.get());
         } else {
             host = karvo::host::openHostDatabase(argv[1]);
@@ -214,49 +215,55 @@ int main(int argc, char** argv) {
         std::printf("%-18s %8s %12s %12s %7s\n", "query", "groups", "template s", "plain s", "ratio");
         double piorRazao = 0;
         for (const Caso& caso : casos()) {
-            TFiltroEstoque filtro;
-            filtro.Quebra = caso.quebra;
-            TEstadoExecucao estado;
-            Silencio ui;
-            ResolverLinha(filtro, estado);
-            LimparEstadoExecucao(estado);
-            GravarListasChave(filtro, estado, ui);
+            try {
+                TFiltroEstoque filtro;
+                filtro.Quebra = caso.quebra;
+                TEstadoExecucao estado;
+                Silencio ui;
+                ResolverLinha(filtro, estado);
+                LimparEstadoExecucao(estado);
+                GravarListasChave(filtro, estado, ui);
 
-            est03::sql::Query modelo;
-            prepararConsultaResumo(modelo, *consultaResumoDaQuebra(caso.quebra), filtro, estado);
-            Totais tm;
-            const double tModelo = melhorTempo(repeticoes, [&] {
-                modelo.close();
-                AtribuirParametrosMestre(modelo, caso.quebra, filtro, estado);
-                modelo.open();
-                tm = ler(modelo);
-            });
-
-            est03::sql::Query plano;
-            Totais tp;
-            double tPlano = 0;
-            if (servidor) {
-                const std::string sql = planoNoServidor(caso.plano, hoje);
-                tPlano = melhorTempo(repeticoes, [&] { tp = lerServidor(conexaoPlana.get(), sql); });
-            } else {
-                plano.setSql(caso.plano);
-                plano.bindDouble("HOJE", hoje);
-                tPlano = melhorTempo(repeticoes, [&] {
-                    plano.close();
-                    plano.open();
-                    tp = ler(plano);
+                est03::sql::Query modelo;
+                prepararConsultaResumo(modelo, *consultaResumoDaQuebra(caso.quebra), filtro, estado);
+                Totais tm;
+                const double tModelo = melhorTempo(repeticoes, [&] {
+                    modelo.close();
+                    AtribuirParametrosMestre(modelo, caso.quebra, filtro, estado);
+                    modelo.open();
+                    tm = ler(modelo);
                 });
-            }
 
-            const double razao = tModelo / tPlano;
-            piorRazao = std::max(piorRazao, razao);
-            std::printf("%-18s %8ld %12.3f %12.3f %7.2f\n", caso.consulta, tm.grupos, tModelo, tPlano, razao);
-            if (tm.grupos != tp.grupos || tm.caixas != tp.caixas ||
-                std::fabs(tm.peso - tp.peso) > 1e-3 * tp.peso)
-                std::printf(
-                    "  totals differ: template %ld groups %.0f boxes %.3f kg, plain %ld groups %.0f boxes "
-                    "%.3f kg\n",
-                    tm.grupos, tm.caixas, tm.peso, tp.grupos, tp.caixas, tp.peso);
+                est03::sql::Query plano;
+                Totais tp;
+                double tPlano = 0;
+                if (servidor) {
+                    const std::string sql = planoNoServidor(caso.plano, hoje);
+                    tPlano = melhorTempo(repeticoes, [&] { tp = lerServidor(conexaoPlana.get(), sql); });
+                } else {
+                    plano.setSql(caso.plano);
+                    plano.bindDouble("HOJE", hoje);
+                    tPlano = melhorTempo(repeticoes, [&] {
+                        plano.close();
+                        plano.open();
+                        tp = ler(plano);
+                    });
+                }
+
+                const double razao = tModelo / tPlano;
+                piorRazao = std::max(piorRazao, razao);
+                std::printf("%-18s %8ld %12.3f %12.3f %7.2f\n", caso.consulta, tm.grupos, tModelo, tPlano,
+                            razao);
+                if (tm.grupos != tp.grupos || tm.caixas != tp.caixas ||
+                    std::fabs(tm.peso - tp.peso) > 1e-3 * tp.peso)
+                    std::printf("  totals differ: template %ld groups %.0f boxes %.3f kg, plain %ld groups "
+                                "%.0f boxes "
+                                "%.3f kg\n",
+                                tm.grupos, tm.caixas, tm.peso, tp.grupos, tp.caixas, tp.peso);
+            } catch (const std::exception& e) {
+                // One query the engine refuses does not hide the figures of the others.
+                std::printf("%-18s failed: %s\n", caso.consulta, e.what());
+            }
         }
         std::printf("worst ratio %.2f\n", piorRazao);
     } catch (const std::exception& e) {
