@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "data/data_module.h"
@@ -94,7 +95,11 @@ void sincronizar(void* hostHandle) {
     tratadorInstalado = true;
     // Read before the handle is touched: a setting the library does not know stops here, instead of
     // the handle being read as the wrong engine's.
-    if (data::DeploymentSettings::load().hostEngine == data::DeploymentSettings::HostEngine::Postgres)
+    const auto engine = data::DeploymentSettings::load().hostEngine;
+    if (engine == data::DeploymentSettings::HostEngine::Unknown)
+        throw std::invalid_argument("the deployment setting engine (EST03_DB_ENGINE or [database] engine) "
+                                    "names no engine this library knows: use sqlite or postgresql");
+    if (engine == data::DeploymentSettings::HostEngine::Postgres)
         DataModule_Library->attach(static_cast<PGconn*>(hostHandle));
     else
         DataModule_Library->attach(static_cast<sqlite3*>(hostHandle));

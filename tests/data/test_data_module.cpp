@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <sqlite3.h>
 
 #include <QFile>
@@ -161,22 +160,20 @@ TEST(DataModule, DeploymentSettingsComeFromTheFileAndTheEnvironmentWins) {
 }
 
 // Which engine the host's handle belongs to: the embedded one unless the file or the environment (which
-// wins) names the server; a word the library does not know is refused rather than guessed.
+// wins) names the server; a word the library does not know is kept as unknown (the attach refuses it)
+// rather than guessed.
 TEST(DataModule, TheHostEngineIsADeploymentSettingThatDefaultsToTheEmbeddedEngine) {
     using Engine = est03::data::DeploymentSettings::HostEngine;
     QTemporaryDir dir;
     const struct {
-        const char* file;               // engine= in the settings file; nullptr: no such line
-        const char* environment;        // EST03_DB_ENGINE; nullptr: unset
-        std::optional<Engine> expected; // nullopt: refused
+        const char* file;        // engine= in the settings file; nullptr: no such line
+        const char* environment; // EST03_DB_ENGINE; nullptr: unset
+        Engine expected;
     } cases[] = {
-        {nullptr, nullptr, Engine::Embedded},
-        {"sqlite", nullptr, Engine::Embedded},
-        {"PostgreSQL", nullptr, Engine::Postgres},
-        {nullptr, "postgresql", Engine::Postgres},
-        {"postgresql", "sqlite", Engine::Embedded},
-        {"oracle", nullptr, std::nullopt},
-        {nullptr, "pg", std::nullopt},
+        {nullptr, nullptr, Engine::Embedded},       {"sqlite", nullptr, Engine::Embedded},
+        {"PostgreSQL", nullptr, Engine::Postgres},  {nullptr, "postgresql", Engine::Postgres},
+        {"postgresql", "sqlite", Engine::Embedded}, {"oracle", nullptr, Engine::Unknown},
+        {nullptr, "pg", Engine::Unknown},
     };
     for (const auto& c : cases) {
         const QString ini = dir.path() + "/est03.ini";
@@ -189,11 +186,7 @@ TEST(DataModule, TheHostEngineIsADeploymentSettingThatDefaultsToTheEmbeddedEngin
         ::setenv("EST03_SETTINGS", ini.toUtf8().constData(), 1);
         if (c.environment)
             ::setenv("EST03_DB_ENGINE", c.environment, 1);
-        std::optional<Engine> engine;
-        try {
-            engine = est03::data::DeploymentSettings::load().hostEngine;
-        } catch (const std::invalid_argument&) {
-        }
+        const Engine engine = est03::data::DeploymentSettings::load().hostEngine;
         ::unsetenv("EST03_SETTINGS");
         ::unsetenv("EST03_DB_ENGINE");
         EXPECT_EQ(engine, c.expected)
