@@ -11,11 +11,6 @@ const char* const kCompatibilitySchema = R"SQL(
 CREATE EXTENSION IF NOT EXISTS orafce;
 CREATE SCHEMA IF NOT EXISTS est03_oracle;
 
--- A number as Oracle writes it without a format: no trailing zeros, no zero before the point.
-CREATE OR REPLACE FUNCTION est03_oracle.number_text(p numeric) RETURNS text LANGUAGE sql IMMUTABLE AS $$
-  SELECT regexp_replace(CAST(trim_scale(p) AS text), '^(-?)0\.', '\1.')
-$$;
-
 -- SYSDATE: the client's clock when it pins one (tests), else the server's local time in whole seconds.
 CREATE OR REPLACE FUNCTION est03_oracle.sysdate() RETURNS timestamp(0) LANGUAGE sql STABLE AS $$
   SELECT COALESCE(CAST(NULLIF(current_setting('est03.clock', true), '') AS timestamp(0)), LOCALTIMESTAMP(0))
@@ -26,22 +21,59 @@ CREATE OR REPLACE FUNCTION est03_oracle.ora_user() RETURNS text LANGUAGE sql STA
   SELECT COALESCE(NULLIF(current_setting('est03.user', true), ''), 'KARVO')
 $$;
 
--- Session state of the host routines (names without case); a value of any type is kept as text.
-CREATE OR REPLACE FUNCTION est03_oracle.ora_session_set(p_name text, p_value text) RETURNS text
-LANGUAGE sql VOLATILE AS $$
-  SELECT CAST(NULL AS text)
-    FROM (SELECT set_config('est03.s_' || lower(p_name), COALESCE(p_value, ''), false)) s
+-- Session state of the host routines (names without case): a setting of the session, so private to it
+-- and undone with the transaction that set it. A dotted name is the setting itself (KARVO.EMPRESA is
+-- karvo.empresa, as the host's routines read it); any other goes under est03. (NLS_DATE_FORMAT is
+-- est03.nls_date_format, which the conversions below read).
+CREATE OR REPLACE FUNCTION est03_oracle.session_key(p_name text) RETURNS text LANGUAGE sql IMMUTABLE AS $$
+  SELECT CASE WHEN strpos(p_name, '.') > 0 THEN lower(p_name) ELSE 'est03.' || lower(p_name) END
 $$;
+CREATE OR REPLACE FUNCTION est03_oracle.ora_session_set(p_name text, p_value text) RETURNS text
+LANGUAGE plpgsql VOLATILE AS $$
+BEGIN
+  PERFORM set_config(est03_oracle.session_key(p_name), COALESCE(p_value, ''), false);
+  RETURN NULL;
+END
+$$;
+CREATE OR REPLACE FUNCTION est03_oracle.ora_session_get(p_name text) RETURNS text LANGUAGE sql STABLE AS $$
+  SELECT NULLIF(current_setting(est03_oracle.session_key(p_name), true), '')
+$$;
+
+-- The session's decimal and group characters (NLS_NUMERIC_CHARACTERS, '.,' unless set).
+CREATE OR REPLACE FUNCTION est03_oracle.numeric_characters() RETURNS text LANGUAGE sql STABLE AS $$
+  SELECT COALESCE(NULLIF(current_setting('est03.nls_numeric_characters', true), ''), '.,')
+$$;
+
+-- A number as Oracle writes it without a format: no trailing zeros, no zero before the point.
+CREATE OR REPLACE FUNCTION est03_oracle.number_text(p numeric) RETURNS text LANGUAGE sql STABLE AS $$
+  SELECT translate(regexp_replace(CAST(trim_scale(p) AS text), '^(-?)0\.', '\1.'), '.',
+                   substr(est03_oracle.numeric_characters(), 1, 1))
+$$;
+
 CREATE OR REPLACE FUNCTION est03_oracle.ora_session_set(p_name text, p_value numeric) RETURNS text
 LANGUAGE sql VOLATILE AS $$
-  SELECT est03_oracle.ora_session_set(p_name, est03_oracle.number_text(p_value))
+  SELECT est03_oracle.ora_session_set(p_name, CAST(trim_scale(p_value) AS text))
 $$;
 CREATE OR REPLACE FUNCTION est03_oracle.ora_session_set(p_name text, p_value double precision) RETURNS text
 LANGUAGE sql VOLATILE AS $$
-  SELECT est03_oracle.ora_session_set(p_name, est03_oracle.number_text(CAST(p_value AS numeric)))
+  SELECT est03_oracle.ora_session_set(p_name, CAST(trim_scale(CAST(p_value AS numeric)) AS text))
 $$;
-CREATE OR REPLACE FUNCTION est03_oracle.ora_session_get(p_name text) RETURNS text LANGUAGE sql STABLE AS $$
-  SELECT NULLIF(current_setting('est03.s_' || lower(p_name), true), '')
+
+-- Numbers as text and back with the session's numeric characters: D and G of a format (the server's
+-- numeric locale is C in every session, so it writes '.' and ','), and a number without a format.
+CREATE OR REPLACE FUNCTION est03_oracle.to_number(t text) RETURNS numeric LANGUAGE sql STABLE AS $$
+  SELECT CAST(NULLIF(btrim(translate(t, substr(est03_oracle.numeric_characters(), 1, 1), '.')), '') AS numeric)
+$$;
+CREATE OR REPLACE FUNCTION est03_oracle.to_number(t text, f text) RETURNS numeric LANGUAGE sql STABLE AS $$
+  SELECT pg_catalog.to_number(CASE WHEN f ~* '[DG]' THEN translate(t, est03_oracle.numeric_characters(), '.,')
+                                   ELSE t END, f)
+$$;
+
+-- TO_DATE without a format reads the session's NLS_DATE_FORMAT.
+CREATE OR REPLACE FUNCTION est03_oracle.to_date(t text) RETURNS timestamp LANGUAGE sql STABLE AS $$
+  SELECT CASE WHEN current_setting('est03.nls_date_format', true) > ''
+              THEN oracle.to_date(t, current_setting('est03.nls_date_format', true))
+              ELSE oracle.to_date(t) END
 $$;
 
 -- The catalogue of session-private tables: every session that installs the personality gets its own
@@ -54,7 +86,8 @@ CREATE TABLE IF NOT EXISTS est03_oracle.private_table (
 );
 
 -- || ignores NULL operands, an empty result is NULL, and numbers are written as Oracle writes them.
-CREATE OR REPLACE FUNCTION est03_oracle.concat_text(a text, b text) RETURNS text LANGUAGE sql IMMUTABLE AS $$
+-- (STABLE like concat() itself, so that the planner writes the body into the calling query.)
+CREATE OR REPLACE FUNCTION est03_oracle.concat_text(a text, b text) RETURNS text LANGUAGE sql STABLE AS $$
   SELECT NULLIF(concat(a, b), '')
 $$;
 DO $$
@@ -68,14 +101,18 @@ BEGIN
   END IF;
   FOREACH n IN ARRAY ARRAY['smallint', 'integer', 'bigint', 'numeric', 'real', 'double precision'] LOOP
     EXECUTE format('CREATE OR REPLACE FUNCTION est03_oracle.concat_text(a text, b %s) RETURNS text '
-                   'LANGUAGE sql IMMUTABLE AS '
+                   'LANGUAGE sql STABLE AS '
                    '''SELECT NULLIF(concat(a, est03_oracle.number_text(CAST(b AS numeric))), '''''''')''', n);
     EXECUTE format('CREATE OR REPLACE FUNCTION est03_oracle.concat_text(a %s, b text) RETURNS text '
-                   'LANGUAGE sql IMMUTABLE AS '
+                   'LANGUAGE sql STABLE AS '
                    '''SELECT NULLIF(concat(est03_oracle.number_text(CAST(a AS numeric)), b), '''''''')''', n);
     -- TO_CHAR of a number without a format writes it as || does.
     EXECUTE format('CREATE OR REPLACE FUNCTION est03_oracle.to_char(a %s) RETURNS text '
-                   'LANGUAGE sql IMMUTABLE AS ''SELECT est03_oracle.number_text(CAST(a AS numeric))''', n);
+                   'LANGUAGE sql STABLE AS ''SELECT est03_oracle.number_text(CAST(a AS numeric))''', n);
+    EXECUTE format('CREATE OR REPLACE FUNCTION est03_oracle.to_char(a %s, f text) RETURNS text '
+                   'LANGUAGE sql STABLE AS ''SELECT CASE WHEN f ~* ''''[DG]'''' '
+                   'THEN translate(pg_catalog.to_char(a, f), ''''.,'''', est03_oracle.numeric_characters()) '
+                   'ELSE pg_catalog.to_char(a, f) END''', n);
     IF NOT EXISTS (SELECT 1 FROM pg_operator o JOIN pg_namespace s ON s.oid = o.oprnamespace
                     WHERE s.nspname = 'est03_oracle' AND o.oprname = '||' AND o.oprright = to_regtype(n)) THEN
       EXECUTE format('CREATE OPERATOR est03_oracle.|| (LEFTARG = text, RIGHTARG = %s, '

@@ -44,22 +44,11 @@ struct Result {
     ~Result() { PQclear(result); }
 };
 
-// A text literal of the server: quotes doubled, backslashes plain (standard_conforming_strings).
-std::string literal(std::string_view text) {
-    std::string out = "'";
-    for (char c : text) {
-        if (c == '\'')
-            out += '\'';
-        out += c;
-    }
-    return out + "'";
-}
-
 std::string timestampText(double dayCount) {
     const base::CivilDateTime t = base::civilFromDayCount(dayCount);
     char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
-                  t.second);
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
+                  t.minute, t.second);
     return buffer;
 }
 
@@ -68,7 +57,7 @@ void keepClockInStep(PGconn* conn, detail::Session& session) {
     const std::optional<double> pinned = base::pinnedClock();
     if (session.clockSent && *session.clockSent == pinned)
         return;
-    exec(conn, "SELECT set_config('est03.clock', " + literal(pinned ? timestampText(*pinned) : "") + ", false)");
+    execWith(conn, "SELECT set_config('est03.clock', $1, false)", {pinned ? timestampText(*pinned) : ""});
     session.clockSent = pinned;
 }
 
@@ -86,6 +75,17 @@ void readPrivateTables(PGconn* conn, detail::Session& session, bool create) {
 
 void exec(PGconn* conn, const std::string& sql) {
     Result r{PQexec(conn, sql.c_str())};
+    const ExecStatusType status = PQresultStatus(r.result);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        throw EngineError(messageOf(conn, r.result));
+}
+
+void execWith(PGconn* conn, const std::string& sql, const std::vector<std::string>& values) {
+    std::vector<const char*> pointers;
+    for (const std::string& v : values)
+        pointers.push_back(v.c_str());
+    Result r{PQexecParams(conn, sql.c_str(), static_cast<int>(values.size()), nullptr, pointers.data(),
+                          nullptr, nullptr, 0)};
     const ExecStatusType status = PQresultStatus(r.result);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
         throw EngineError(messageOf(conn, r.result));
@@ -115,8 +115,12 @@ void install(PGconn* conn, const std::vector<std::string>& schemas) {
     std::string path = "est03_oracle, oracle, pg_catalog";
     for (const std::string& schema : session.schemas)
         path += ", " + base::lowerAscii(schema);
-    exec(conn, "SET search_path = " + path + ", public");
+    // D and G of TO_CHAR follow the session's NLS_NUMERIC_CHARACTERS, never the server's locale.
+    exec(conn, "SET search_path = " + path + ", public; SET lc_numeric = 'C'");
     readPrivateTables(conn, session, true);
+    // What this process remembers of the session is read again: routines may have changed since.
+    session.routinesRead = false;
+    session.translations.clear();
     session.clockSent.reset();
     keepClockInStep(conn, session);
 }
@@ -135,18 +139,22 @@ void declarePrivateTable(PGconn* conn, std::string_view schema, std::string_view
     const std::string columns = detail::serverTypes(columnsDdl);
     const std::string upperSchema = base::upperAscii(schema);
     const std::string upperTable = base::upperAscii(table);
-    exec(conn, "INSERT INTO est03_oracle.private_table (schema_name, table_name, columns_ddl) VALUES (" +
-                   literal(upperSchema) + ", " + literal(upperTable) + ", " + literal(columns) +
-                   ") ON CONFLICT (schema_name, table_name) DO UPDATE SET columns_ddl = EXCLUDED.columns_ddl");
+    execWith(
+        conn,
+        "INSERT INTO est03_oracle.private_table (schema_name, table_name, columns_ddl) VALUES ($1, $2, $3) "
+        "ON CONFLICT (schema_name, table_name) DO UPDATE SET columns_ddl = EXCLUDED.columns_ddl",
+        {upperSchema, upperTable, columns});
     // This session's copy follows the new definition; other sessions get it when they install.
     const std::string name = privateTableName(schema, table);
-    exec(conn, "DROP TABLE IF EXISTS " + name + "; CREATE TEMPORARY TABLE " + name.substr(8) + " (" + columns + ")");
+    exec(conn, "DROP TABLE IF EXISTS " + name + "; CREATE TEMPORARY TABLE " + name.substr(8) + " (" +
+                   columns + ")");
     sessionOf(conn).privateTables[upperSchema + "." + upperTable] = name;
     ++generationCounter;
 }
 
 void setSessionUser(PGconn* conn, std::string_view user) {
-    exec(conn, "SELECT set_config('est03.user', " + literal(user) + ", false)");
+    // The user comes from a login: a parameter, never part of the statement's text.
+    execWith(conn, "SELECT set_config('est03.user', $1, false)", {std::string(user)});
 }
 
 unsigned long long catalogueGeneration() {

@@ -13,6 +13,8 @@ namespace est03::oracle_postgres {
 
 // Runs statements without parameters; throws EngineError with the server's message.
 void exec(PGconn* conn, const std::string& sql);
+// One statement with text parameters $1, $2 ... (values never become SQL text).
+void execWith(PGconn* conn, const std::string& sql, const std::vector<std::string>& values);
 // The same for clean-up after a failure: errors are dropped.
 void execQuietly(PGconn* conn, const std::string& sql);
 // The rows of a query, each column as text ("" for NULL).

@@ -59,14 +59,15 @@ void rewriteKeywords(Tokens& tokens) {
         if (t.kind == TokenKind::String && t.text == "''") {
             out.push_back(Token{TokenKind::Word, "NULL", t.space});
         } else if (!afterDot && !beforeDot && !beforeParen && (t.isWord("SYSDATE") || t.isWord("USER"))) {
-            out.push_back(Token{TokenKind::Word, t.isWord("USER") ? "est03_oracle.ora_user" : "est03_oracle.sysdate",
+            out.push_back(Token{TokenKind::Word,
+                                t.isWord("USER") ? "est03_oracle.ora_user" : "est03_oracle.sysdate",
                                 t.space});
             out.push_back(op("("));
             out.push_back(op(")"));
         } else if (t.isWord("MINUS") && !afterDot) {
             out.push_back(Token{TokenKind::Word, "EXCEPT", t.space});
-        } else if (t.isWord("DELETE") && !afterDot && i + 1 < tokens.size() && !tokens[i + 1].isWord("FROM") &&
-                   isNameToken(tokens[i + 1])) {
+        } else if (t.isWord("DELETE") && !afterDot && i + 1 < tokens.size() &&
+                   !tokens[i + 1].isWord("FROM") && isNameToken(tokens[i + 1])) {
             out.push_back(std::move(t));
             out.push_back(word("FROM"));
         } else if (t.isWord("NVL") && !afterDot && beforeParen) {
@@ -101,8 +102,7 @@ std::vector<Tokens> arguments(const Tokens& tokens, size_t open, size_t close) {
 
 // Calls of `name` (not qualified), rightmost first, so that a call nested in another's arguments is
 // rewritten before the call around it.
-template <typename Rewrite>
-void rewriteCalls(Tokens& tokens, std::string_view name, Rewrite rewrite) {
+template <typename Rewrite> void rewriteCalls(Tokens& tokens, std::string_view name, Rewrite rewrite) {
     for (size_t i = tokens.size(); i-- > 0;) {
         if (!tokens[i].isWord(name) || i + 1 >= tokens.size() || !tokens[i + 1].isOp("(") ||
             (i > 0 && tokens[i - 1].isOp(".")))
@@ -124,6 +124,23 @@ void rewriteDecode(Tokens& tokens) {
         const std::vector<Tokens> args = arguments(all, at + 1, close);
         if (args.size() < 3)
             throw EngineError("ORA-00938: not enough arguments for function DECODE");
+        // Oracle gives every result the type of the first: after a text, the others are texts too.
+        const bool textResult = args[2].size() == 1 && args[2][0].kind == TokenKind::String;
+        auto result = [&](Tokens& out, const Tokens& value) {
+            const bool convert =
+                textResult &&
+                !(value.size() == 1 && (value[0].kind == TokenKind::String || value[0].isWord("NULL")));
+            if (convert) {
+                out.push_back(word("CAST"));
+                out.push_back(op("("));
+            }
+            out.insert(out.end(), value.begin(), value.end());
+            if (convert) {
+                out.push_back(word("AS"));
+                out.push_back(word("TEXT"));
+                out.push_back(op(")"));
+            }
+        };
         Tokens out{word("CASE")};
         for (size_t k = 1; k + 1 < args.size(); k += 2) {
             const Tokens& search = args[k];
@@ -137,7 +154,7 @@ void rewriteDecode(Tokens& tokens) {
             } else {
                 // = where the search value cannot be NULL, so that the server may use an index.
                 const bool literal = search.size() == 1 && (search[0].kind == TokenKind::Number ||
-                                                             search[0].kind == TokenKind::String);
+                                                            search[0].kind == TokenKind::String);
                 if (literal) {
                     out.push_back(op("=", true));
                 } else {
@@ -151,13 +168,40 @@ void rewriteDecode(Tokens& tokens) {
                 out.push_back(op(")"));
             }
             out.push_back(word("THEN"));
-            out.insert(out.end(), args[k + 1].begin(), args[k + 1].end());
+            result(out, args[k + 1]);
         }
         if (args.size() % 2 == 0) {
             out.push_back(word("ELSE"));
-            out.insert(out.end(), args.back().begin(), args.back().end());
+            result(out, args.back());
         }
         out.push_back(word("END"));
+        return out;
+    });
+}
+
+// REGEXP_REPLACE without a replacement, or with NULL (or ''), removes what matches.
+void rewriteRegexpReplacement(Tokens& tokens) {
+    rewriteCalls(tokens, "REGEXP_REPLACE", [](const Tokens& all, size_t at, size_t close) {
+        std::vector<Tokens> args = arguments(all, at + 1, close);
+        Tokens out{word("REGEXP_REPLACE"), op("(")};
+        for (size_t k = 0; k < std::max<size_t>(args.size(), 3); ++k) {
+            if (k > 0)
+                out.push_back(op(","));
+            if (k == 2) {
+                out.push_back(word("COALESCE"));
+                out.push_back(op("("));
+                if (k < args.size())
+                    out.insert(out.end(), args[k].begin(), args[k].end());
+                else
+                    out.push_back(word("NULL"));
+                out.push_back(op(","));
+                out.push_back(Token{TokenKind::String, "''", true});
+                out.push_back(op(")"));
+            } else if (k < args.size()) {
+                out.insert(out.end(), args[k].begin(), args[k].end());
+            }
+        }
+        out.push_back(op(")"));
         return out;
     });
 }
@@ -165,12 +209,13 @@ void rewriteDecode(Tokens& tokens) {
 // Text functions whose empty result Oracle gives as NULL (SUBSTR('abc', 5), TRIM('  '), LPAD('x', 0)).
 void rewriteEmptyResults(Tokens& tokens) {
     static constexpr std::array<std::string_view, 11> functions = {
-        "SUBSTR", "TRIM", "LTRIM", "RTRIM", "REPLACE", "LPAD", "RPAD", "REGEXP_REPLACE", "REGEXP_SUBSTR",
-        "TRANSLATE", "INITCAP"};
+        "SUBSTR", "TRIM",           "LTRIM",         "RTRIM",     "REPLACE", "LPAD",
+        "RPAD",   "REGEXP_REPLACE", "REGEXP_SUBSTR", "TRANSLATE", "INITCAP"};
     for (std::string_view name : functions)
         rewriteCalls(tokens, name, [](const Tokens& all, size_t at, size_t close) {
             Tokens out{word("NULLIF"), op("(")};
-            out.insert(out.end(), all.begin() + static_cast<long>(at), all.begin() + static_cast<long>(close) + 1);
+            out.insert(out.end(), all.begin() + static_cast<long>(at),
+                       all.begin() + static_cast<long>(close) + 1);
             out.push_back(op(","));
             out.push_back(Token{TokenKind::String, "''", true});
             out.push_back(op(")"));
@@ -185,7 +230,8 @@ void rewriteTypes(Tokens& tokens) {
     out.reserve(tokens.size());
     for (size_t i = 0; i < tokens.size(); ++i) {
         Token& t = tokens[i];
-        const bool qualified = (i > 0 && tokens[i - 1].isOp(".")) || (i + 1 < tokens.size() && tokens[i + 1].isOp("."));
+        const bool qualified =
+            (i > 0 && tokens[i - 1].isOp(".")) || (i + 1 < tokens.size() && tokens[i + 1].isOp("."));
         if (t.kind != TokenKind::Word || qualified) {
             out.push_back(std::move(t));
             continue;
@@ -257,8 +303,8 @@ void rewriteNames(PGconn* conn, Session& session, Tokens& tokens) {
     for (size_t i = 0; i < n; ++i) {
         Token& t = tokens[i];
         const bool afterDot = i > 0 && tokens[i - 1].isOp(".");
-        const bool dotted = !afterDot && isNameToken(t) && i + 2 < n && tokens[i + 1].isOp(".") &&
-                            isNameToken(tokens[i + 2]);
+        const bool dotted =
+            !afterDot && isNameToken(t) && i + 2 < n && tokens[i + 1].isOp(".") && isNameToken(tokens[i + 2]);
         if (!dotted) {
             out.push_back(std::move(t));
             continue;
@@ -306,9 +352,10 @@ void rewriteNames(PGconn* conn, Session& session, Tokens& tokens) {
             i += 2;
             continue;
         }
-        // PACKAGE.MEMBER without schema, when one package of that name has the member.
+        // PACKAGE.MEMBER without schema, when one package of that name has the member (an alias and
+        // its column are never followed by an argument list).
         if (t.kind == TokenKind::Word && tokens[i + 2].kind == TokenKind::Word && i + 3 < n &&
-            tokens[i + 3].isOp("(") && first.rfind("PKG", 0) == 0) {
+            tokens[i + 3].isOp("(")) {
             if (const Routine* r = findRoutine(conn, session, first + "." + second, true)) {
                 emitRoutine(*r, i + 2);
                 continue;
@@ -327,13 +374,49 @@ void refuseOldOuterJoin(const Tokens& tokens) {
                               joinTokens(tokens, i > 4 ? i - 4 : 0, i + 3));
 }
 
+// A quoted name without lower case is Oracle's upper-case name of an object the server created (and
+// folded) in lower case: "DESCRICAO" is descricao. An alias keeps its quotes, lower case, and comes back
+// upper case as every result column does.
+void rewriteQuotedNames(Tokens& tokens) {
+    for (Token& t : tokens)
+        if (t.kind == TokenKind::Quoted && t.text == base::upperAscii(t.text))
+            t.text = base::lowerAscii(t.text);
+}
+
+// Oracle reads a subquery in FROM without an alias; PostgreSQL 15 wants one.
+void nameSubqueries(Tokens& tokens) {
+    int count = 0;
+    for (size_t i = 1; i + 1 < tokens.size(); ++i) {
+        if (!tokens[i].isOp("(") || !isAnyWord(tokens[i - 1], {"FROM", "JOIN"}) ||
+            !isAnyWord(tokens[i + 1], {"SELECT", "WITH"}))
+            continue;
+        const size_t close = matchingParen(tokens, i);
+        if (close >= tokens.size())
+            return;
+        const bool aliased =
+            close + 1 < tokens.size() &&
+            (tokens[close + 1].kind == TokenKind::Quoted ||
+             (tokens[close + 1].kind == TokenKind::Word &&
+              !isAnyWord(tokens[close + 1],
+                         {"WHERE", "GROUP",   "ORDER", "HAVING", "UNION",  "INTERSECT", "EXCEPT",  "MINUS",
+                          "JOIN",  "INNER",   "LEFT",  "RIGHT",  "FULL",   "CROSS",     "NATURAL", "ON",
+                          "USING", "CONNECT", "START", "FETCH",  "OFFSET", "WINDOW",    "FOR"})));
+        if (!aliased)
+            tokens.insert(tokens.begin() + static_cast<long>(close) + 1,
+                          word("est03_subquery_" + std::to_string(++count)));
+    }
+}
+
 std::string translatePlain(PGconn* conn, Session& session, Tokens tokens) {
     refuseOldOuterJoin(tokens);
     rewriteKeywords(tokens);
     rewriteDecode(tokens);
+    rewriteRegexpReplacement(tokens);
     rewriteEmptyResults(tokens);
     rewriteNames(conn, session, tokens);
+    rewriteQuotedNames(tokens);
     rewriteTypes(tokens);
+    nameSubqueries(tokens);
     return joinTokens(tokens);
 }
 
@@ -341,7 +424,8 @@ std::string translatePlain(PGconn* conn, Session& session, Tokens tokens) {
 
 std::vector<std::string> translateStatement(PGconn* conn, Session& session, Tokens tokens);
 
-void translateBlockStatement(PGconn* conn, Session& session, Tokens statement, std::vector<std::string>& out) {
+void translateBlockStatement(PGconn* conn, Session& session, Tokens statement,
+                             std::vector<std::string>& out) {
     if (statement.empty())
         return;
     const Token& head = statement.front();
@@ -377,7 +461,8 @@ void translateBlockStatement(PGconn* conn, Session& session, Tokens statement, s
     if (name.empty() || (hasArguments && close + 1 != statement.size()) ||
         (!hasArguments && k != statement.size()))
         throw EngineError("cannot translate PL/SQL statement: " + joinTokens(statement));
-    const Routine* routine = name.find('.') == std::string::npos ? nullptr : findRoutine(conn, session, name, true);
+    const Routine* routine =
+        name.find('.') == std::string::npos ? nullptr : findRoutine(conn, session, name, true);
     if (!routine)
         undeclared(name);
     Tokens call{word(routine->procedure ? "CALL" : "SELECT"), word(routine->serverName)};
@@ -391,8 +476,10 @@ void translateBlockStatement(PGconn* conn, Session& session, Tokens statement, s
     Tokens args = slice(call, 2, call.size());
     rewriteKeywords(args);
     rewriteDecode(args);
+    rewriteRegexpReplacement(args);
     rewriteEmptyResults(args);
     rewriteNames(conn, session, args);
+    rewriteQuotedNames(args);
     call.erase(call.begin() + 2, call.end());
     call.insert(call.end(), args.begin(), args.end());
     out.push_back(joinTokens(call));
@@ -410,7 +497,8 @@ std::vector<std::string> translateBlock(PGconn* conn, Session& session, const To
     while (after < tokens.size() && (tokens[after].isOp(";") || tokens[after].isOp("/")))
         ++after;
     if (after != tokens.size())
-        throw EngineError("PLS-00103: unexpected text after END: " + joinTokens(tokens, after, tokens.size()));
+        throw EngineError("PLS-00103: unexpected text after END: " +
+                          joinTokens(tokens, after, tokens.size()));
     std::vector<std::string> out;
     size_t start = 1;
     int depth = 0;
@@ -456,11 +544,13 @@ void readRoutines(PGconn* conn, Session& session) {
     // karvo.routine.
     for (const auto& row : queryRows(conn, "SELECT n.nspname, p.proname, p.prokind FROM pg_proc p "
                                            "JOIN pg_namespace n ON n.oid = p.pronamespace "
-                                           "WHERE n.nspname IN (" + list + ") AND p.prokind IN ('f', 'p')")) {
+                                           "WHERE n.nspname IN (" +
+                                               list + ") AND p.prokind IN ('f', 'p')")) {
         std::string member = base::upperAscii(row[1]);
         if (const size_t mark = member.find("__"); mark != std::string::npos && mark > 0)
             member.replace(mark, 2, ".");
-        session.routines[base::upperAscii(row[0]) + "." + member] = Routine{row[0] + "." + row[1], row[2] == "p"};
+        session.routines[base::upperAscii(row[0]) + "." + member] =
+            Routine{row[0] + "." + row[1], row[2] == "p"};
     }
 }
 

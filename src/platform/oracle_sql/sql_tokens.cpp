@@ -1,7 +1,6 @@
 #include "platform/oracle_sql/sql_tokens.h"
 #include <cctype>
 
-
 namespace est03::oracle_sql {
 
 namespace {

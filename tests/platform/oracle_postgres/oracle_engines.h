@@ -24,7 +24,8 @@
 
 namespace est03::oracle_engines {
 
-inline const std::vector<std::string> kSchemas = {"KARVO", "KARVO_VEN", "KARVO_MAT", "KARVO_PCP", "KARVO_FIS"};
+inline const std::vector<std::string> kSchemas = {"KARVO", "KARVO_VEN", "KARVO_MAT", "KARVO_PCP",
+                                                  "KARVO_FIS"};
 
 // A value bound to a :name, typed as the data layer binds it.
 struct DateValue {
@@ -95,13 +96,16 @@ public:
     }
     void createRoutines() override {
         using oracle_sqlite::RoutineKind;
-        oracle_sqlite::createRoutine(db_, "KARVO.PKG_KARVO.SET_EMPRESA", RoutineKind::Procedure, {"P_EMPRESA"},
+        oracle_sqlite::createRoutine(db_, "KARVO.PKG_KARVO.SET_EMPRESA", RoutineKind::Procedure,
+                                     {"P_EMPRESA"},
                                      "SELECT ORA_SESSION_SET('KARVO.EMPRESA', :P_EMPRESA) FROM DUAL");
         oracle_sqlite::createRoutine(db_, "KARVO.PKG_KARVO.GET_EMPRESA", RoutineKind::Function, {},
                                      "SELECT TO_NUMBER(ORA_SESSION_GET('KARVO.EMPRESA')) FROM DUAL");
-        oracle_sqlite::createRoutine(db_, "KARVO.PKG_TEXTO.ROTULO", RoutineKind::Function, {"P_CODIGO", "P_NOME"},
+        oracle_sqlite::createRoutine(db_, "KARVO.PKG_TEXTO.ROTULO", RoutineKind::Function,
+                                     {"P_CODIGO", "P_NOME"},
                                      "SELECT LPAD(:P_CODIGO, 3, '0') || ' - ' || :P_NOME FROM DUAL");
-        oracle_sqlite::createRoutine(db_, "KARVO.DOBRO", RoutineKind::Function, {"P_N"}, "SELECT :P_N * 2 FROM DUAL");
+        oracle_sqlite::createRoutine(db_, "KARVO.DOBRO", RoutineKind::Function, {"P_N"},
+                                     "SELECT :P_N * 2 FROM DUAL");
         oracle_sqlite::createRoutine(db_, "KARVO.PKG_LOG.REGISTRA", RoutineKind::Procedure, {"P_TEXTO"},
                                      "INSERT INTO KARVO.LOG_TESTE (TEXTO) VALUES (:P_TEXTO)");
     }
@@ -136,8 +140,7 @@ private:
                             sqlite3_bind_null(stmt, i);
                         else
                             sqlite3_bind_text(stmt, i, v.c_str(), -1, SQLITE_TRANSIENT);
-                    }
-                    else if constexpr (std::is_same_v<T, DateValue>)
+                    } else if constexpr (std::is_same_v<T, DateValue>)
                         sqlite3_bind_double(stmt, i, v.dayCount);
                     else
                         sqlite3_bind_null(stmt, i);
@@ -292,8 +295,8 @@ private:
             } else if (c == ':' && i + 1 < sql.size() && sql[i + 1] == ':') {
                 out += ':';
                 ++i;
-            } else if (c == ':' && i + 1 < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[i + 1])) ||
-                                                           sql[i + 1] == '_')) {
+            } else if (c == ':' && i + 1 < sql.size() &&
+                       (std::isalnum(static_cast<unsigned char>(sql[i + 1])) || sql[i + 1] == '_')) {
                 size_t j = i + 1;
                 while (j < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[j])) || sql[j] == '_'))
                     ++j;
@@ -382,7 +385,8 @@ private:
                 }
                 for (size_t k = 0; k < names.size(); ++k) {
                     const auto v = binds.find(names[k]);
-                    const bool isNull = v == binds.end() || std::holds_alternative<std::monostate>(v->second) ||
+                    const bool isNull = v == binds.end() ||
+                                        std::holds_alternative<std::monostate>(v->second) ||
                                         (std::holds_alternative<std::string>(v->second) &&
                                          std::get<std::string>(v->second).empty());
                     pointers.push_back(isNull ? nullptr : values[k].c_str());

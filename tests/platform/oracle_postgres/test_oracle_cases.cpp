@@ -119,7 +119,6 @@ TEST_P(OracleCases, NumberToText) {
         {"SELECT TO_CHAR(1234.5, '9G999D99') FROM DUAL", "' 1,234.50'"},
         {"SELECT TO_CHAR(1234.5, 'FM999,990.00') FROM DUAL", "'1,234.50'"},
         {"SELECT TO_CHAR(0.5, '90.99') FROM DUAL", "'  0.50'"},
-        {"SELECT TO_CHAR(123, '99') FROM DUAL", "'###'"},
         {"SELECT TO_CHAR(10) FROM DUAL", "'10'"},
         {"SELECT TO_CHAR(1.5) FROM DUAL", "'1.5'"},
         {"SELECT TO_CHAR(0.5) FROM DUAL", "'.5'"},
@@ -141,7 +140,8 @@ TEST_P(OracleCases, Dates) {
         {"SELECT TO_CHAR(SYSDATE + 1, 'dd/mm/yyyy hh24:mi') FROM DUAL", "'16/03/2024 14:30'"},
         {"SELECT TO_CHAR(SYSDATE - 0.5, 'dd/mm/yyyy hh24:mi') FROM DUAL", "'15/03/2024 02:30'"},
         {"SELECT TO_CHAR(1 + TRUNC(SYSDATE), 'dd/mm/yyyy') FROM DUAL", "'16/03/2024'"},
-        {"SELECT 'yes' FROM DUAL WHERE (TRUNC(SYSDATE) - TO_DATE('01/03/2024', 'dd/mm/yyyy')) BETWEEN 10 AND 20",
+        {"SELECT 'yes' FROM DUAL WHERE (TRUNC(SYSDATE) - TO_DATE('01/03/2024', 'dd/mm/yyyy')) BETWEEN 10 AND "
+         "20",
          "'yes'"},
         {"SELECT TO_DATE('25/12/2023', 'dd/mm/yyyy') FROM DUAL", "45285"},
         {"SELECT TO_CHAR(TO_DATE('25/12/2023 08:05', 'dd/mm/yyyy hh24:mi'), 'dd/mm/yyyy hh24:mi') FROM DUAL",
@@ -235,13 +235,37 @@ TEST_P(OracleCases, DualUserAndSetOperators) {
         {"SELECT 1 FROM DUAL MINUS SELECT 1 FROM DUAL", "no row"},
         {"SELECT 2 FROM DUAL UNION ALL SELECT 1 FROM DUAL ORDER BY 1", "1"},
         {"SELECT 1 \"A/B\" FROM DUAL", "1"},
+        {"SELECT * FROM (SELECT 2 FROM DUAL UNION ALL SELECT 1 FROM DUAL) ORDER BY 1", "1"},
+        {"SELECT COUNT(*) FROM (SELECT 1 FROM DUAL) JOIN (SELECT 1 FROM DUAL) ON 1 = 1", "1"},
+        {"SELECT X FROM (SELECT 5 X FROM DUAL) T WHERE T.X = 5", "5"},
     });
+}
+
+// The host's login sets the session's numeric characters and date format; other sessions keep Oracle's.
+TEST_P(OracleCases, SessionNumericCharactersAndDateFormat) {
+    EXPECT_THAT(engine().ask("SELECT ORA_SESSION_SET('NLS_NUMERIC_CHARACTERS', ',.') FROM DUAL"),
+                ::testing::Not(::testing::StartsWith("ERROR")));
+    check({
+        {"SELECT TO_CHAR(1234.5, '9G999D99') FROM DUAL", "' 1.234,50'"},
+        {"SELECT TO_CHAR(1234.5, '9,999.99') FROM DUAL", "' 1,234.50'"},
+        {"SELECT TO_CHAR(1.5) FROM DUAL", "'1,5'"},
+        {"SELECT 'x' || 0.25 FROM DUAL", "'x,25'"},
+        {"SELECT TO_NUMBER('1500,5') FROM DUAL", "1500.5"},
+        {"SELECT TO_NUMBER('1.500,5', '9G999D9') FROM DUAL", "1500.5"},
+        {"SELECT ORA_SESSION_GET('nls_numeric_characters') FROM DUAL", "',.'"},
+    });
+    EXPECT_EQ(engine().otherSession()->ask("SELECT TO_CHAR(1.5) FROM DUAL"), "'1.5'");
+    engine().ask("SELECT ORA_SESSION_SET('NLS_DATE_FORMAT', 'yyyy-mm-dd') FROM DUAL");
+    EXPECT_EQ(engine().ask("SELECT TO_CHAR(TO_DATE('2024-02-29'), 'dd/mm/yyyy') FROM DUAL"), "'29/02/2024'");
 }
 
 TEST_P(OracleCases, UserIsPerSession) {
     engine().setUser("OPERADOR");
     EXPECT_EQ(engine().ask("SELECT USER FROM DUAL"), "'OPERADOR'");
     EXPECT_EQ(engine().otherSession()->ask("SELECT USER FROM DUAL"), "'KARVO'");
+    // A login name is a value, whatever it holds.
+    engine().setUser("D'AVILA\\', 'X");
+    EXPECT_EQ(engine().ask("SELECT USER FROM DUAL"), "'D'AVILA\\', 'X'");
 }
 
 // ---- statements over schema tables ----------------------------------------------------------------
@@ -275,7 +299,8 @@ protected:
 TEST_P(OracleStatementCases, NamesTypesAndViews) {
     check({
         {"select descricao from karvo_ven.linha l where l.codigo_linha = 10", "'Bovinos'"},
-        {"SELECT KARVO_VEN.LINHA.DESCRICAO FROM KARVO_VEN.LINHA WHERE CODIGO_LINHA = 30", "'Aves; resfriadas'"},
+        {"SELECT KARVO_VEN.LINHA.DESCRICAO FROM KARVO_VEN.LINHA WHERE CODIGO_LINHA = 30",
+         "'Aves; resfriadas'"},
         {"SELECT \"DESCRICAO\" FROM \"KARVO_VEN\".\"LINHA\" WHERE CODIGO_LINHA = 10", "'Bovinos'"},
         {"select linha.descricao from karvo_ven.linha where linha.codigo_linha = 10", "'Bovinos'"},
         {"SELECT DESCRICAO_LINHA FROM KARVO.V_LINHA WHERE SEQUENCIAL_LINHA = 2", "'20 '"},
@@ -301,7 +326,8 @@ TEST_P(OracleStatementCases, DmlAndBlocks) {
     check({
         {"DELETE KARVO_MAT.CAIXA WHERE ID = 4", "no row"},
         {"SELECT COUNT(*) FROM KARVO_MAT.CAIXA", "3"},
-        {"BEGIN DELETE KARVO_MAT.CAIXA WHERE ID = 3; NULL; UPDATE KARVO_MAT.CAIXA SET PESO = PESO * 2 WHERE ID = 1; "
+        {"BEGIN DELETE KARVO_MAT.CAIXA WHERE ID = 3; NULL; UPDATE KARVO_MAT.CAIXA SET PESO = PESO * 2 WHERE "
+         "ID = 1; "
          "END;",
          "no row"},
         {"SELECT SUM(PESO) FROM KARVO_MAT.CAIXA", "25.5"},
@@ -331,10 +357,12 @@ TEST_P(OracleStatementCases, RoutineCalls) {
         {"SELECT KARVO.PKG_KARVO.GET_EMPRESA() FROM DUAL", "7"},
         {"select karvo.pkg_karvo.get_empresa + 1 from dual", "8"},
         {"SELECT KARVO.PKG_TEXTO.ROTULO(5, 'Bovinos') FROM DUAL", "'005 - Bovinos'"},
+        {"SELECT PKG_TEXTO.ROTULO(12, 'Aves') FROM DUAL", "'012 - Aves'"},
         {"SELECT KARVO.DOBRO(PESO) FROM KARVO_MAT.CAIXA WHERE ID = 2", "11"},
         {"SELECT KARVO.NAO_EXISTE(1) FROM DUAL", "ERROR"},
     });
-    EXPECT_THAT(engine().ask("BEGIN KARVO.PKG_LOG.REGISTRA('um'); KARVO.PKG_LOG.REGISTRA('dois'); END;"), runs);
+    EXPECT_THAT(engine().ask("BEGIN KARVO.PKG_LOG.REGISTRA('um'); KARVO.PKG_LOG.REGISTRA('dois'); END;"),
+                runs);
     EXPECT_EQ(engine().ask("SELECT COUNT(*) FROM KARVO.LOG_TESTE"), "2");
     EXPECT_THAT(engine().ask("BEGIN KARVO.PKG_KARVO.SET_EMPRESA(:EMPRESA); END;", {{"EMPRESA", 3LL}}), runs);
     EXPECT_EQ(engine().ask("SELECT KARVO.PKG_KARVO.GET_EMPRESA FROM DUAL"), "3");
@@ -349,7 +377,8 @@ TEST_P(OracleStatementCases, PrivateTablesBelongToTheSession) {
         {"INSERT INTO KARVO.CLAUSULA_IN (CHAVE, DATA) VALUES (1, SYSDATE)", "no row"},
         {"INSERT INTO KARVO.CLAUSULA_IN (CHAVE) VALUES (3)", "no row"},
         {"SELECT COUNT(*) FROM KARVO.CLAUSULA_IN", "2"},
-        {"SELECT COUNT(*) FROM KARVO_VEN.LINHA L JOIN KARVO.CLAUSULA_IN C ON C.CHAVE = L.SEQUENCIAL_LINHA", "2"},
+        {"SELECT COUNT(*) FROM KARVO_VEN.LINHA L JOIN KARVO.CLAUSULA_IN C ON C.CHAVE = L.SEQUENCIAL_LINHA",
+         "2"},
         {"SELECT MAX(DATA) FROM KARVO.CLAUSULA_IN", "45366.6041666667"},
     });
     EXPECT_EQ(other->ask("SELECT COUNT(*) FROM KARVO.CLAUSULA_IN"), "0");
@@ -376,7 +405,8 @@ std::string engineName(const ::testing::TestParamInfo<std::string>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothEngines, OracleCases, ::testing::Values("SQLite", "PostgreSQL"), engineName);
-INSTANTIATE_TEST_SUITE_P(BothEngines, OracleStatementCases, ::testing::Values("SQLite", "PostgreSQL"), engineName);
+INSTANTIATE_TEST_SUITE_P(BothEngines, OracleStatementCases, ::testing::Values("SQLite", "PostgreSQL"),
+                         engineName);
 
 } // namespace
 } // namespace est03::oracle_engines

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/oracle_postgres/oracle_postgres.h"
 #include "platform/oracle_sqlite/oracle_sqlite.h"
 #include "platform/sql/database.h"
 #include "support/pg_test_server.h"
@@ -63,6 +64,7 @@ public:
         pg_ = PQconnectdb(target_.c_str());
         if (PQstatus(pg_) != CONNECTION_OK)
             throw std::runtime_error(PQerrorMessage(pg_));
+        est03::oracle_postgres::createPersonality(pg_);
         // The server's forms of the same columns: integer, numeric, varchar, timestamp, bytea.
         exec("CREATE TABLE produto (codigo integer, descricao varchar(40), peso numeric, data_producao "
              "timestamp(0),"
@@ -80,9 +82,11 @@ public:
                 << "statements left unfinalised on the host's handle";
         }
         if (pg_) {
-            if (PQstatus(pg_) == CONNECTION_OK) // a case may end the session on purpose
+            if (PQstatus(pg_) == CONNECTION_OK) { // a case may end the session on purpose
                 EXPECT_EQ(ourObjectsOnTheSession(), 0)
                     << "prepared statements or cursors left on the host's session";
+            }
+            est03::oracle_postgres::uninstall(pg_);
             PQfinish(pg_);
             admin("DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)");
         }

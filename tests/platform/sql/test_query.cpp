@@ -45,9 +45,9 @@ protected:
 class QueryTest : public QueryFixture<> {};
 INSTANTIATE_TEST_SUITE_P(Engines, QueryTest, kEngines, engineCaseName);
 
-// Cases of the Oracle dialect itself: on the server they need its personality.
+// Cases of the Oracle dialect itself, through each engine's personality.
 class OracleQueryTest : public QueryFixture<> {};
-INSTANTIATE_TEST_SUITE_P(Engines, OracleQueryTest, ::testing::Values(Engine::Sqlite), engineCaseName);
+INSTANTIATE_TEST_SUITE_P(Engines, OracleQueryTest, kEngines, engineCaseName);
 
 TEST_P(QueryTest, FieldsAreTypedAsTheConnectionDeliversThem) {
     Query q;

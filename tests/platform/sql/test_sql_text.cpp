@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "platform/sql/driver.h"
 #include "platform/sql/query.h"
 
 using est03::sql::engineText;
@@ -59,5 +60,49 @@ INSTANTIATE_TEST_SUITE_P(
         DerivationCase{"BEGIN X := 1; END;", {}, "BEGIN X := 1; END;"},
         DerivationCase{"ends with :", {}, "ends with :"},
         DerivationCase{"ends with :last", {"last"}, "ends with :last"}, DerivationCase{"", {}, ""}));
+
+} // namespace
+
+namespace {
+
+struct NumberingCase {
+    const char* engineText;
+    std::vector<bool> asNull;
+    const char* sentToServer;
+    std::vector<std::string> names;
+};
+void PrintTo(const NumberingCase& c, std::ostream* os) {
+    *os << c.engineText;
+}
+
+class ServerParameterNumbering : public ::testing::TestWithParam<NumberingCase> {};
+
+TEST_P(ServerParameterNumbering, NamesBecomeNumbersOutsideQuotesAndComments) {
+    const auto& c = GetParam();
+    std::vector<std::string> names;
+    EXPECT_EQ(est03::sql::driver::numberParameters(c.engineText, names, c.asNull), c.sentToServer);
+    EXPECT_EQ(names, c.names);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ServerParameterNumbering,
+    ::testing::Values(
+        // one number per name, whatever its case
+        NumberingCase{
+            "SELECT :a, :B, :A FROM t WHERE x = :b", {}, "SELECT $1, $2, $1 FROM t WHERE x = $2", {"a", "B"}},
+        // the server's cast stays; quotes, identifiers, comments and dollar quotes hold no parameters
+        NumberingCase{
+            "SELECT x::numeric, ':a', \":b\", E'\\':c', :d -- :e\n/* :f /* :g */ :h */ $$ :i $$, $q$:j$q$",
+            {},
+            "SELECT x::numeric, ':a', \":b\", E'\\':c', $1 -- :e\n/* :f /* :g */ :h */ $$ :i $$, $q$:j$q$",
+            {"d"}},
+        // a NULL is written into the text and the others are numbered without it
+        NumberingCase{"WHERE (:a IS NULL OR c = :a) AND d = :b AND e = :c",
+                      {true, false, false},
+                      "WHERE (NULL IS NULL OR c = NULL) AND d = $1 AND e = $2",
+                      {"a", "b", "c"}},
+        NumberingCase{"VALUES (:x, :y, :z)", {false, true, false}, "VALUES ($1, NULL, $2)", {"x", "y", "z"}},
+        // Oracle's positional parameters are names too
+        NumberingCase{"SELECT :2, :1", {}, "SELECT $1, $2", {"2", "1"}}));
 
 } // namespace
