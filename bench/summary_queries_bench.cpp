@@ -4,8 +4,10 @@
 //
 //     summary_queries_bench FILE [REPEAT]
 //
-// FILE is a host database, e.g. made with `est03 make-db FILE --boxes 1000000`. Each query is timed
-// REPEAT times (default 3) and the best time is kept; the table gives both times and their ratio.
+// FILE is a host database, e.g. made with `est03 make-db FILE --boxes 1000000`, or a PostgreSQL one
+// (`est03 make-db postgresql://...`): there the plain statement is the server's own SQL, sent as it is
+// through libpq (no personality, no driver), the floor a summary on the server can reach. Each query is
+// timed REPEAT times (default 3) and the best time is kept; the table gives both times and their ratio.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -15,8 +17,12 @@
 #include <string>
 #include <vector>
 
+#include <libpq-fe.h>
+
 #include "detail/modelo_parametros.h"
 #include "host/host_database.h"
+#include "host/postgres/postgres_host.h"
+#include "platform/base/day_count.h"
 #include "platform/oracle_sqlite/oracle_sqlite.h"
 #include "platform/sql/database.h"
 #include "platform/sql/query.h"
@@ -130,6 +136,47 @@ std::vector<Caso> casos() {
     };
 }
 
+// The plain statement in the server's own SQL: NVL and TRUNC of a date in their PostgreSQL spelling,
+// the day bounds as timestamp literals, names as the server folds them.
+std::string planoNoServidor(std::string sql, double hoje) {
+    auto trocar = [&](const std::string& de, const std::string& para) {
+        for (std::size_t at = sql.find(de); at != std::string::npos; at = sql.find(de, at + para.size()))
+            sql.replace(at, de.size(), para);
+    };
+    auto dia = [](double d) {
+        const auto c = est03::base::civilFromDayCount(d);
+        char texto[40];
+        std::snprintf(texto, sizeof texto, "TIMESTAMP '%04d-%02d-%02d'", c.year, c.month, c.day);
+        return std::string(texto);
+    };
+    trocar(":HOJE - 9999", dia(hoje - 9999));
+    trocar(":HOJE + 1", dia(hoje + 1));
+    trocar(":HOJE", dia(hoje));
+    trocar("NVL(", "COALESCE(");
+    trocar("TRUNC(L.DATA_ETIQUETA)", "date_trunc('day', L.DATA_ETIQUETA)");
+    trocar("TRUNC(L.DATA_VALIDADE)", "date_trunc('day', L.DATA_VALIDADE)");
+    return sql;
+}
+
+Totais lerServidor(PGconn* conn, const std::string& sql) {
+    PGresult* r = PQexec(conn, sql.c_str());
+    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+        std::string erro = PQresultErrorMessage(r);
+        PQclear(r);
+        throw std::runtime_error(erro);
+    }
+    Totais t;
+    const int caixas = PQfnumber(r, "caixas");
+    const int peso = PQfnumber(r, "peso");
+    for (int i = 0; i < PQntuples(r); ++i) {
+        ++t.grupos;
+        t.caixas += std::atof(PQgetvalue(r, i, caixas));
+        t.peso += std::atof(PQgetvalue(r, i, peso));
+    }
+    PQclear(r);
+    return t;
+}
+
 template <typename F> double melhorTempo(int repeticoes, F&& f) {
     double melhor = 1e300;
     for (int i = 0; i < repeticoes; ++i) {
@@ -150,51 +197,73 @@ int main(int argc, char** argv) {
     const int repeticoes = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     try {
         using namespace est03::stock;
-        karvo::host::HostDatabase host = karvo::host::openHostDatabase(argv[1]);
+        const bool servidor = karvo::host::postgres::isServerConnection(argv[1]);
+        karvo::host::HostDatabase host;
+        karvo::host::postgres::PgConnection conexao, conexaoPlana;
         est03::sql::Database db("Data_Base");
-        db.adoptHandle(host.get());
+        if (servidor) {
+            conexao = karvo::host::postgres::connect(argv[1]);
+            conexaoPlana = karvo::host::postgres::connect(argv[1]);
+            db.setSchemas(karvo::host::hostSchemas());
+            db.adoptHandle(conexao.get());
+        } else {
+            host = karvo::host::openHostDatabase(argv[1]);
+            db.adoptHandle(host.get());
+        }
         const double hoje = std::floor(est03::oracle_sqlite::now());
 
         std::printf("%-18s %8s %12s %12s %7s\n", "query", "groups", "template s", "plain s", "ratio");
         double piorRazao = 0;
         for (const Caso& caso : casos()) {
-            TFiltroEstoque filtro;
-            filtro.Quebra = caso.quebra;
-            TEstadoExecucao estado;
-            Silencio ui;
-            ResolverLinha(filtro, estado);
-            LimparEstadoExecucao(estado);
-            GravarListasChave(filtro, estado, ui);
+            try {
+                TFiltroEstoque filtro;
+                filtro.Quebra = caso.quebra;
+                TEstadoExecucao estado;
+                Silencio ui;
+                ResolverLinha(filtro, estado);
+                LimparEstadoExecucao(estado);
+                GravarListasChave(filtro, estado, ui);
 
-            est03::sql::Query modelo;
-            prepararConsultaResumo(modelo, *consultaResumoDaQuebra(caso.quebra), filtro, estado);
-            Totais tm;
-            const double tModelo = melhorTempo(repeticoes, [&] {
-                modelo.close();
-                AtribuirParametrosMestre(modelo, caso.quebra, filtro, estado);
-                modelo.open();
-                tm = ler(modelo);
-            });
+                est03::sql::Query modelo;
+                prepararConsultaResumo(modelo, *consultaResumoDaQuebra(caso.quebra), filtro, estado);
+                Totais tm;
+                const double tModelo = melhorTempo(repeticoes, [&] {
+                    modelo.close();
+                    AtribuirParametrosMestre(modelo, caso.quebra, filtro, estado);
+                    modelo.open();
+                    tm = ler(modelo);
+                });
 
-            est03::sql::Query plano;
-            plano.setSql(caso.plano);
-            plano.bindDouble("HOJE", hoje);
-            Totais tp;
-            const double tPlano = melhorTempo(repeticoes, [&] {
-                plano.close();
-                plano.open();
-                tp = ler(plano);
-            });
+                est03::sql::Query plano;
+                Totais tp;
+                double tPlano = 0;
+                if (servidor) {
+                    const std::string sql = planoNoServidor(caso.plano, hoje);
+                    tPlano = melhorTempo(repeticoes, [&] { tp = lerServidor(conexaoPlana.get(), sql); });
+                } else {
+                    plano.setSql(caso.plano);
+                    plano.bindDouble("HOJE", hoje);
+                    tPlano = melhorTempo(repeticoes, [&] {
+                        plano.close();
+                        plano.open();
+                        tp = ler(plano);
+                    });
+                }
 
-            const double razao = tModelo / tPlano;
-            piorRazao = std::max(piorRazao, razao);
-            std::printf("%-18s %8ld %12.3f %12.3f %7.2f\n", caso.consulta, tm.grupos, tModelo, tPlano, razao);
-            if (tm.grupos != tp.grupos || tm.caixas != tp.caixas ||
-                std::fabs(tm.peso - tp.peso) > 1e-3 * tp.peso)
-                std::printf(
-                    "  totals differ: template %ld groups %.0f boxes %.3f kg, plain %ld groups %.0f boxes "
-                    "%.3f kg\n",
-                    tm.grupos, tm.caixas, tm.peso, tp.grupos, tp.caixas, tp.peso);
+                const double razao = tModelo / tPlano;
+                piorRazao = std::max(piorRazao, razao);
+                std::printf("%-18s %8ld %12.3f %12.3f %7.2f\n", caso.consulta, tm.grupos, tModelo, tPlano,
+                            razao);
+                if (tm.grupos != tp.grupos || tm.caixas != tp.caixas ||
+                    std::fabs(tm.peso - tp.peso) > 1e-3 * tp.peso)
+                    std::printf("  totals differ: template %ld groups %.0f boxes %.3f kg, plain %ld groups "
+                                "%.0f boxes "
+                                "%.3f kg\n",
+                                tm.grupos, tm.caixas, tm.peso, tp.grupos, tp.caixas, tp.peso);
+            } catch (const std::exception& e) {
+                // One query the engine refuses does not hide the figures of the others.
+                std::printf("%-18s failed: %s\n", caso.consulta, e.what());
+            }
         }
         std::printf("worst ratio %.2f\n", piorRazao);
     } catch (const std::exception& e) {

@@ -8,16 +8,11 @@
 #include <filesystem>
 #include <set>
 
+#include "host/host_schema.h"
 #include "host/sample_writer.h"
 #include "platform/oracle_sqlite/oracle_sqlite.h"
 
 namespace karvo::host {
-
-std::vector<std::string> routineNames();   // host_routines.cpp
-extern const char* const kEstoqueDataBase; // host_routines.cpp
-void declareEstoqueDataBase(sqlite3* db);  // host_routines.cpp
-
-namespace {
 
 std::string resourceText(const char* path) {
     QFile file(QString::fromUtf8(path));
@@ -27,12 +22,6 @@ std::string resourceText(const char* path) {
     return file.readAll().toStdString();
 }
 
-const char* const kTables = ":/host/schema/tables.sql";
-const char* const kViews = ":/host/schema/views.sql";
-const char* const kIndexes = ":/host/schema/indexes.sql";
-
-// The objects the scripts create (SCHEMA.NAME), read from the scripts themselves so that the check
-// and the schema cannot drift apart.
 std::vector<std::string> createdObjects(const char* resource) {
     static const QRegularExpression pattern(
         QStringLiteral(R"(CREATE\s+(?:TABLE|VIEW)\s+([A-Z_]+)\.([A-Z_]+))"));
@@ -44,6 +33,8 @@ std::vector<std::string> createdObjects(const char* resource) {
     }
     return names;
 }
+
+namespace {
 
 void run(sqlite3* db, const std::string& script) {
     try {
@@ -96,18 +87,17 @@ void CloseHostDatabase::operator()(sqlite3* db) const {
 }
 
 void createSchema(sqlite3* db, bool withIndexes) {
-    run(db, resourceText(kTables));
-    run(db, resourceText(kViews));
+    run(db, resourceText(kTablesScript));
+    run(db, resourceText(kViewsScript));
     if (withIndexes)
         createIndexes(db);
-    est03::oracle_sqlite::declarePrivateTable(
-        db, "KARVO", "CLAUSULA_IN", "CHAVE INTEGER, NUMERO NUMBER, DATA DATE, CARACTER VARCHAR2(4000)");
-    declareEstoqueDataBase(db);
+    for (const PrivateTable& t : privateTables())
+        est03::oracle_sqlite::declarePrivateTable(db, t.schema, t.name, t.columns);
     createRoutines(db);
 }
 
 void createIndexes(sqlite3* db) {
-    run(db, resourceText(kIndexes));
+    run(db, resourceText(kIndexesScript));
 }
 
 const std::vector<std::string>& hostSchemas() {
@@ -144,7 +134,7 @@ HostDatabase createHostDatabase(const std::string& path) {
 std::vector<std::string> missingObjects(sqlite3* db) {
     const std::set<std::string> stored = storedObjects(db);
     std::vector<std::string> missing;
-    for (const char* resource : {kTables, kViews}) {
+    for (const char* resource : {kTablesScript, kViewsScript}) {
         for (const std::string& name : createdObjects(resource)) {
             if (!stored.count(est03::oracle_sqlite::storageName(name.substr(0, name.find('.')),
                                                                 name.substr(name.find('.') + 1)))) {
@@ -152,10 +142,11 @@ std::vector<std::string> missingObjects(sqlite3* db) {
             }
         }
     }
-    const auto privateTables =
+    const auto declared =
         catalogued(db, stored, "ORA_CATALOGUE_PRIVATE_TABLE", "SELECT NAME FROM ORA_CATALOGUE_PRIVATE_TABLE");
-    for (const char* name : {"KARVO.CLAUSULA_IN", kEstoqueDataBase}) {
-        if (!privateTables.count(name))
+    for (const PrivateTable& t : privateTables()) {
+        const std::string name = std::string(t.schema) + "." + t.name;
+        if (!declared.count(name))
             missing.push_back(name);
     }
     const auto routines =

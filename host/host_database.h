@@ -13,6 +13,10 @@ struct sqlite3;
 
 namespace karvo::host {
 
+namespace sample {
+class SampleTarget;
+}
+
 // A file that is not a host database, one that lacks objects, or a file that cannot be written.
 class HostDatabaseError : public std::runtime_error {
 public:
@@ -80,6 +84,8 @@ struct SampleSummary {
 
 // Fills a freshly created schema (createSchema without indexes is the fast path) with the sample.
 SampleSummary generateSamplePlant(sqlite3* db, const SampleOptions& options);
+// The same rows into any target (sample_writer.h): the same seed and day give the same rows.
+SampleSummary generateSamplePlant(sample::SampleTarget& target, const SampleOptions& options);
 
 // Writes a complete sample database to `path`. It appears whole or not at all (platform/files): a
 // failure or a signal leaves no file, and without `overwrite` it never replaces a file, not even one

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/host_database.h"
+#include "host/host_schema.h"
 #include "platform/oracle_sqlite/oracle_sqlite.h"
 
 namespace karvo::host {
@@ -20,7 +21,8 @@ struct Routine {
 };
 
 // Error texts of the server's message function. Technical messages carry the engine's prefixes
-// ("ORA-00942: ..."); users get a sentence in Portuguese, the raw text stays available to support.
+// ("ORA-00942: ...") or, from a PostgreSQL server, its own wording; users get a sentence in Portuguese, the
+// raw text stays available to support.
 const char* const kMensagemErro = R"SQL(
 SELECT CASE
          WHEN :P_MENSAGEM IS NULL THEN NULL
@@ -33,6 +35,7 @@ SELECT CASE
            OR UPPER(:P_MENSAGEM) LIKE '%NO SUCH COLUMN%'
            OR UPPER(:P_MENSAGEM) LIKE '%NO SUCH FUNCTION%'
            OR UPPER(:P_MENSAGEM) LIKE '%NO SUCH ROUTINE%'
+           OR REGEXP_LIKE(UPPER(:P_MENSAGEM), '(RELATION|COLUMN|FUNCTION|PROCEDURE|SCHEMA) .* DOES NOT EXIST')
          THEN 'Objeto não encontrado no banco de dados (tabela, visão, coluna ou rotina). Verifique a versão do banco de dados.'
          WHEN UPPER(:P_MENSAGEM) LIKE '%ORA-00001%'
            OR UPPER(:P_MENSAGEM) LIKE '%ORA-01400%'
@@ -40,6 +43,7 @@ SELECT CASE
            OR UPPER(:P_MENSAGEM) LIKE '%ORA-02291%'
            OR UPPER(:P_MENSAGEM) LIKE '%ORA-02292%'
            OR UPPER(:P_MENSAGEM) LIKE '%CONSTRAINT FAILED%'
+           OR REGEXP_LIKE(UPPER(:P_MENSAGEM), 'VIOLATES (UNIQUE|FOREIGN KEY|NOT-NULL|CHECK) CONSTRAINT')
          THEN 'Operação não permitida: o registro viola uma restrição de integridade do banco de dados.'
          WHEN UPPER(:P_MENSAGEM) LIKE '%ORA-03113%'
            OR UPPER(:P_MENSAGEM) LIKE '%ORA-03114%'
@@ -49,6 +53,10 @@ SELECT CASE
            OR UPPER(:P_MENSAGEM) LIKE '%NOT CONNECTED%'
            OR UPPER(:P_MENSAGEM) LIKE '%DISK I/O ERROR%'
            OR UPPER(:P_MENSAGEM) LIKE '%UNABLE TO OPEN DATABASE%'
+           OR UPPER(:P_MENSAGEM) LIKE '%SERVER CLOSED THE CONNECTION%'
+           OR UPPER(:P_MENSAGEM) LIKE '%NO CONNECTION TO THE SERVER%'
+           OR UPPER(:P_MENSAGEM) LIKE '%TERMINATING CONNECTION%'
+           OR REGEXP_LIKE(UPPER(:P_MENSAGEM), 'CONNECTION TO SERVER .* FAILED')
          THEN 'A conexão com o banco de dados foi perdida. Feche o sistema e entre novamente.'
          ELSE TRIM(REGEXP_REPLACE(:P_MENSAGEM, '(ORA|PLS)-[0-9][0-9][0-9][0-9][0-9]: *', ''))
        END
@@ -200,29 +208,31 @@ const std::vector<Routine>& routines() {
 
 } // namespace
 
-extern const char* const kEstoqueDataBase = "KARVO.V_POSICAO_ETIQUETA_DBASE";
-
-// The columns of the stock view, typed as the label table types them (so that comparisons behave
-// alike), shipped and cancelled always 0, and the moment it stood at. The key leads with the product:
-// every box list reads one product's labels.
-void declareEstoqueDataBase(sqlite3* db) {
-    est03::oracle_sqlite::declarePrivateTable(
-        db, "KARVO", "V_POSICAO_ETIQUETA_DBASE",
-        "ID NUMBER NOT NULL, TIPO VARCHAR2(1) NOT NULL, TIPO_CLASSIFICACAO VARCHAR2(3) NOT NULL, "
-        "CODIGO_EMPRESA NUMBER(4) NOT NULL, SEQUENCIAL_LINHA NUMBER(6) NOT NULL, "
-        "SEQUENCIAL_PRODUTO NUMBER(8) NOT NULL, CODIGO_PRODUTO NUMBER(10) NOT NULL, "
-        "DESCRICAO_PRODUTO VARCHAR2(100) NOT NULL, CODIGO_MATERIAL NUMBER(10), ID_TIPO_CONSERVACAO "
-        "NUMBER(4), "
-        "PESO NUMBER(12,3), QUANTIDADE NUMBER, NUMERO_CAIXA NUMBER, DATA_PRODUCAO DATE NOT NULL, "
-        "DATA_ETIQUETA DATE NOT NULL, DATA_VALIDADE DATE, CODIGO_ALMOXARIFADO NUMBER(6) NOT NULL, "
-        "ID_CAMARA NUMBER(6), ID_ENDERECO_ALMOXARIFADO NUMBER, ID_PALLET NUMBER, ID_ORDEM_VENDA NUMBER, "
-        "CODIGO_SIF NUMBER(6), BLOQUEADO NUMBER(1) NOT NULL, CANCELADO NUMBER(1) NOT NULL, "
-        "EXPEDIDO NUMBER(1) NOT NULL, LIBERADO_ENTRADA NUMBER(1) NOT NULL, LIBERADO_SAIDA NUMBER(1) NOT "
-        "NULL, "
-        "DATA_MOVIMENTACAO_SAIDA DATE, ESPECIE_MOVIMENTO VARCHAR2(3), ID_TABELA_PCP NUMBER, "
-        "ID_ITEM_TABELA_PCP NUMBER, ID_LOTE_ABATE NUMBER, ID_NOMENCLATURA_ABATE NUMBER(6), "
-        "ID_QUALIDADE_CARCACA NUMBER(4), ID_ITEM_RECEPCAO_PRODUTO NUMBER, ID_ITEM_LOTE_DEVOLUCAO NUMBER, "
-        "DATA_BASE DATE NOT NULL, PRIMARY KEY (SEQUENCIAL_PRODUTO, ID)");
+// The key lists of the report's filters; and the stock of a past moment: the columns of the stock view,
+// typed as the label table types them (so that comparisons behave alike), shipped and cancelled always
+// 0, and the moment it stood at. Its key leads with the product: every box list reads one product's
+// labels.
+const std::vector<PrivateTable>& privateTables() {
+    static const std::vector<PrivateTable> tables = {
+        {"KARVO", "CLAUSULA_IN", "CHAVE INTEGER, NUMERO NUMBER, DATA DATE, CARACTER VARCHAR2(4000)"},
+        {"KARVO", "V_POSICAO_ETIQUETA_DBASE",
+         "ID NUMBER NOT NULL, TIPO VARCHAR2(1) NOT NULL, TIPO_CLASSIFICACAO VARCHAR2(3) NOT NULL, "
+         "CODIGO_EMPRESA NUMBER(4) NOT NULL, SEQUENCIAL_LINHA NUMBER(6) NOT NULL, "
+         "SEQUENCIAL_PRODUTO NUMBER(8) NOT NULL, CODIGO_PRODUTO NUMBER(10) NOT NULL, "
+         "DESCRICAO_PRODUTO VARCHAR2(100) NOT NULL, CODIGO_MATERIAL NUMBER(10), ID_TIPO_CONSERVACAO "
+         "NUMBER(4), "
+         "PESO NUMBER(12,3), QUANTIDADE NUMBER, NUMERO_CAIXA NUMBER, DATA_PRODUCAO DATE NOT NULL, "
+         "DATA_ETIQUETA DATE NOT NULL, DATA_VALIDADE DATE, CODIGO_ALMOXARIFADO NUMBER(6) NOT NULL, "
+         "ID_CAMARA NUMBER(6), ID_ENDERECO_ALMOXARIFADO NUMBER, ID_PALLET NUMBER, ID_ORDEM_VENDA NUMBER, "
+         "CODIGO_SIF NUMBER(6), BLOQUEADO NUMBER(1) NOT NULL, CANCELADO NUMBER(1) NOT NULL, "
+         "EXPEDIDO NUMBER(1) NOT NULL, LIBERADO_ENTRADA NUMBER(1) NOT NULL, LIBERADO_SAIDA NUMBER(1) NOT "
+         "NULL, "
+         "DATA_MOVIMENTACAO_SAIDA DATE, ESPECIE_MOVIMENTO VARCHAR2(3), ID_TABELA_PCP NUMBER, "
+         "ID_ITEM_TABELA_PCP NUMBER, ID_LOTE_ABATE NUMBER, ID_NOMENCLATURA_ABATE NUMBER(6), "
+         "ID_QUALIDADE_CARCACA NUMBER(4), ID_ITEM_RECEPCAO_PRODUTO NUMBER, ID_ITEM_LOTE_DEVOLUCAO NUMBER, "
+         "DATA_BASE DATE NOT NULL, PRIMARY KEY (SEQUENCIAL_PRODUTO, ID)"},
+    };
+    return tables;
 }
 
 std::vector<std::string> routineNames() {

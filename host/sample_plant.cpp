@@ -16,9 +16,9 @@ namespace karvo::host {
 namespace {
 
 using sample::Cell;
-using sample::Inserter;
 using sample::Null;
 using sample::Random;
+using sample::RowSink;
 
 Cell n(std::int64_t v) {
     return Cell{v};
@@ -38,6 +38,12 @@ Cell opt(std::int64_t v) {
 
 double kg(double v) {
     return std::round(v * 1000.0) / 1000.0;
+}
+
+// A moment to the whole second, as the host's DATE columns keep it: a server stores exactly that, so
+// the file gets the same value and both sort and compare moments alike.
+double toSecond(double dayCount) {
+    return std::round(dayCount * 86400.0) / 86400.0;
 }
 
 // Calendar fields of a day count (days since 30/12/1899).
@@ -137,7 +143,8 @@ const char* const kPecuarista[] = {"Fazenda Santa Rita",      "Agropecuária Rio
 
 class Plant {
 public:
-    Plant(sqlite3* db, const SampleOptions& options) : db_(db), options_(options), rng_(options.seed) {
+    Plant(sample::SampleTarget& target, const SampleOptions& options)
+        : target_(target), options_(options), rng_(options.seed) {
         today_ = options.today > 0 ? std::floor(options.today) : currentDay();
     }
 
@@ -152,6 +159,7 @@ public:
         writeParameters();
         progress("catalogue", 1);
         writeLabels();
+        target_.finish();
         SampleSummary s;
         s.labels = labels_.count();
         s.products = static_cast<std::int64_t>(sample::products().size());
@@ -171,8 +179,8 @@ private:
     }
 
     void writeCompanies() {
-        Inserter ins(
-            db_, "KARVO_FIS", "EMPRESA",
+        RowSink& ins = target_.table(
+            "KARVO_FIS", "EMPRESA",
             {"CODIGO_EMPRESA", "RAZAO_SOCIAL", "NOME_FANTASIA", "CNPJ", "CIDADE", "UF", "ATIVO", "LOGOTIPO"});
         for (const Company& c : companies()) {
             Cell logo = c.codigo == 1 ? Cell{sample::logoBitmap(160, 64)} : null();
@@ -180,11 +188,11 @@ private:
                      t("0" + std::to_string(c.codigo) + ".456.789/0001-" + twoDigits(10 + c.codigo)),
                      t(c.cidade), t(c.uf), n(1), logo});
         }
-        Inserter perm(db_, "KARVO", "PERMISSAO_USUARIO_EMPRESA", {"USUARIO", "CODIGO_EMPRESA"});
+        RowSink& perm = target_.table("KARVO", "PERMISSAO_USUARIO_EMPRESA", {"USUARIO", "CODIGO_EMPRESA"});
         perm.row({t("FILIAL"), n(2)});
-        Inserter pend(db_, "KARVO_FIS", "CONTABILIZACAO_PENDENTE",
-                      {"ID_CONTABILIZACAO_PENDENTE", "CODIGO_EMPRESA", "DATA", "CHAVE", "ESPECIE",
-                       "DOCUMENTO", "DESCRICAO_ERRO", "RESOLVIDO"});
+        RowSink& pend = target_.table("KARVO_FIS", "CONTABILIZACAO_PENDENTE",
+                                      {"ID_CONTABILIZACAO_PENDENTE", "CODIGO_EMPRESA", "DATA", "CHAVE",
+                                       "ESPECIE", "DOCUMENTO", "DESCRICAO_ERRO", "RESOLVIDO"});
         pend.row({n(1), n(1), r(today_ - 2), n(88101), t("NF SAIDA"), t("000123451"),
                   t("Conta contábil não cadastrada para o CFOP 5101."), n(0)});
         pend.row({n(2), n(1), r(today_ - 1), n(88102), t("NF ENTRADA"), t("000009876"),
@@ -196,21 +204,22 @@ private:
     }
 
     void writeWarehouses() {
-        Inserter alm(db_, "KARVO_MAT", "ALMOXARIFADO",
-                     {"CODIGO_ALMOXARIFADO", "CODIGO_EMPRESA", "NOME", "ATIVO"});
+        RowSink& alm = target_.table("KARVO_MAT", "ALMOXARIFADO",
+                                     {"CODIGO_ALMOXARIFADO", "CODIGO_EMPRESA", "NOME", "ATIVO"});
         alm.row({n(1), n(1), t("Produto Acabado - Matriz"), n(1)});
         alm.row({n(2), n(1), t("Expedição - Matriz"), n(1)});
         alm.row({n(10), n(2), t("Produto Acabado - Filial Goiás"), n(1)});
         alm.row({n(20), n(3), t("Depósito Central São João"), n(1)});
 
         chambers_ = chamberList();
-        Inserter cam(db_, "KARVO_MAT", "CAMARA",
-                     {"ID_CAMARA", "CODIGO_CAMARA", "NUMERO_CAMARA", "DESCRICAO", "CODIGO_ALMOXARIFADO",
-                      "NAO_DISPONIVEL_VENDA", "POSICAO_CAMARA", "TAMANHO_CAMARA", "POSICAO_RUA",
-                      "TAMANHO_RUA", "POSICAO_COLUNA", "TAMANHO_COLUNA", "POSICAO_NIVEL", "TAMANHO_NIVEL",
-                      "POSICAO_APTO", "TAMANHO_APTO"});
-        Inserter end(
-            db_, "KARVO_MAT", "ENDERECO_ALMOXARIFADO",
+        RowSink& cam =
+            target_.table("KARVO_MAT", "CAMARA",
+                          {"ID_CAMARA", "CODIGO_CAMARA", "NUMERO_CAMARA", "DESCRICAO", "CODIGO_ALMOXARIFADO",
+                           "NAO_DISPONIVEL_VENDA", "POSICAO_CAMARA", "TAMANHO_CAMARA", "POSICAO_RUA",
+                           "TAMANHO_RUA", "POSICAO_COLUNA", "TAMANHO_COLUNA", "POSICAO_NIVEL",
+                           "TAMANHO_NIVEL", "POSICAO_APTO", "TAMANHO_APTO"});
+        RowSink& end = target_.table(
+            "KARVO_MAT", "ENDERECO_ALMOXARIFADO",
             {"ID_ENDERECO_ALMOXARIFADO", "ID_CAMARA", "CODIGO_ALMOXARIFADO", "BUSCA", "DESCRICAO", "ATIVO"});
         std::int64_t idEndereco = 0;
         for (Chamber& c : chambers_) {
@@ -246,7 +255,7 @@ private:
             }
         }
 
-        Inserter esp(db_, "KARVO_MAT", "ESPECIE", {"CODIGO_ESPECIE", "DESCRICAO"});
+        RowSink& esp = target_.table("KARVO_MAT", "ESPECIE", {"CODIGO_ESPECIE", "DESCRICAO"});
         esp.row({t("PRD"), t("Produção")});
         esp.row({t("REC"), t("Recepção de Terceiros")});
         esp.row({t("DEV"), t("Devolução de Cliente")});
@@ -256,11 +265,11 @@ private:
     }
 
     void writeCatalogue() {
-        Inserter fam(db_, "KARVO_MAT", "FAMILIA", {"CODIGO_FAMILIA", "NOME"});
+        RowSink& fam = target_.table("KARVO_MAT", "FAMILIA", {"CODIGO_FAMILIA", "NOME"});
         fam.row({n(1), t("Bovinos")});
         fam.row({n(2), t("Suínos")});
         fam.row({n(3), t("Subprodutos")});
-        Inserter grp(db_, "KARVO_MAT", "GRUPO", {"CODIGO_FAMILIA", "CODIGO_GRUPO", "NOME"});
+        RowSink& grp = target_.table("KARVO_MAT", "GRUPO", {"CODIGO_FAMILIA", "CODIGO_GRUPO", "NOME"});
         grp.row({n(1), n(1), t("Cortes do Traseiro")});
         grp.row({n(1), n(2), t("Cortes do Dianteiro")});
         grp.row({n(1), n(3), t("Miúdos Bovinos")});
@@ -271,23 +280,24 @@ private:
         grp.row({n(3), n(1), t("Graxaria")});
         grp.row({n(3), n(2), t("Couros")});
 
-        Inserter lin(db_, "KARVO_VEN", "LINHA", {"SEQUENCIAL_LINHA", "CODIGO_LINHA", "DESCRICAO"});
+        RowSink& lin = target_.table("KARVO_VEN", "LINHA", {"SEQUENCIAL_LINHA", "CODIGO_LINHA", "DESCRICAO"});
         for (const auto& l : sample::lines())
             lin.row({n(l.sequencial), n(l.codigo), t(l.descricao)});
 
-        Inserter tc(db_, "KARVO_VEN", "TIPO_CONSERVACAO", {"ID_TIPO_CONSERVACAO", "DESCRICAO"});
+        RowSink& tc = target_.table("KARVO_VEN", "TIPO_CONSERVACAO", {"ID_TIPO_CONSERVACAO", "DESCRICAO"});
         tc.row({n(1), t("Resfriado")});
         tc.row({n(2), t("Congelado")});
         tc.row({n(3), t("Salgado")});
         tc.row({n(4), t("Temperado")});
         tc.row({n(5), t("Desidratado")});
 
-        Inserter mat(db_, "KARVO_MAT", "MATERIAL",
-                     {"CODIGO_MATERIAL", "DESCRICAO", "CODIGO_FAMILIA", "CODIGO_GRUPO", "UNIDADE"});
-        Inserter prod(db_, "KARVO_VEN", "PRODUTO",
-                      {"SEQUENCIAL_PRODUTO", "CODIGO_PRODUTO", "DESCRICAO", "SEQUENCIAL_LINHA",
-                       "ID_TIPO_CONSERVACAO", "CODIGO_MATERIAL", "TIPO_CLASSIFICACAO", "PESO_MEDIO",
-                       "DIAS_VALIDADE", "ATIVO"});
+        RowSink& mat =
+            target_.table("KARVO_MAT", "MATERIAL",
+                          {"CODIGO_MATERIAL", "DESCRICAO", "CODIGO_FAMILIA", "CODIGO_GRUPO", "UNIDADE"});
+        RowSink& prod = target_.table("KARVO_VEN", "PRODUTO",
+                                      {"SEQUENCIAL_PRODUTO", "CODIGO_PRODUTO", "DESCRICAO",
+                                       "SEQUENCIAL_LINHA", "ID_TIPO_CONSERVACAO", "CODIGO_MATERIAL",
+                                       "TIPO_CLASSIFICACAO", "PESO_MEDIO", "DIAS_VALIDADE", "ATIVO"});
         for (const auto& p : sample::products()) {
             mat.row({n(100000 + p.sequencial), t(p.descricao), n(p.familia), n(p.grupo), t("KG")});
             prod.row({n(p.sequencial), n(p.codigo), t(p.descricao), n(p.linha), n(p.conservacao),
@@ -296,8 +306,9 @@ private:
             (std::string(p.classificacao) == "CCO" ? carcassProducts_ : boxProducts_).push_back(&p);
         }
 
-        Inserter mix(db_, "KARVO_VEN", "PRODUTO_MIX", {"ID_PRODUTO_MIX", "DESCRICAO"});
-        Inserter mixItem(db_, "KARVO_VEN", "PRODUTO_MIX_ITEM", {"ID_PRODUTO_MIX", "SEQUENCIAL_PRODUTO"});
+        RowSink& mix = target_.table("KARVO_VEN", "PRODUTO_MIX", {"ID_PRODUTO_MIX", "DESCRICAO"});
+        RowSink& mixItem =
+            target_.table("KARVO_VEN", "PRODUTO_MIX_ITEM", {"ID_PRODUTO_MIX", "SEQUENCIAL_PRODUTO"});
         struct MixDef {
             int id;
             const char* nome;
@@ -323,9 +334,10 @@ private:
     }
 
     void writeEntities() {
-        Inserter ent(db_, "KARVO_VEN", "ENTIDADE", {"ID_ENTIDADE", "NOME", "CNPJ_CPF", "CIDADE", "UF"});
-        Inserter cli(db_, "KARVO_FIN", "CLIENTE",
-                     {"CODIGO_CLIENTE", "ID_ENTIDADE", "RAZAO_SOCIAL", "CIDADE", "UF"});
+        RowSink& ent =
+            target_.table("KARVO_VEN", "ENTIDADE", {"ID_ENTIDADE", "NOME", "CNPJ_CPF", "CIDADE", "UF"});
+        RowSink& cli = target_.table("KARVO_FIN", "CLIENTE",
+                                     {"CODIGO_CLIENTE", "ID_ENTIDADE", "RAZAO_SOCIAL", "CIDADE", "UF"});
         for (int i = 1; i <= 30; ++i) {
             const std::string nome = std::string(kClientePrefixo[i % 8]) + " " + kClienteNome[(i * 3) % 10] +
                                      (i > 10 ? " " + twoDigits(i) : "") + " Ltda.";
@@ -343,14 +355,15 @@ private:
     }
 
     void writeOrders() {
-        Inserter dest(db_, "KARVO_PEC", "DESTINO_ABATE",
-                      {"ID_DESTINO_ABATE", "DESCRICAO", "FORMATACAO_LOTE"});
+        RowSink& dest =
+            target_.table("KARVO_PEC", "DESTINO_ABATE", {"ID_DESTINO_ABATE", "DESCRICAO", "FORMATACAO_LOTE"});
         dest.row({n(1), t("Mercado Interno"), t("MI")});
         dest.row({n(2), t("Exportação - China"), t("CN")});
         dest.row({n(3), t("Exportação - União Europeia"), t("UE")});
-        Inserter ov(db_, "KARVO_VEN", "ORDEM_VENDA",
-                    {"ID_ORDEM_VENDA", "CODIGO_EMPRESA", "DESCRICAO", "NUMERO_REFERENCIA_CLIENTE",
-                     "CODIGO_CLIENTE", "ID_DESTINO_ABATE", "DATA_EMISSAO"});
+        RowSink& ov =
+            target_.table("KARVO_VEN", "ORDEM_VENDA",
+                          {"ID_ORDEM_VENDA", "CODIGO_EMPRESA", "DESCRICAO", "NUMERO_REFERENCIA_CLIENTE",
+                           "CODIGO_CLIENTE", "ID_DESTINO_ABATE", "DATA_EMISSAO"});
         for (int id = 1; id <= 240; ++id) {
             const int empresa = id % 10 < 7 ? 1 : (id % 10 < 9 ? 2 : 3);
             const int cliente = customers_[static_cast<std::size_t>(
@@ -369,18 +382,19 @@ private:
     }
 
     void writeSlaughterReference() {
-        Inserter la(db_, "KARVO_PEC", "LINHA_ABATE", {"ID_LINHA_ABATE", "DESCRICAO"});
+        RowSink& la = target_.table("KARVO_PEC", "LINHA_ABATE", {"ID_LINHA_ABATE", "DESCRICAO"});
         la.row({n(1), t("Linha de Abate Bovinos")});
         la.row({n(2), t("Linha de Abate Suínos")});
-        Inserter na(db_, "KARVO_PEC", "NOMENCLATURA_ABATE",
-                    {"ID_NOMENCLATURA_ABATE", "CODIGO_NOMENCLATURA", "NOMENCLATURA", "ID_LINHA_ABATE"});
+        RowSink& na =
+            target_.table("KARVO_PEC", "NOMENCLATURA_ABATE",
+                          {"ID_NOMENCLATURA_ABATE", "CODIGO_NOMENCLATURA", "NOMENCLATURA", "ID_LINHA_ABATE"});
         na.row({n(1), n(1), t("Boi Inteiro Padrão"), n(1)});
         na.row({n(2), n(2), t("Novilha Precoce"), n(1)});
         na.row({n(3), n(9), t("Vaca Descarte"), n(1)});
         na.row({n(4), n(10), t("Boi Exportação Cota Hilton"), n(1)});
         na.row({n(5), n(15), t("Suíno Terminação"), n(2)});
         na.row({n(6), n(21), t("Matriz Suína Descarte"), n(2)});
-        Inserter qc(db_, "KARVO_PEC", "QUALIDADE_CARCACA", {"ID_QUALIDADE_CARCACA", "DESCRICAO"});
+        RowSink& qc = target_.table("KARVO_PEC", "QUALIDADE_CARCACA", {"ID_QUALIDADE_CARCACA", "DESCRICAO"});
         qc.row({n(1), t(" ")}); // not classified: the host stores a single blank
         qc.row({n(2), t("Novilho Precoce")});
         qc.row({n(3), t("Boi Padrão")});
@@ -389,12 +403,13 @@ private:
     }
 
     void writeParameters() {
-        Inserter ven(db_, "KARVO_VEN", "PARAMETROS", {"CODIGO_EMPRESA", "ALMOXARIFADO_PADRAO"});
+        RowSink& ven = target_.table("KARVO_VEN", "PARAMETROS", {"CODIGO_EMPRESA", "ALMOXARIFADO_PADRAO"});
         ven.row({n(1), n(1)});
         ven.row({n(2), n(10)});
         ven.row({n(3), null()});
-        Inserter pcp(db_, "KARVO_PCP", "PARAMETROS",
-                     {"CODIGO_EMPRESA", "IMPRIME_LOTE_ABATE_TESTEIRA", "FORMATA_RASTREABILIDADE"});
+        RowSink& pcp =
+            target_.table("KARVO_PCP", "PARAMETROS",
+                          {"CODIGO_EMPRESA", "IMPRIME_LOTE_ABATE_TESTEIRA", "FORMATA_RASTREABILIDADE"});
         pcp.row({n(1), n(1), n(1)});
         pcp.row({n(2), n(0), n(0)});
     }
@@ -594,61 +609,59 @@ private:
     }
 
     void openInserters() {
-        tabelaIns_ = std::make_unique<Inserter>(
-            db_, "KARVO_PCP", "TABELA_PCP",
+        tabelaIns_ = &target_.table(
+            "KARVO_PCP", "TABELA_PCP",
             std::vector<std::string>{"ID_TABELA_PCP", "CODIGO_EMPRESA", "DATA_PRODUCAO", "DESCRICAO"});
-        itemIns_ = std::make_unique<Inserter>(db_, "KARVO_PCP", "ITEM_TABELA_PCP",
-                                              std::vector<std::string>{"ID_ITEM_TABELA_PCP", "ID_TABELA_PCP",
-                                                                       "CODIGO_EMPRESA", "SEQUENCIAL_PRODUTO",
-                                                                       "ID_ORDEM_VENDA", "RASTREABILIDADE",
-                                                                       "QUANTIDADE_PREVISTA"});
-        loteSepIns_ = std::make_unique<Inserter>(
-            db_, "KARVO_PCP", "LOTE_SEPARACAO",
+        itemIns_ =
+            &target_.table("KARVO_PCP", "ITEM_TABELA_PCP",
+                           std::vector<std::string>{"ID_ITEM_TABELA_PCP", "ID_TABELA_PCP", "CODIGO_EMPRESA",
+                                                    "SEQUENCIAL_PRODUTO", "ID_ORDEM_VENDA", "RASTREABILIDADE",
+                                                    "QUANTIDADE_PREVISTA"});
+        loteSepIns_ = &target_.table(
+            "KARVO_PCP", "LOTE_SEPARACAO",
             std::vector<std::string>{"ID_LOTE_SEPARACAO", "CODIGO_EMPRESA", "DATA_LOTE", "SEQUENCIA_LOTE"});
-        preIns_ =
-            std::make_unique<Inserter>(db_, "KARVO_PCP", "PRE_ETIQUETA",
-                                       std::vector<std::string>{"ID_PRE_ETIQUETA", "ID_TABELA_PCP",
-                                                                "SEQUENCIAL_PRODUTO", "ID_LOTE_SEPARACAO"});
-        prodAutoIns_ = std::make_unique<Inserter>(
-            db_, "KARVO_PCP", "PRODUCAO_AUTOMATICA",
+        preIns_ = &target_.table("KARVO_PCP", "PRE_ETIQUETA",
+                                 std::vector<std::string>{"ID_PRE_ETIQUETA", "ID_TABELA_PCP",
+                                                          "SEQUENCIAL_PRODUTO", "ID_LOTE_SEPARACAO"});
+        prodAutoIns_ = &target_.table(
+            "KARVO_PCP", "PRODUCAO_AUTOMATICA",
             std::vector<std::string>{"ID_PRODUCAO_AUTOMATICA", "ID_LOTE_ENTRADA", "ID_PRE_ETIQUETA"});
-        ordemCompraIns_ = std::make_unique<Inserter>(
-            db_, "KARVO_PEC", "ORDEM_COMPRA_GADO",
+        ordemCompraIns_ = &target_.table(
+            "KARVO_PEC", "ORDEM_COMPRA_GADO",
             std::vector<std::string>{"ID_ORDEM_COMPRA_GADO", "CODIGO_EMPRESA", "ID_ENTIDADE", "DATA"});
-        loteAbateIns_ = std::make_unique<Inserter>(
-            db_, "KARVO_PEC", "LOTE_ABATE",
-            std::vector<std::string>{"ID_LOTE_ABATE", "ID_ORDEM_COMPRA_GADO", "NUMERO_LOTE", "DATA",
-                                     "SEQUENCIA", "QUANTIDADE_ANIMAIS"});
-        pesagemIns_ = std::make_unique<Inserter>(
-            db_, "KARVO_PEC", "CARCACA_PESAGEM",
-            std::vector<std::string>{"ID_CARCACA_PESAGEM", "ID_QUALIDADE_CARCACA", "PESO_BANDA_A",
-                                     "PESO_BANDA_B", "DATA_PESAGEM"});
-        registroIns_ = std::make_unique<Inserter>(
-            db_, "KARVO_PEC", "REGISTRO_ABATE",
+        loteAbateIns_ =
+            &target_.table("KARVO_PEC", "LOTE_ABATE",
+                           std::vector<std::string>{"ID_LOTE_ABATE", "ID_ORDEM_COMPRA_GADO", "NUMERO_LOTE",
+                                                    "DATA", "SEQUENCIA", "QUANTIDADE_ANIMAIS"});
+        pesagemIns_ =
+            &target_.table("KARVO_PEC", "CARCACA_PESAGEM",
+                           std::vector<std::string>{"ID_CARCACA_PESAGEM", "ID_QUALIDADE_CARCACA",
+                                                    "PESO_BANDA_A", "PESO_BANDA_B", "DATA_PESAGEM"});
+        registroIns_ = &target_.table(
+            "KARVO_PEC", "REGISTRO_ABATE",
             std::vector<std::string>{"ID_REGISTRO_ABATE", "ID_LOTE_ABATE", "SEQUENCIA_ABATE", "DATA_ABATE",
                                      "ID_LINHA_ABATE", "ID_LINHA_ABATE_B", "ID_CARCACA_PESAGEM",
                                      "ID_NOMENCLATURA_ABATE", "ID_NOMENCLATURA_ABATE_B"});
-        quarteioIns_ = std::make_unique<Inserter>(
-            db_, "KARVO_PCP", "QUARTEIO",
+        quarteioIns_ = &target_.table(
+            "KARVO_PCP", "QUARTEIO",
             std::vector<std::string>{"ID_QUARTEIO", "ID_LOTE_ENTRADA", "ID_REGISTRO_ABATE", "BANDA"});
-        recepcaoIns_ = std::make_unique<Inserter>(db_, "KARVO_VEN", "RECEPCAO_PRODUTO",
-                                                  std::vector<std::string>{"ID_RECEPCAO_PRODUTO",
-                                                                           "CODIGO_EMPRESA", "ID_ENTIDADE",
-                                                                           "DATA_RECEPCAO", "NUMERO_NOTA"});
-        itemRecepcaoIns_ = std::make_unique<Inserter>(
-            db_, "KARVO_VEN", "ITEM_RECEPCAO_PRODUTO",
-            std::vector<std::string>{"ID_ITEM_RECEPCAO_PRODUTO", "ID_RECEPCAO_PRODUTO", "SEQUENCIAL_PRODUTO",
-                                     "QUANTIDADE", "PESO"});
-        boletimIns_ =
-            std::make_unique<Inserter>(db_, "KARVO_VEN", "BOLETIM_OCORRENCIA_DEV",
-                                       std::vector<std::string>{"ID_BOLETIM_OCORRENCIA_DEV", "CODIGO_EMPRESA",
-                                                                "CODIGO_CLIENTE", "DATA", "MOTIVO"});
-        boletimItemIns_ = std::make_unique<Inserter>(
-            db_, "KARVO_VEN", "BOLETIM_OCORRENCIA_DEV_ITEM",
-            std::vector<std::string>{"ID_BOLETIM_OCORRENCIA_DEV_ITEM", "ID_BOLETIM_OCORRENCIA_DEV",
-                                     "SEQUENCIAL_PRODUTO", "QUANTIDADE"});
-        itemDevolucaoIns_ = std::make_unique<Inserter>(
-            db_, "KARVO_VEN", "ITEM_LOTE_DEVOLUCAO",
+        recepcaoIns_ =
+            &target_.table("KARVO_VEN", "RECEPCAO_PRODUTO",
+                           std::vector<std::string>{"ID_RECEPCAO_PRODUTO", "CODIGO_EMPRESA", "ID_ENTIDADE",
+                                                    "DATA_RECEPCAO", "NUMERO_NOTA"});
+        itemRecepcaoIns_ =
+            &target_.table("KARVO_VEN", "ITEM_RECEPCAO_PRODUTO",
+                           std::vector<std::string>{"ID_ITEM_RECEPCAO_PRODUTO", "ID_RECEPCAO_PRODUTO",
+                                                    "SEQUENCIAL_PRODUTO", "QUANTIDADE", "PESO"});
+        boletimIns_ = &target_.table("KARVO_VEN", "BOLETIM_OCORRENCIA_DEV",
+                                     std::vector<std::string>{"ID_BOLETIM_OCORRENCIA_DEV", "CODIGO_EMPRESA",
+                                                              "CODIGO_CLIENTE", "DATA", "MOTIVO"});
+        boletimItemIns_ = &target_.table("KARVO_VEN", "BOLETIM_OCORRENCIA_DEV_ITEM",
+                                         std::vector<std::string>{"ID_BOLETIM_OCORRENCIA_DEV_ITEM",
+                                                                  "ID_BOLETIM_OCORRENCIA_DEV",
+                                                                  "SEQUENCIAL_PRODUTO", "QUANTIDADE"});
+        itemDevolucaoIns_ = &target_.table(
+            "KARVO_VEN", "ITEM_LOTE_DEVOLUCAO",
             std::vector<std::string>{"ID_ITEM_LOTE_DEVOLUCAO", "ID_BOLETIM_OCORRENCIA_DEV_ITEM", "PESO"});
     }
 
@@ -692,7 +705,7 @@ private:
         const std::int64_t dia = static_cast<std::int64_t>(today_) - idade;
         const double etiqueta = static_cast<double>(dia) + (rng_.chance(0.1) && idade > 0 ? 1.0 : 0.0) +
                                 rng_.real(6.0, 20.0) / 24.0;
-        const double dataEtiqueta = std::min(etiqueta, today_ + 0.99);
+        const double dataEtiqueta = toSecond(std::min(etiqueta, today_ + 0.99));
 
         const int almoxarifado = hanging ? empresa.almoxarifados[0] : pickWarehouse(empresa);
         Chamber* camara = nullptr;
@@ -743,6 +756,8 @@ private:
         // where one lacks it, and the sample is there to show every mode.
         if (saida > today_ + 0.99)
             saida = today_ + 0.99;
+        if (saida > 0)
+            saida = toSecond(saida);
 
         std::int64_t ordem = 0;
         const auto& ords = orders_[empresa.codigo];
@@ -847,14 +862,14 @@ private:
                            atual.endereco != inicial.endereco || atual.pallet != inicial.pallet;
         if (moved) {
             const double limite = saida > 0 ? saida : today_ + 0.5;
-            const double quando = dataEtiqueta + (limite - dataEtiqueta) * rng_.real(0.2, 0.8);
+            const double quando = toSecond(dataEtiqueta + (limite - dataEtiqueta) * rng_.real(0.2, 0.8));
             movement(id, quando, "TRF", atual);
         }
         if (saida > 0)
             movement(id, saida, cancelado ? "CAN" : "EXP", atual);
     }
 
-    sqlite3* db_;
+    sample::SampleTarget& target_;
     SampleOptions options_;
     Random rng_;
     double today_ = 0;
@@ -871,60 +886,62 @@ private:
                  idRegistro_ = 0, idPesagem_ = 0, idQuarteio_ = 0, idRecepcao_ = 0, idItemRecepcao_ = 0,
                  idBoletim_ = 0, idItemBoletim_ = 0, idItemDevolucao_ = 0, sequenciaAbate_ = 0;
 
-    std::unique_ptr<Inserter> tabelaIns_, itemIns_, loteSepIns_, preIns_, prodAutoIns_, ordemCompraIns_,
-        loteAbateIns_, pesagemIns_, registroIns_, quarteioIns_, recepcaoIns_, itemRecepcaoIns_, boletimIns_,
-        boletimItemIns_, itemDevolucaoIns_;
-    Inserter labels_{db_,
-                     "KARVO_PCP",
-                     "LOTE_ENTRADA",
-                     {"ID_LOTE_ENTRADA",
-                      "TIPO",
-                      "TIPO_CLASSIFICACAO",
-                      "CODIGO_EMPRESA",
-                      "SEQUENCIAL_LINHA",
-                      "SEQUENCIAL_PRODUTO",
-                      "CODIGO_PRODUTO",
-                      "DESCRICAO_PRODUTO",
-                      "CODIGO_MATERIAL",
-                      "ID_TIPO_CONSERVACAO",
-                      "PESO",
-                      "QUANTIDADE",
-                      "NUMERO_CAIXA",
-                      "DATA_PRODUCAO",
-                      "DATA_ETIQUETA",
-                      "DATA_VALIDADE",
-                      "CODIGO_ALMOXARIFADO",
-                      "ID_CAMARA",
-                      "ID_ENDERECO_ALMOXARIFADO",
-                      "ID_PALLET",
-                      "ID_ORDEM_VENDA",
-                      "CODIGO_SIF",
-                      "BLOQUEADO",
-                      "CANCELADO",
-                      "EXPEDIDO",
-                      "LIBERADO_ENTRADA",
-                      "LIBERADO_SAIDA",
-                      "DATA_MOVIMENTACAO_SAIDA",
-                      "ESPECIE_MOVIMENTO",
-                      "ID_TABELA_PCP",
-                      "ID_ITEM_TABELA_PCP",
-                      "ID_LOTE_ABATE",
-                      "ID_NOMENCLATURA_ABATE",
-                      "ID_QUALIDADE_CARCACA",
-                      "ID_ITEM_RECEPCAO_PRODUTO",
-                      "ID_ITEM_LOTE_DEVOLUCAO"}};
-    Inserter movements_{db_,
-                        "KARVO_PCP",
-                        "MOVIMENTACAO_LOTE_ENTRADA",
-                        {"ID_MOVIMENTACAO", "ID_LOTE_ENTRADA", "DATA_MOVIMENTACAO", "TIPO_MOVIMENTACAO",
-                         "CODIGO_ALMOXARIFADO", "ID_CAMARA", "ID_ENDERECO_ALMOXARIFADO", "ID_PALLET"}};
+    RowSink *tabelaIns_{}, *itemIns_{}, *loteSepIns_{}, *preIns_{}, *prodAutoIns_{}, *ordemCompraIns_{},
+        *loteAbateIns_{}, *pesagemIns_{}, *registroIns_{}, *quarteioIns_{}, *recepcaoIns_{},
+        *itemRecepcaoIns_{}, *boletimIns_{}, *boletimItemIns_{}, *itemDevolucaoIns_{};
+    RowSink& labels_ = target_.table("KARVO_PCP", "LOTE_ENTRADA",
+                                     {"ID_LOTE_ENTRADA",
+                                      "TIPO",
+                                      "TIPO_CLASSIFICACAO",
+                                      "CODIGO_EMPRESA",
+                                      "SEQUENCIAL_LINHA",
+                                      "SEQUENCIAL_PRODUTO",
+                                      "CODIGO_PRODUTO",
+                                      "DESCRICAO_PRODUTO",
+                                      "CODIGO_MATERIAL",
+                                      "ID_TIPO_CONSERVACAO",
+                                      "PESO",
+                                      "QUANTIDADE",
+                                      "NUMERO_CAIXA",
+                                      "DATA_PRODUCAO",
+                                      "DATA_ETIQUETA",
+                                      "DATA_VALIDADE",
+                                      "CODIGO_ALMOXARIFADO",
+                                      "ID_CAMARA",
+                                      "ID_ENDERECO_ALMOXARIFADO",
+                                      "ID_PALLET",
+                                      "ID_ORDEM_VENDA",
+                                      "CODIGO_SIF",
+                                      "BLOQUEADO",
+                                      "CANCELADO",
+                                      "EXPEDIDO",
+                                      "LIBERADO_ENTRADA",
+                                      "LIBERADO_SAIDA",
+                                      "DATA_MOVIMENTACAO_SAIDA",
+                                      "ESPECIE_MOVIMENTO",
+                                      "ID_TABELA_PCP",
+                                      "ID_ITEM_TABELA_PCP",
+                                      "ID_LOTE_ABATE",
+                                      "ID_NOMENCLATURA_ABATE",
+                                      "ID_QUALIDADE_CARCACA",
+                                      "ID_ITEM_RECEPCAO_PRODUTO",
+                                      "ID_ITEM_LOTE_DEVOLUCAO"});
+    RowSink& movements_ =
+        target_.table("KARVO_PCP", "MOVIMENTACAO_LOTE_ENTRADA",
+                      {"ID_MOVIMENTACAO", "ID_LOTE_ENTRADA", "DATA_MOVIMENTACAO", "TIPO_MOVIMENTACAO",
+                       "CODIGO_ALMOXARIFADO", "ID_CAMARA", "ID_ENDERECO_ALMOXARIFADO", "ID_PALLET"});
 };
 
 } // namespace
 
-SampleSummary generateSamplePlant(sqlite3* db, const SampleOptions& options) {
-    Plant plant(db, options);
+SampleSummary generateSamplePlant(sample::SampleTarget& target, const SampleOptions& options) {
+    Plant plant(target, options);
     return plant.run();
+}
+
+SampleSummary generateSamplePlant(sqlite3* db, const SampleOptions& options) {
+    sample::SqliteTarget target(db);
+    return generateSamplePlant(target, options);
 }
 
 } // namespace karvo::host

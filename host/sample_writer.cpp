@@ -53,6 +53,12 @@ void Inserter::row(const std::vector<Cell>& cells) {
     ++count_;
 }
 
+RowSink& SqliteTarget::table(std::string_view schema, std::string_view table,
+                             const std::vector<std::string>& columns) {
+    sinks_.push_back(std::make_unique<Inserter>(db_, schema, table, columns));
+    return *sinks_.back();
+}
+
 void exec(sqlite3* db, const std::string& sql) {
     char* error = nullptr;
     if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {

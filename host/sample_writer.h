@@ -1,9 +1,11 @@
-// Bulk writing for the sample generator: prepared inserts straight into the engine's storage tables.
+// Bulk writing for the sample generator: rows go to a target that writes them its engine's fastest way
+// (prepared inserts into the embedded engine's storage tables, COPY to a server).
 #pragma once
 
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -16,24 +18,58 @@ namespace karvo::host::sample {
 struct Null {};
 using Cell = std::variant<Null, std::int64_t, double, std::string, std::vector<unsigned char>>;
 
+// The rows of one table, in the order of the columns it was opened with. Numbers that are dates are day
+// counts (as the system holds dates); the target gives them the column's type.
+class RowSink {
+public:
+    virtual ~RowSink() = default;
+    virtual void row(const std::vector<Cell>& cells) = 0;
+    std::int64_t count() const { return count_; }
+
+protected:
+    std::int64_t count_ = 0;
+};
+
+// Where a sample goes. It owns its sinks: a table may be opened several times (each call gives a
+// sink of its own) and the sinks stay valid until the target is destroyed. finish() writes whatever
+// is still held back; rows given after it are an error.
+class SampleTarget {
+public:
+    virtual ~SampleTarget() = default;
+    virtual RowSink& table(std::string_view schema, std::string_view table,
+                           const std::vector<std::string>& columns) = 0;
+    virtual void finish() = 0;
+};
+
 // One prepared INSERT into SCHEMA.TABLE with the given columns, reused for every row.
-class Inserter {
+class Inserter : public RowSink {
 public:
     Inserter(sqlite3* db, std::string_view schema, std::string_view table,
              const std::vector<std::string>& columns);
-    ~Inserter();
+    ~Inserter() override;
     Inserter(const Inserter&) = delete;
     Inserter& operator=(const Inserter&) = delete;
 
-    void row(const std::vector<Cell>& cells);
-    std::int64_t count() const { return count_; }
+    void row(const std::vector<Cell>& cells) override;
 
 private:
     sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;
     std::string table_;
     int columns_;
-    std::int64_t count_ = 0;
+};
+
+// The embedded engine: every row is inserted as it comes (inside the caller's transaction).
+class SqliteTarget : public SampleTarget {
+public:
+    explicit SqliteTarget(sqlite3* db) : db_(db) {}
+    RowSink& table(std::string_view schema, std::string_view table,
+                   const std::vector<std::string>& columns) override;
+    void finish() override {}
+
+private:
+    sqlite3* db_;
+    std::vector<std::unique_ptr<Inserter>> sinks_;
 };
 
 // Runs plain SQLite statements (pragmas, transaction control).

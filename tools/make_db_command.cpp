@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/host_database.h"
+#include "host/postgres/postgres_host.h"
 #include "platform/oracle_sqlite/oracle_sqlite.h"
 #include "tools/commands.h"
 
@@ -33,11 +34,14 @@ std::int64_t parseCount(const std::string& option, const std::string& text) {
 
 void makeDbUsage() {
     std::fprintf(stderr,
-                 "  make-db FILE [--boxes N] [--seed S] [--today YYYY-MM-DD] [--force]\n"
+                 "  make-db FILE|postgresql://... [--boxes N] [--seed S] [--today YYYY-MM-DD] [--force]\n"
                  "      write a sample host database: N labelled boxes (default 20000) over the ~400 days\n"
                  "      before --today (default: today); the same seed and day give the same database;\n"
                  "      an existing FILE (or one that appears meanwhile) is only replaced with --force;\n"
-                 "      about 600 bytes a box: a count the disk cannot hold is refused at the start\n");
+                 "      about 600 bytes a box: a count the disk cannot hold is refused at the start;\n"
+                 "      a PostgreSQL database (URI or libpq keywords) that already holds the host schemas\n"
+                 "      is only replaced with --force; its password comes from PGPASSFILE (~/.pgpass) or\n"
+                 "      a service file, never from the command line\n");
 }
 
 int makeDbCommand(const std::vector<std::string>& args) {
@@ -80,6 +84,11 @@ int makeDbCommand(const std::vector<std::string>& args) {
         }
         if (file.empty())
             throw std::invalid_argument("FILE is missing");
+        // A password on the command line is visible to every user of the machine (ps, shell history).
+        if (karvo::host::postgres::isServerConnection(file) && karvo::host::postgres::containsPassword(file))
+            throw std::invalid_argument("no password on the command line: put it in PGPASSFILE (~/.pgpass) "
+                                        "or a service file (" +
+                                        karvo::host::postgres::withoutPassword(file) + ")");
     } catch (const std::invalid_argument& e) {
         std::fprintf(stderr, "est03 make-db: %s\n", e.what());
         makeDbUsage();
@@ -107,10 +116,14 @@ int makeDbCommand(const std::vector<std::string>& args) {
         lastPercent = percent;
     };
     try {
-        const karvo::host::SampleSummary s = karvo::host::makeSampleDatabaseFile(file, options, force);
+        const bool server = karvo::host::postgres::isServerConnection(file);
+        const karvo::host::SampleSummary s =
+            server ? karvo::host::postgres::makeSampleDatabase(file, options, force)
+                   : karvo::host::makeSampleDatabaseFile(file, options, force);
         const double elapsed =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::fprintf(stderr, "%s: %lld labels, %lld products, %lld movements in %.1f s\n", file.c_str(),
+        const std::string shown = server ? karvo::host::postgres::withoutPassword(file) : file;
+        std::fprintf(stderr, "%s: %lld labels, %lld products, %lld movements in %.1f s\n", shown.c_str(),
                      static_cast<long long>(s.labels), static_cast<long long>(s.products),
                      static_cast<long long>(s.movements), elapsed);
         return 0;

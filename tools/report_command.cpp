@@ -24,6 +24,7 @@
 #include "data/db_routines.h"
 #include "forms/message_box.h"
 #include "host/host_database.h"
+#include "host/postgres/postgres_host.h"
 #include "platform/files/output_target.h"
 #include "platform/sql/database.h"
 #include "platform/sql/day_count.h"
@@ -272,9 +273,13 @@ bool temTela() {
 void reportUsage() {
     std::fprintf(
         stderr,
-        "  report --db FILE [filter options] (--pdf OUT | --csv OUT | --xlsx OUT | --print | --preview)\n"
+        "  report --db FILE|postgresql://... [filter options] (--pdf OUT | --csv OUT | --xlsx OUT | --print "
+        "|\n"
+        "         --preview)\n"
         "      run the stock report without a window; the defaults are the filter screen's\n"
-        "      --db FILE                      host database (est03 make-db)\n"
+        "      --db FILE                      host database (est03 make-db): a file, or a PostgreSQL\n"
+        "                                     database (URI or libpq keywords; the password from\n"
+        "                                     PGPASSFILE / ~/.pgpass or a service file)\n"
         "      --pdf OUT | --csv OUT | --xlsx OUT   write the report / the break's master rows\n"
         "      --print                        print on the default printer\n"
         "      --preview                      open the preview window (needs a display)\n"
@@ -431,6 +436,12 @@ OpcoesRelatorio lerOpcoesRelatorio(const std::vector<std::string>& args) {
 
     if (o.banco.empty())
         throw std::invalid_argument("--db FILE is missing");
+    // A password on the command line is visible to every user of the machine (ps, shell history).
+    if (karvo::host::postgres::isServerConnection(o.banco) &&
+        karvo::host::postgres::containsPassword(o.banco))
+        throw std::invalid_argument("no password on the command line: put it in PGPASSFILE (~/.pgpass) or a "
+                                    "service file (" +
+                                    karvo::host::postgres::withoutPassword(o.banco) + ")");
     if (o.saida == SaidaComando::Nenhuma)
         throw std::invalid_argument("choose an output: --pdf, --csv, --xlsx, --print or --preview");
 
@@ -552,16 +563,35 @@ int reportCommand(const std::vector<std::string>& args) {
     }
     forms::setActiveLanguage(o.language);
 
+    const bool servidor = karvo::host::postgres::isServerConnection(o.banco);
     QElapsedTimer relogio;
     relogio.start();
     try {
         // Before the run, not after it: a target that may not be written (the database itself, a
         // directory, a device) is refused at once. The writer checks again when it opens the file.
         if (o.saida == SaidaComando::Pdf || o.saida == SaidaComando::Csv || o.saida == SaidaComando::Xlsx)
-            files::checkOutputTarget(o.arquivo, {o.banco});
-        karvo::host::HostDatabase host = karvo::host::openHostDatabase(o.banco);
+            files::checkOutputTarget(o.arquivo, servidor ? std::vector<std::string>{} : std::vector{o.banco});
+        // The host database: a file, or a PostgreSQL database (checked for the host's objects as a
+        // file is, so that a wrong database says so before the run).
+        karvo::host::HostDatabase host;
+        karvo::host::postgres::PgConnection hostServidor;
         sql::Database db("Data_Base");
-        db.adoptHandle(host.get());
+        if (servidor) {
+            hostServidor = karvo::host::postgres::connect(o.banco);
+            if (const auto faltam = karvo::host::postgres::missingObjects(hostServidor.get());
+                !faltam.empty()) {
+                std::string lista;
+                for (const std::string& nome : faltam)
+                    lista += (lista.empty() ? "" : ", ") + nome;
+                throw std::runtime_error(karvo::host::postgres::withoutPassword(o.banco) +
+                                         " is not a complete host database: missing " + lista);
+            }
+            db.setSchemas(karvo::host::hostSchemas());
+            db.adoptHandle(hostServidor.get());
+        } else {
+            host = karvo::host::openHostDatabase(o.banco);
+            db.adoptHandle(host.get());
+        }
         {
             // The page header shows the session company's logo; the command line's session company is
             // the one asked for, else the default company of a host session.
@@ -644,8 +674,11 @@ int reportCommand(const std::vector<std::string>& args) {
         return 1;
     } catch (const std::exception& e) {
         // A lock that outlasts the wait shows up mid-run as the engine's own words.
-        if (std::string(e.what()).find("database is locked") != std::string::npos)
+        if (!servidor && std::string(e.what()).find("database is locked") != std::string::npos)
             std::fprintf(stderr, "est03 report: %s\n", karvo::host::busyMessage(o.banco).c_str());
+        else if (servidor)
+            std::fprintf(stderr, "est03 report: error: %s\n",
+                         karvo::host::postgres::withoutPassword(e.what()).c_str());
         else
             std::fprintf(stderr, "est03 report: error: %s\n", e.what());
         return 1;

@@ -13,6 +13,15 @@ std::string environment(const char* name) {
     return value ? std::string(value) : std::string();
 }
 
+DeploymentSettings::HostEngine hostEngineNamed(const std::string& name) {
+    const QString word = QString::fromStdString(name).trimmed().toLower();
+    if (word.isEmpty() || word == QLatin1String("sqlite"))
+        return DeploymentSettings::HostEngine::Embedded;
+    if (word == QLatin1String("postgresql") || word == QLatin1String("postgres"))
+        return DeploymentSettings::HostEngine::Postgres;
+    return DeploymentSettings::HostEngine::Unknown;
+}
+
 } // namespace
 
 DeploymentSettings DeploymentSettings::fromFile(const std::string& iniPath) {
@@ -24,6 +33,7 @@ DeploymentSettings DeploymentSettings::fromFile(const std::string& iniPath) {
     s.userName = file.value("database/user").toString().toStdString();
     s.password = file.value("database/password").toString().toStdString();
     s.rolePassword = file.value("database/role_password").toString().toStdString();
+    s.hostEngine = hostEngineNamed(file.value("database/engine").toString().toStdString());
     return s;
 }
 
@@ -38,6 +48,8 @@ DeploymentSettings DeploymentSettings::load() {
     override(s.userName, "EST03_DB_USER");
     override(s.password, "EST03_DB_PASSWORD");
     override(s.rolePassword, "EST03_DB_ROLE_PASSWORD");
+    if (const std::string engine = environment("EST03_DB_ENGINE"); !engine.empty())
+        s.hostEngine = hostEngineNamed(engine);
     return s;
 }
 

@@ -23,7 +23,7 @@ template <typename Action> void semExcecoes(const char* exportName, Action actio
 extern "C" {
 
 EST03_EXPORT void DBSync(void*, void* handle, void*) {
-    semExcecoes("DBSync", [handle] { est03::plugin::sincronizar(static_cast<sqlite3*>(handle)); });
+    semExcecoes("DBSync", [handle] { est03::plugin::sincronizar(handle); });
 }
 
 EST03_EXPORT void Ex_F_REstoqueGeral(void*, unsigned char modal) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "data/data_module.h"
@@ -82,7 +83,7 @@ void carregarBiblioteca() {
     estadoAtual = Estado::Carregada;
 }
 
-void sincronizar(sqlite3* hostHandle) {
+void sincronizar(void* hostHandle) {
     // A library released by LibExit but loaded again stays mapped (it cannot be unloaded, see the README):
     // the start-up block runs again as a fresh load would.
     if (estadoAtual == Estado::Liberada || estadoAtual == Estado::Descarregada)
@@ -92,7 +93,16 @@ void sincronizar(sqlite3* hostHandle) {
             errors::F_Erro->Translate(error);
     });
     tratadorInstalado = true;
-    DataModule_Library->attach(hostHandle);
+    // Read before the handle is touched: a setting the library does not know stops here, instead of
+    // the handle being read as the wrong engine's.
+    const auto engine = data::DeploymentSettings::load().hostEngine;
+    if (engine == data::DeploymentSettings::HostEngine::Unknown)
+        throw std::invalid_argument("the deployment setting engine (EST03_DB_ENGINE or [database] engine) "
+                                    "names no engine this library knows: use sqlite or postgresql");
+    if (engine == data::DeploymentSettings::HostEngine::Postgres)
+        DataModule_Library->attach(static_cast<PGconn*>(hostHandle));
+    else
+        DataModule_Library->attach(static_cast<sqlite3*>(hostHandle));
     estadoAtual = Estado::Conectada;
 }
 

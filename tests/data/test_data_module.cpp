@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+
 #include <sqlite3.h>
 
 #include <QFile>
@@ -156,6 +157,41 @@ TEST(DataModule, DeploymentSettingsComeFromTheFileAndTheEnvironmentWins) {
     EXPECT_EQ(s.userName, "vendas");
     EXPECT_EQ(s.password, "abc");
     EXPECT_EQ(s.rolePassword, "xyz");
+}
+
+// Which engine the host's handle belongs to: the embedded one unless the file or the environment (which
+// wins) names the server; a word the library does not know is kept as unknown (the attach refuses it)
+// rather than guessed.
+TEST(DataModule, TheHostEngineIsADeploymentSettingThatDefaultsToTheEmbeddedEngine) {
+    using Engine = est03::data::DeploymentSettings::HostEngine;
+    QTemporaryDir dir;
+    const struct {
+        const char* file;        // engine= in the settings file; nullptr: no such line
+        const char* environment; // EST03_DB_ENGINE; nullptr: unset
+        Engine expected;
+    } cases[] = {
+        {nullptr, nullptr, Engine::Embedded},       {"sqlite", nullptr, Engine::Embedded},
+        {"PostgreSQL", nullptr, Engine::Postgres},  {nullptr, "postgresql", Engine::Postgres},
+        {"postgresql", "sqlite", Engine::Embedded}, {"oracle", nullptr, Engine::Unknown},
+        {nullptr, "pg", Engine::Unknown},
+    };
+    for (const auto& c : cases) {
+        const QString ini = dir.path() + "/est03.ini";
+        QFile file(ini);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[database]\nserver=/data/karvo.db\n");
+        if (c.file)
+            file.write(QByteArray("engine=") + c.file + "\n");
+        file.close();
+        ::setenv("EST03_SETTINGS", ini.toUtf8().constData(), 1);
+        if (c.environment)
+            ::setenv("EST03_DB_ENGINE", c.environment, 1);
+        const Engine engine = est03::data::DeploymentSettings::load().hostEngine;
+        ::unsetenv("EST03_SETTINGS");
+        ::unsetenv("EST03_DB_ENGINE");
+        EXPECT_EQ(engine, c.expected)
+            << (c.file ? c.file : "-") << " / " << (c.environment ? c.environment : "-");
+    }
 }
 
 // Before DBSync, a statement makes the connection object log in on its own; the handler then sets

@@ -17,7 +17,9 @@ enum class Estado { Descarregada, Carregada, Conectada, Liberada };
 void carregarBiblioteca();
 
 // Attaches to the host's open connection and session rows; F_Erro.Translate handles errors from here on.
-void sincronizar(sqlite3* hostHandle);
+// The handle is read as the engine the deployment settings name (the embedded engine's `sqlite3*` by
+// default, a libpq `PGconn*` with engine=postgresql).
+void sincronizar(void* hostHandle);
 
 // Creates a stock report screen (F_REstoqueGeral); modal: refused with a warning when the server's and
 // the local clock differ by more than three hours, else shown until closed and then destroyed;

@@ -1,0 +1,181 @@
+-- The stored routines of the host database on PostgreSQL, with the results of their Oracle originals.
+-- KARVO.PKG_X.ROUTINE is karvo.pkg_x__routine; KARVO.ROUTINE is karvo.routine.
+--
+-- Functions that the report applies to every row are single SQL expressions in the standard-body form
+-- (RETURN ...): the planner inlines them into the query, and their names are bound when they are
+-- created, so a session's search_path (orafce's schema ahead of pg_catalog) cannot change what they
+-- call. Procedures are PL/pgSQL and name every built-in with its schema for the same reason.
+--
+-- Session state goes through the personality's ORA_SESSION_SET / ORA_SESSION_GET (the session's own
+-- settings: private to the session), USER through its ORA_USER, numbers become text as Oracle writes
+-- them (est03_oracle.number_text). Empty text is NULL here as on Oracle. The session's base-date stock
+-- is the personality's temporary table for it (@ESTOQUE_DATA_BASE@ is filled in when the routines are
+-- created).
+
+-- KARVO.PKG_KARVO: the session's current company ---------------------------------------------------
+
+CREATE OR REPLACE PROCEDURE karvo.pkg_karvo__set_empresa(p_empresa numeric)
+LANGUAGE plpgsql AS $$
+BEGIN
+    PERFORM est03_oracle.ora_session_set('KARVO.EMPRESA', p_empresa);
+END
+$$;
+
+CREATE OR REPLACE FUNCTION karvo.pkg_karvo__get_empresa() RETURNS numeric
+LANGUAGE sql STABLE
+RETURN CAST(est03_oracle.ora_session_get('KARVO.EMPRESA') AS numeric);
+
+-- KARVO.SET_NLS_PARAMETERS: the session's Oracle conversions ----------------------------------------
+
+CREATE OR REPLACE PROCEDURE karvo.set_nls_parameters()
+LANGUAGE plpgsql AS $$
+BEGIN
+    PERFORM est03_oracle.ora_session_set('NLS_DATE_FORMAT', 'DD/MM/YYYY HH24:MI:SS'::text);
+    PERFORM est03_oracle.ora_session_set('NLS_NUMERIC_CHARACTERS', ',.'::text);
+    PERFORM est03_oracle.ora_session_set('NLS_LANGUAGE', 'BRAZILIAN PORTUGUESE'::text);
+END
+$$;
+
+-- KARVO.PKG_ERRO.MENSAGEM_ERRO: the sentence a user sees for an error. Technical messages carry the
+-- engine's prefixes ("ORA-00942: ...") or the server's own wording; the raw text stays with support.
+CREATE OR REPLACE FUNCTION karvo.pkg_erro__mensagem_erro(p_mensagem text) RETURNS text
+LANGUAGE sql IMMUTABLE
+RETURN CASE
+         WHEN NULLIF(p_mensagem, '') IS NULL THEN NULL
+         WHEN pg_catalog.upper(p_mensagem) ~ '(ORA-00942|ORA-04043|ORA-00904|PLS-00201|NO SUCH TABLE|NO SUCH VIEW|NO SUCH COLUMN|NO SUCH FUNCTION|NO SUCH ROUTINE|RELATION .* DOES NOT EXIST|COLUMN .* DOES NOT EXIST|FUNCTION .* DOES NOT EXIST|PROCEDURE .* DOES NOT EXIST|SCHEMA .* DOES NOT EXIST)'
+         THEN 'Objeto não encontrado no banco de dados (tabela, visão, coluna ou rotina). Verifique a versão do banco de dados.'
+         WHEN pg_catalog.upper(p_mensagem) ~ '(ORA-00001|ORA-01400|ORA-02290|ORA-02291|ORA-02292|CONSTRAINT FAILED|VIOLATES (UNIQUE|FOREIGN KEY|NOT-NULL|CHECK) CONSTRAINT)'
+         THEN 'Operação não permitida: o registro viola uma restrição de integridade do banco de dados.'
+         WHEN pg_catalog.upper(p_mensagem) ~ '(ORA-03113|ORA-03114|ORA-03135|ORA-12170|ORA-12541|NOT CONNECTED|DISK I/O ERROR|UNABLE TO OPEN DATABASE|SERVER CLOSED THE CONNECTION|NO CONNECTION TO THE SERVER|TERMINATING CONNECTION|CONNECTION TO SERVER .* FAILED)'
+         THEN 'A conexão com o banco de dados foi perdida. Feche o sistema e entre novamente.'
+         ELSE NULLIF(pg_catalog.btrim(pg_catalog.regexp_replace(p_mensagem, '(ORA|PLS)-[0-9]{5}: *', '', 'g'), ' '), '')
+       END;
+
+-- KARVO_FIS.PKG_INCONSISTENCIA_CONTABIL: the open postings listed once, and the list cleared -------
+
+CREATE OR REPLACE PROCEDURE karvo_fis.pkg_inconsistencia_contabil__grava_inconsistencia()
+LANGUAGE plpgsql AS $$
+BEGIN
+    INSERT INTO karvo_fis.inconsistencia_contabilizacao
+           (codigo_empresa, data, chave, especie, documento, descricao_erro)
+    SELECT p.codigo_empresa, p.data, p.chave, p.especie, p.documento, p.descricao_erro
+      FROM karvo_fis.contabilizacao_pendente p
+     WHERE p.resolvido = 0
+       AND NOT EXISTS (SELECT 1 FROM karvo_fis.inconsistencia_contabilizacao i
+                        WHERE i.codigo_empresa = p.codigo_empresa AND i.chave = p.chave
+                          AND i.especie = p.especie);
+END
+$$;
+
+CREATE OR REPLACE PROCEDURE karvo_fis.pkg_inconsistencia_contabil__zera_inconsistencia()
+LANGUAGE plpgsql AS $$
+BEGIN
+    DELETE FROM karvo_fis.inconsistencia_contabilizacao;
+END
+$$;
+
+-- KARVO_PCP.PKG_LOTE_ENTRADA_DTBASE.GERAR_ESTOQUE_DATA_BASE: the stock of a past moment into the
+-- session's own base-date stock (a temporary table, so concurrent runs at different moments never see
+-- each other's). Each label's last movement at or before the moment decides: an entry or transfer
+-- means it was in stock then, at that movement's place. Labels printed after the moment, and labels
+-- whose recorded exit came before it, cannot qualify and are skipped before their history is read
+-- (the exit-date index serves both kinds that can: no exit recorded, exit after the moment).
+--
+-- Temporary tables take writes and ANALYZE inside the read-only repeatable-read transaction that a
+-- report run reads in, so the generation runs there and reads the run's own snapshot. The figures
+-- matter: without them the planner takes the stock for a large table and enters it by product from
+-- the other tables of a join instead of reading it once.
+CREATE OR REPLACE PROCEDURE karvo_pcp.pkg_lote_entrada_dtbase__gerar_estoque_data_base(
+    p_codigo_almoxarifado numeric, p_data_base timestamp)
+LANGUAGE plpgsql AS $$
+BEGIN
+    DELETE FROM @ESTOQUE_DATA_BASE@;
+    INSERT INTO @ESTOQUE_DATA_BASE@
+           (id, tipo, tipo_classificacao, codigo_empresa, sequencial_linha, sequencial_produto, codigo_produto,
+            descricao_produto, codigo_material, id_tipo_conservacao, peso, quantidade, numero_caixa,
+            data_producao, data_etiqueta, data_validade, codigo_almoxarifado, id_camara,
+            id_endereco_almoxarifado, id_pallet, id_ordem_venda, codigo_sif, bloqueado, cancelado, expedido,
+            liberado_entrada, liberado_saida, data_movimentacao_saida, especie_movimento, id_tabela_pcp,
+            id_item_tabela_pcp, id_lote_abate, id_nomenclatura_abate, id_qualidade_carcaca,
+            id_item_recepcao_produto, id_item_lote_devolucao, data_base)
+    SELECT l.id_lote_entrada, l.tipo, l.tipo_classificacao, l.codigo_empresa, l.sequencial_linha,
+           l.sequencial_produto, l.codigo_produto, l.descricao_produto, l.codigo_material, l.id_tipo_conservacao,
+           l.peso, l.quantidade, l.numero_caixa, l.data_producao, l.data_etiqueta, l.data_validade,
+           m.codigo_almoxarifado, m.id_camara, m.id_endereco_almoxarifado, m.id_pallet, l.id_ordem_venda,
+           l.codigo_sif, l.bloqueado, 0, 0, l.liberado_entrada, l.liberado_saida, l.data_movimentacao_saida,
+           l.especie_movimento, l.id_tabela_pcp, l.id_item_tabela_pcp, l.id_lote_abate, l.id_nomenclatura_abate,
+           l.id_qualidade_carcaca, l.id_item_recepcao_produto, l.id_item_lote_devolucao, p_data_base
+      FROM karvo_pcp.lote_entrada l
+      JOIN karvo_pcp.movimentacao_lote_entrada m ON m.id_lote_entrada = l.id_lote_entrada
+     WHERE l.data_etiqueta <= p_data_base
+       AND (l.data_movimentacao_saida IS NULL OR l.data_movimentacao_saida > p_data_base)
+       AND m.data_movimentacao <= p_data_base
+       AND m.tipo_movimentacao IN ('ENT', 'TRF')
+       AND (p_codigo_almoxarifado = 0 OR m.codigo_almoxarifado = p_codigo_almoxarifado)
+       AND NOT EXISTS (SELECT 1
+                         FROM karvo_pcp.movimentacao_lote_entrada m2
+                        WHERE m2.id_lote_entrada = m.id_lote_entrada
+                          AND m2.data_movimentacao <= p_data_base
+                          AND (m2.data_movimentacao > m.data_movimentacao
+                               OR (m2.data_movimentacao = m.data_movimentacao
+                                   AND m2.id_movimentacao > m.id_movimentacao)));
+    ANALYZE @ESTOQUE_DATA_BASE@;
+END
+$$;
+
+-- KARVO.SO_NUMERO: the digits of a text. Product codes are digits already: those skip the pattern,
+-- which the stock summaries would otherwise apply to every box in stock. A number is taken as its
+-- text, as Oracle converts it.
+CREATE OR REPLACE FUNCTION karvo.so_numero(p_texto text) RETURNS text
+LANGUAGE sql IMMUTABLE
+RETURN CASE WHEN pg_catalog.ltrim(p_texto, '0123456789') = '' THEN p_texto
+            ELSE NULLIF(pg_catalog.regexp_replace(p_texto, '[^0-9]', '', 'g'), '') END;
+
+CREATE OR REPLACE FUNCTION karvo.so_numero(p_texto numeric) RETURNS text
+LANGUAGE sql IMMUTABLE
+RETURN karvo.so_numero(est03_oracle.number_text(p_texto));
+
+-- KARVO_PCP.NUMERO_REFERENCIA_CLIENTE: the customer's reference of a sales order.
+CREATE OR REPLACE FUNCTION karvo_pcp.numero_referencia_cliente(p_id_ordem_venda numeric) RETURNS text
+LANGUAGE sql STABLE
+RETURN (SELECT pg_catalog.max(o.numero_referencia_cliente)::text FROM karvo_ven.ordem_venda o
+         WHERE o.id_ordem_venda = p_id_ordem_venda);
+
+-- KARVO_PCP.PKG_PARAMETROS.REFORMATA_COD_RASTREABILIDADE: stored codes are YYMMDD + line (2) +
+-- sequence (4); companies that format them print YYMMDD-LL-SSSS.
+CREATE OR REPLACE FUNCTION karvo_pcp.pkg_parametros__reformata_cod_rastreabilidade(
+    p_codigo_empresa numeric, p_rastreabilidade text) RETURNS text
+LANGUAGE sql STABLE
+RETURN CASE
+         WHEN NULLIF(p_rastreabilidade, '') IS NULL THEN NULL
+         WHEN COALESCE((SELECT pg_catalog.max(p.formata_rastreabilidade) FROM karvo_pcp.parametros p
+                         WHERE p.codigo_empresa = p_codigo_empresa), 1) = 1
+              AND pg_catalog.length(p_rastreabilidade) = 12
+         THEN pg_catalog.substr(p_rastreabilidade, 1, 6) || '-' || pg_catalog.substr(p_rastreabilidade, 7, 2)
+              || '-' || pg_catalog.substr(p_rastreabilidade, 9, 4)
+         ELSE p_rastreabilidade
+       END;
+
+-- KARVO_PCP.PKG_LOTE_SEPARACAO.ETIQUETA_LOTE: destination prefix, lot day (ddmmyyyy), lot sequence
+-- (3 digits) and product code. concat skips NULL parts as Oracle's || does.
+CREATE OR REPLACE FUNCTION karvo_pcp.pkg_lote_separacao__etiqueta_lote(
+    p_data_lote timestamp, p_codigo_produto numeric, p_sequencia_lote numeric, p_formatacao_lote text)
+    RETURNS text
+LANGUAGE sql STABLE
+RETURN pg_catalog.concat(COALESCE(NULLIF(p_formatacao_lote, ''), 'LT'), '-',
+                         pg_catalog.to_char(p_data_lote, 'DDMMYYYY'), '-',
+                         pg_catalog.lpad(est03_oracle.number_text(p_sequencia_lote), 3, '0'), '-',
+                         est03_oracle.number_text(p_codigo_produto));
+
+-- KARVO.PERMISSAO_EMPRESA: a user without permission rows sees every company; otherwise only the
+-- companies listed.
+CREATE OR REPLACE FUNCTION karvo.permissao_empresa(p_codigo_empresa numeric) RETURNS numeric
+LANGUAGE sql STABLE
+RETURN CASE
+         WHEN NOT EXISTS (SELECT 1 FROM karvo.permissao_usuario_empresa p WHERE p.usuario = est03_oracle.ora_user())
+         THEN 1
+         WHEN EXISTS (SELECT 1 FROM karvo.permissao_usuario_empresa p
+                       WHERE p.usuario = est03_oracle.ora_user() AND p.codigo_empresa = p_codigo_empresa)
+         THEN 1
+         ELSE 0
+       END;

@@ -1,0 +1,226 @@
+// The sample plant on the server: the file's rows, one transaction, and connection texts that never
+// show a password.
+#include <gtest/gtest.h>
+
+#include <libpq-fe.h>
+
+#include <QTemporaryDir>
+#include <cstdlib>
+
+#include "host/host_database.h"
+#include "host/host_schema.h"
+#include "host/postgres/postgres_host.h"
+#include "platform/oracle_postgres/oracle_postgres.h"
+#include "platform/oracle_sqlite/oracle_sqlite.h"
+#include "platform/sql/database.h"
+#include "platform/sql/query.h"
+#include "scratch_database.h"
+
+namespace postgres = karvo::host::postgres;
+
+namespace {
+
+karvo::host::SampleOptions sample(std::int64_t boxes) {
+    karvo::host::SampleOptions o;
+    o.boxes = boxes;
+    o.seed = 11;
+    o.today = est03::oracle_sqlite::dayCountFromDate(2025, 12, 9);
+    return o;
+}
+
+// A table's rows as one text per row, read with the same Oracle statement on either engine: dates as
+// dd/mm/yyyy hh24:mi:ss, numbers as the engine gives them (compared by value), blobs left out.
+struct TableReader {
+    std::string sql;
+    std::vector<bool> numeric;
+};
+
+TableReader readerFor(PGconn* conn, const std::string& table) {
+    const std::string schema = table.substr(0, table.find('.'));
+    const std::string name = table.substr(table.find('.') + 1);
+    TableReader r;
+    std::string columns;
+    for (const std::string& row : host_test::pgColumn(
+             conn,
+             "SELECT upper(a.attname::text) || ':' || t.typcategory::text FROM pg_attribute a JOIN pg_type "
+             "t ON t.oid = a.atttypid WHERE a.attrelid = '" +
+                 table +
+                 "'::regclass AND a.attnum > 0 AND NOT a.attisdropped ORDER BY "
+                 "a.attnum")) {
+        const std::string column = row.substr(0, row.find(':'));
+        const char category = row.back();
+        if (row.find("LOGOTIPO") == 0)
+            continue;
+        columns += (columns.empty() ? "" : ", ") +
+                   (category == 'D' ? "TO_CHAR(" + column + ", 'DD/MM/YYYY HH24:MI:SS')" : column);
+        r.numeric.push_back(category == 'N');
+    }
+    (void)schema;
+    (void)name;
+    std::string order;
+    for (std::size_t i = 1; i <= r.numeric.size(); ++i)
+        order += (i > 1 ? ", " : "") + std::to_string(i);
+    r.sql = "SELECT " + columns + " FROM " + table + " ORDER BY " + order;
+    return r;
+}
+
+bool sameNumber(const std::string& a, const std::string& b) {
+    if (a == b)
+        return true;
+    char* endA = nullptr;
+    char* endB = nullptr;
+    const double x = std::strtod(a.c_str(), &endA);
+    const double y = std::strtod(b.c_str(), &endB);
+    return !a.empty() && !b.empty() && *endA == '\0' && *endB == '\0' && x == y;
+}
+
+std::vector<std::vector<std::string>> fileRows(est03::sql::Database& db, const std::string& sql) {
+    est03::sql::Query q(db);
+    q.setSql(sql);
+    std::vector<std::vector<std::string>> out;
+    for (q.open(); !q.eof(); q.next()) {
+        out.emplace_back();
+        for (int i = 0; i < q.fieldCount(); ++i)
+            out.back().push_back(q.field(i).isNull() ? "<null>" : q.field(i).asText());
+    }
+    return out;
+}
+
+std::vector<std::vector<std::string>> serverRows(PGconn* conn, const std::string& oracle) {
+    const auto statements = est03::oracle_postgres::translate(conn, oracle);
+    PGresult* r = PQexec(conn, statements.at(0).c_str());
+    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+        std::string error = PQresultErrorMessage(r);
+        PQclear(r);
+        throw std::runtime_error(error + " in: " + statements.at(0));
+    }
+    std::vector<std::vector<std::string>> out;
+    for (int i = 0; i < PQntuples(r); ++i) {
+        out.emplace_back();
+        for (int c = 0; c < PQnfields(r); ++c)
+            out.back().push_back(PQgetisnull(r, i, c) ? "<null>" : PQgetvalue(r, i, c));
+    }
+    PQclear(r);
+    return out;
+}
+
+std::string labelCount(PGconn* conn) {
+    return host_test::pgColumn(conn, "SELECT count(*) FROM karvo_pcp.lote_entrada").at(0);
+}
+
+} // namespace
+
+// Every table of the host schema holds the same rows on both engines for the same seed and day.
+TEST(SampleOnServer, SameSeedAndDayGiveTheFilesRows) {
+    EST03_REQUIRE_POSTGRES();
+    QTemporaryDir dir;
+    const std::string path = (dir.path() + "/plant.db").toStdString();
+    karvo::host::makeSampleDatabaseFile(path, sample(600), false);
+    host_test::ScratchDatabase scratch;
+    const karvo::host::SampleSummary summary =
+        postgres::makeSampleDatabase(scratch.uri(), sample(600), false);
+    EXPECT_EQ(summary.labels, 624);
+
+    karvo::host::HostDatabase file = karvo::host::openHostDatabase(path);
+    est03::sql::Database db("Arquivo");
+    db.adoptHandle(file.get());
+    auto server = scratch.connect();
+    est03::oracle_postgres::install(server.get(), karvo::host::hostSchemas());
+    EXPECT_EQ(postgres::missingObjects(server.get()), std::vector<std::string>{});
+    for (const std::string& table : karvo::host::createdObjects(karvo::host::kTablesScript)) {
+        const TableReader reader = readerFor(server.get(), table);
+        const auto expected = fileRows(db, reader.sql);
+        const auto got = serverRows(server.get(), reader.sql);
+        ASSERT_EQ(got.size(), expected.size()) << table;
+        int differences = 0;
+        for (std::size_t row = 0; row < got.size() && differences < 3; ++row) {
+            for (std::size_t c = 0; c < got[row].size(); ++c) {
+                const bool same = reader.numeric[c] ? sameNumber(got[row][c], expected[row][c])
+                                                    : got[row][c] == expected[row][c];
+                if (!same && ++differences <= 3)
+                    ADD_FAILURE() << table << " row " << row << " column " << c + 1 << ": server "
+                                  << got[row][c] << ", file " << expected[row][c];
+            }
+        }
+    }
+}
+
+// The load is one transaction: a database that holds a host schema is kept unless replacing was asked,
+// and a load that fails half-way (here: interrupted while writing labels) leaves what was there.
+TEST(SampleOnServer, ALoadReplacesOnlyWhenAskedAndAFailedLoadLeavesTheDatabaseAsItWas) {
+    EST03_REQUIRE_POSTGRES();
+    host_test::ScratchDatabase scratch;
+    auto failing = sample(300);
+    failing.progress = [](const std::string& phase, double fraction) {
+        if (phase == "labels" && fraction >= 0.5)
+            throw std::runtime_error("interrupted");
+    };
+    EXPECT_THROW(postgres::makeSampleDatabase(scratch.uri(), failing, false), std::runtime_error);
+    auto c = scratch.connect();
+    EXPECT_FALSE(postgres::holdsHostSchema(c.get())) << "a failed first load leaves no schema";
+
+    postgres::makeSampleDatabase(scratch.uri(), sample(100), false);
+    EXPECT_EQ(labelCount(c.get()), "104");
+    try {
+        postgres::makeSampleDatabase(scratch.uri(), sample(200), false);
+        ADD_FAILURE() << "an existing host database was replaced without --force";
+    } catch (const karvo::host::HostDatabaseError& e) {
+        EXPECT_NE(std::string(e.what()).find("already holds a host database"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(postgres::makeSampleDatabase(scratch.uri(), failing, true), std::runtime_error);
+    EXPECT_EQ(labelCount(c.get()), "104") << "a failed replacement keeps the old plant";
+    postgres::makeSampleDatabase(scratch.uri(), sample(200), true);
+    EXPECT_EQ(labelCount(c.get()), "208");
+}
+
+TEST(ServerConnection, PasswordsNeverShow) {
+    const struct {
+        const char* text;
+        const char* shown;
+        bool server;
+    } cases[] = {
+        {"postgresql://erp:s3cr%40t@db.example/karvo?sslmode=require",
+         "postgresql://erp@db.example/karvo?sslmode=require", true},
+        {"postgres://erp:x@db/karvo", "postgres://erp@db/karvo", true},
+        {"postgresql://erp@db/karvo?password=x&sslmode=require", "postgresql://erp@db/karvo?sslmode=require",
+         true},
+        {"postgresql://erp@db/karvo?sslmode=require&password=x", "postgresql://erp@db/karvo?sslmode=require",
+         true},
+        {"postgresql:///karvo?host=/run/postgresql", "postgresql:///karvo?host=/run/postgresql", true},
+        {"host=db dbname=karvo password=x user=erp", "host=db dbname=karvo user=erp", true},
+        {"host=db password = 'it\\'s secret' dbname=karvo", "host=db dbname=karvo", true},
+        {"service=erp", "service=erp", true},
+        {"/var/lib/karvo/host.db", "/var/lib/karvo/host.db", false},
+        {"host.db", "host.db", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(postgres::withoutPassword(c.text), c.shown) << c.text;
+        EXPECT_EQ(postgres::isServerConnection(c.text), c.server) << c.text;
+        EXPECT_EQ(postgres::containsPassword(c.text), std::string(c.text) != c.shown) << c.text;
+    }
+}
+
+TEST(ServerConnection, FailuresSayWhyWithoutThePassword) {
+    EST03_REQUIRE_POSTGRES();
+    const std::string uri = est03::test::pgTestUri();
+    const std::string host = uri.substr(uri.find("host=") + 5, uri.find('&') - uri.find("host=") - 5);
+    const struct {
+        std::string connection;
+        const char* reason;
+    } cases[] = {
+        {"host=" + host + " dbname=est03 user=ninguem password=segredo123", "ninguem"},
+        {"host=/nonexistent/socket dbname=est03 user=est03 password=segredo123", "No such file or directory"},
+        {"postgresql://est03:segredo123@" + std::string("127.0.0.1:1/est03?connect_timeout=2"), "127.0.0.1"},
+    };
+    for (const auto& c : cases) {
+        try {
+            postgres::connect(c.connection);
+            ADD_FAILURE() << "connected: " << c.connection;
+        } catch (const karvo::host::HostDatabaseError& e) {
+            const std::string message = e.what();
+            EXPECT_EQ(message.find("segredo123"), std::string::npos) << message;
+            EXPECT_NE(message.find("cannot connect to"), std::string::npos) << message;
+            EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+        }
+    }
+}

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QPointer>
+#include <cmath>
+#include <cstdlib>
+
+#include "data/data_module.h"
+#include "data/db_routines.h"
+#include "forms/gui_test_support.h"
+#include "host/postgres/postgres_host.h"
+#include "detail/library.h"
+#include "scratch_database.h"
+
+using namespace est03;
+
+namespace {
+
+// EST03_DB_ENGINE for one case.
+struct Engine {
+    explicit Engine(const char* name) { ::setenv("EST03_DB_ENGINE", name, 1); }
+    ~Engine() { ::unsetenv("EST03_DB_ENGINE"); }
+};
+
+} // namespace
+
+// With engine=postgresql, DBSync takes the host's libpq connection: the session reads the server
+// (its clock, the company routine) and the report screen opens on it.
+TEST(PluginOnServer, DBSyncAttachesToTheHostsConnectionWhenTheSettingSaysSo) {
+    EST03_REQUIRE_POSTGRES();
+    forms::testing::guiApp();
+    host_test::ScratchDatabase scratch;
+    karvo::host::SampleOptions options;
+    options.boxes = 50;
+    karvo::host::postgres::makeSampleDatabase(scratch.uri(), options, false);
+    karvo::host::postgres::PgConnection host = karvo::host::postgres::connect(scratch.uri());
+
+    Engine engine("postgresql");
+    plugin::carregarBiblioteca();
+    plugin::sincronizar(host.get());
+    EXPECT_EQ(plugin::estado(), plugin::Estado::Conectada);
+    EXPECT_LT(std::fabs(data::DataHoraServidor() - plugin::relogioLocal()), 1.0 / 24) << "the server's clock";
+    plugin::abrirRelatorioEstoque(false);
+    QPointer<QDialog> tela = plugin::F_REstoqueGeral();
+    ASSERT_TRUE(tela);
+    EXPECT_TRUE(tela->isVisible());
+    plugin::liberarBiblioteca();
+    EXPECT_TRUE(tela.isNull());
+    EXPECT_EQ(PQstatus(host.get()), CONNECTION_OK) << "the host's connection stays the host's";
+}
+
+// A setting the library does not know stops DBSync before the handle is read as either engine's.
+TEST(PluginOnServer, AnUnknownEngineIsRefusedBeforeTheHandleIsTouched) {
+    EST03_REQUIRE_POSTGRES();
+    forms::testing::guiApp();
+    Engine engine("oracle");
+    plugin::carregarBiblioteca();
+    int notAHandle = 0;
+    EXPECT_THROW(plugin::sincronizar(&notAHandle), std::invalid_argument);
+    EXPECT_NE(plugin::estado(), plugin::Estado::Conectada);
+    plugin::liberarBiblioteca();
+}

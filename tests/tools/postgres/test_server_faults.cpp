@@ -1,0 +1,150 @@
+// The server failing under the command line: it stops in the middle of a run, it refuses the password,
+// it cannot be reached. Each gives exit 1, says so, shows no password and leaves no file.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QThread>
+#include <fstream>
+
+#include "cli_support.h"
+
+namespace {
+
+// A cluster of this program's own (scripts/pg_test_cluster.sh), so that it can be stopped and its
+// authentication changed without touching the run's shared server.
+class OwnCluster {
+public:
+    OwnCluster() {
+        script_ = std::string(EST03_SOURCE_DIR) + "/scripts/pg_test_cluster.sh";
+        QProcess p;
+        p.start("bash", {QString::fromStdString(script_), "start", dir_.path()});
+        p.waitForFinished(120000);
+        uri_ = QString::fromUtf8(p.readAllStandardOutput()).trimmed().toStdString();
+        if (p.exitCode() != 0 || uri_.empty())
+            throw std::runtime_error("cannot start a cluster: " + p.readAllStandardError().toStdString());
+        home_ = uri_.substr(uri_.find("host=") + 5, uri_.find('&') - uri_.find("host=") - 5);
+    }
+    ~OwnCluster() { stop(); }
+    void stop() {
+        QProcess p;
+        p.start("bash", {QString::fromStdString(script_), "stop", dir_.path()});
+        p.waitForFinished(120000);
+    }
+    const std::string& uri() const { return uri_; }
+    const std::string& home() const { return home_; }
+
+private:
+    QTemporaryDir dir_;
+    std::string script_, uri_, home_;
+};
+
+std::vector<std::string> entries(const QString& folder) {
+    std::vector<std::string> names;
+    for (const QString& n : QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+        names.push_back(n.toStdString());
+    return names;
+}
+
+} // namespace
+
+TEST(ServerFaults, TheServerStoppingMidRunEndsItWithAClearErrorAndNoFile) {
+    EST03_REQUIRE_POSTGRES();
+    OwnCluster cluster;
+    ASSERT_EQ(cli_test::run({"make-db", QString::fromStdString(cluster.uri()), "--boxes", "30000"}).code, 0);
+    QTemporaryDir out;
+    auto run = cli_test::start({"report", "--db", QString::fromStdString(cluster.uri()),
+                                "--codigo-almoxarifado", "0", "--quebra", "0", "--tipo-relatorio", "0",
+                                "--pdf", out.filePath("estoque.pdf")});
+    // As soon as the run is connected, the server goes (later, the run may well have read all it needs:
+    // it reads its rows before it lays out its pages).
+    ASSERT_TRUE(run->waitForStarted(60000));
+    {
+        auto watcher = host_test::connectPg(cluster.uri());
+        for (int i = 0; i < 600; ++i) {
+            if (host_test::pgColumn(watcher.get(),
+                                    "SELECT count(*) FROM pg_stat_activity WHERE backend_type = "
+                                    "'client backend' AND pid <> pg_backend_pid()")
+                    .at(0) != "0")
+                break;
+            QThread::msleep(50);
+        }
+    }
+    ASSERT_EQ(run->state(), QProcess::Running) << "the run ended before the server stopped";
+    cluster.stop();
+    const cli_test::Outcome r = cli_test::finish(*run);
+    EXPECT_EQ(r.code, 1) << r.errors;
+    EXPECT_NE(r.errors.find("est03 report: error:"), std::string::npos) << r.errors;
+    EXPECT_TRUE(QRegularExpression("connection|terminat|server", QRegularExpression::CaseInsensitiveOption)
+                    .match(QString::fromStdString(r.errors))
+                    .hasMatch())
+        << r.errors;
+    EXPECT_EQ(entries(out.path()), std::vector<std::string>{}) << "no file, no temporary";
+}
+
+TEST(ServerFaults, AWrongPasswordOrAnUnreachableServerSaysSoWithoutThePassword) {
+    EST03_REQUIRE_POSTGRES();
+    OwnCluster cluster;
+    // The cluster starts with trust; from here on its socket asks for a password.
+    {
+        auto c = host_test::connectPg(cluster.uri());
+        host_test::pgExec(c.get(), "ALTER ROLE est03 PASSWORD 'certa-123'");
+        const std::string hba = host_test::pgColumn(c.get(), "SHOW hba_file").at(0);
+        std::ofstream(hba) << "local all all scram-sha-256\n";
+        host_test::pgExec(c.get(), "SELECT pg_reload_conf()");
+    }
+    QTemporaryDir work;
+    const QString passfile = work.filePath("pgpass");
+    {
+        std::ofstream f(passfile.toStdString());
+        f << "*:*:*:est03:errada-456\n";
+    }
+    QFile::setPermissions(passfile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString csv = work.filePath("estoque.csv");
+
+    const struct {
+        const char* name;
+        std::string db;
+        QStringList environment;
+        int code;
+        const char* says;
+    } cases[] = {
+        {"wrong password from PGPASSFILE",
+         cluster.uri(),
+         {"PGPASSFILE=" + passfile},
+         1,
+         "password authentication failed"},
+        {"no password at all", cluster.uri(), {"PGPASSFILE=/nonexistent"}, 1, "password"},
+        {"unreachable server",
+         "postgresql://est03@127.0.0.1:1/est03?connect_timeout=3",
+         {"PGPASSFILE=" + passfile},
+         1,
+         "127.0.0.1"},
+        {"password on the command line",
+         "postgresql://est03:errada-456@127.0.0.1:1/est03",
+         {},
+         2,
+         "no password on the command line"},
+        {"password keyword on the command line",
+         "host=" + cluster.home() + " dbname=est03 password=errada-456",
+         {},
+         2,
+         "no password on the command line"},
+    };
+    for (const auto& c : cases) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        for (const QString& pair : c.environment)
+            env.insert(pair.section('=', 0, 0), pair.section('=', 1));
+        p.setProcessEnvironment(env);
+        p.start(EST03_CLI_PATH, {"report", "--db", QString::fromStdString(c.db), "--csv", csv});
+        const cli_test::Outcome r = cli_test::finish(p, 60000);
+        EXPECT_EQ(r.code, c.code) << c.name << ": " << r.errors;
+        EXPECT_NE(r.errors.find(c.says), std::string::npos) << c.name << ": " << r.errors;
+        EXPECT_EQ(r.errors.find("errada-456"), std::string::npos) << c.name << ": " << r.errors;
+        EXPECT_EQ(r.errors.find("certa-123"), std::string::npos) << c.name << ": " << r.errors;
+        EXPECT_FALSE(QFile::exists(csv)) << c.name;
+    }
+}
