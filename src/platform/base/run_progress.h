@@ -50,4 +50,11 @@ private:
 // Tells the current watcher, if any (may throw RunCancelled).
 void reportProgress(ProgressStage stage, int done, int total = 0);
 
+// Tells the current watcher, if any, that the step it was last told of is still going (a long statement
+// inside the engine): the same stage and count again, so it can look up and learn of a Cancel.
+void reportStillWorking();
+
+// Whether anyone watches the run on this thread.
+bool progressWatched();
+
 } // namespace est03::base

@@ -135,6 +135,13 @@ CREATE OR REPLACE FUNCTION est03_oracle.replace(a text, b text) RETURNS text LAN
   SELECT pg_catalog.replace(a, COALESCE(b, ''), '')
 $$;
 
+-- TRUNC of a value without a type: a NULL in place of a date the caller left unbound reaches the server
+-- as an untyped NULL, which fits every TRUNC (dates, numbers) alike; the client's binds are dates there,
+-- so a text (or NULL) is read as a date, and the day it starts comes back.
+CREATE OR REPLACE FUNCTION est03_oracle.trunc(a text) RETURNS timestamp(0) LANGUAGE sql IMMUTABLE AS $$
+  SELECT CAST(date_trunc('day', CAST(a AS timestamp)) AS timestamp(0))
+$$;
+
 -- Oracle divides exactly: 7/2 is 3.5 where integer division gives 3.
 DO $$
 DECLARE

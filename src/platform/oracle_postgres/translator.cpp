@@ -407,6 +407,42 @@ void nameSubqueries(Tokens& tokens) {
     }
 }
 
+// A bind standing alone in a select list is headed by its own text on the file and in Oracle
+// (":P_LINHA"); the server would head it "?column?". It gets that text as its alias.
+void nameBareBindColumns(Tokens& tokens) {
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        if (!tokens[i].isWord("SELECT"))
+            continue;
+        int depth = 0;
+        size_t itemStart = i + 1;
+        for (size_t j = i + 1; j <= tokens.size(); ++j) {
+            const bool end = j == tokens.size();
+            if (!end && tokens[j].isOp("(")) {
+                ++depth;
+                continue;
+            }
+            if (!end && tokens[j].isOp(")") && depth > 0) {
+                --depth;
+                continue;
+            }
+            if (!end && depth > 0)
+                continue;
+            const bool closes = end || tokens[j].isOp(")") || tokens[j].isWord("FROM") || tokens[j].isOp(";");
+            if (closes || tokens[j].isOp(",")) {
+                if (j == itemStart + 1 && tokens[itemStart].kind == TokenKind::Bind) {
+                    tokens.insert(
+                        tokens.begin() + static_cast<long>(j),
+                        {word("AS"), Token{TokenKind::Quoted, "\"" + tokens[itemStart].text + "\"", true}});
+                    j += 2;
+                }
+                itemStart = j + 1;
+                if (closes)
+                    break;
+            }
+        }
+    }
+}
+
 std::string translatePlain(PGconn* conn, Session& session, Tokens tokens) {
     refuseOldOuterJoin(tokens);
     rewriteKeywords(tokens);
@@ -417,6 +453,7 @@ std::string translatePlain(PGconn* conn, Session& session, Tokens tokens) {
     rewriteQuotedNames(tokens);
     rewriteTypes(tokens);
     nameSubqueries(tokens);
+    nameBareBindColumns(tokens);
     return joinTokens(tokens);
 }
 

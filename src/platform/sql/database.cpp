@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "detail/driver.h"
 #include "platform/base/ascii_text.h"
 #include "platform/base/lru_cache.h"
-#include "detail/driver.h"
 #include "platform/sql/query.h"
 #include "platform/sql/value.h"
 

@@ -21,10 +21,10 @@
 #include <regex>
 #include <utility>
 
+#include "detail/driver.h"
 #include "platform/base/ascii_text.h"
 #include "platform/base/day_count.h"
 #include "platform/oracle_postgres/oracle_postgres.h"
-#include "detail/driver.h"
 
 namespace est03::sql::driver {
 

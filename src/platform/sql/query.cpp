@@ -3,9 +3,9 @@
 #include <cmath>
 #include <utility>
 
+#include "detail/driver.h"
 #include "platform/base/ascii_text.h"
 #include "platform/sql/database.h"
-#include "detail/driver.h"
 
 namespace est03::sql {
 

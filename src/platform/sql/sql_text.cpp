@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/base/ascii_text.h"
 #include "detail/driver.h"
+#include "platform/base/ascii_text.h"
 #include "platform/sql/query.h"
 
 namespace est03::sql {

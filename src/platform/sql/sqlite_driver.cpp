@@ -1,11 +1,14 @@
 // The embedded engine behind the driver seam: SQLite with the Oracle personality.
 #include <sqlite3.h>
 
+#include <exception>
+
 #include <filesystem>
 
-#include "platform/base/ascii_text.h"
-#include "platform/oracle_sqlite/oracle_sqlite.h"
 #include "detail/driver.h"
+#include "platform/base/ascii_text.h"
+#include "platform/base/run_progress.h"
+#include "platform/oracle_sqlite/oracle_sqlite.h"
 
 namespace est03::sql::driver {
 
@@ -34,12 +37,15 @@ public:
 private:
     [[noreturn]] void fail() const { throw DatabaseError(sqlite3_errmsg(db_)); }
     bool step();
+    int stepWatched();
     const SqliteConnection& owner_;
     sqlite3* db_;
     sqlite3_stmt* statement_;
     std::vector<std::string> parameters_;
     std::vector<std::string> columns_;
-    std::vector<bool> isDate_;
+    std::vector<bool> isDate_;       // this run's date columns
+    std::vector<bool> declaredDate_; // columns declared DATE
+    std::vector<int> bareParameter_; // the parameter a column stands for alone (":P_DATA"), or -1
     std::int64_t changes_ = 0;
 };
 
@@ -127,8 +133,17 @@ SqliteStatement::SqliteStatement(const SqliteConnection& owner, sqlite3* db, sql
         const char* name = sqlite3_column_name(statement_, c);
         const char* declared = sqlite3_column_decltype(statement_, c);
         columns_.emplace_back(name ? name : "");
-        isDate_.push_back(declared && base::equalsIgnoreCase(declared, "DATE"));
+        declaredDate_.push_back(declared && base::equalsIgnoreCase(declared, "DATE"));
+        // A bind alone in the select list has no declared type; Oracle gives it the type it was bound
+        // with, so a date bound there comes back a date, not its day count.
+        int parameter = -1;
+        if (!declared && name && name[0] == ':')
+            for (std::size_t k = 0; k < parameters_.size(); ++k)
+                if (base::equalsIgnoreCase(parameters_[k], name + 1))
+                    parameter = static_cast<int>(k);
+        bareParameter_.push_back(parameter);
     }
+    isDate_ = declaredDate_;
 }
 
 const Connection& SqliteStatement::connection() const {
@@ -137,6 +152,12 @@ const Connection& SqliteStatement::connection() const {
 
 bool SqliteStatement::execute(const std::vector<Value>& values, bool wantRows) {
     sqlite3_reset(statement_);
+    for (std::size_t c = 0; c < isDate_.size(); ++c) {
+        const int k = bareParameter_[c];
+        isDate_[c] =
+            declaredDate_[c] || (k >= 0 && static_cast<std::size_t>(k) < values.size() &&
+                                 values[static_cast<std::size_t>(k)].type() == Value::Type::DateTime);
+    }
     for (std::size_t i = 0; i < values.size(); ++i) {
         const int k = static_cast<int>(i) + 1;
         const Value& v = values[i];
@@ -168,17 +189,52 @@ bool SqliteStatement::execute(const std::vector<Value>& values, bool wantRows) {
             fail();
     }
     const auto totalBefore = sqlite3_total_changes64(db_);
-    int rc = sqlite3_step(statement_);
+    int rc = stepWatched();
     while (!wantRows && rc == SQLITE_ROW)
-        rc = sqlite3_step(statement_);
+        rc = stepWatched();
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         fail();
     changes_ = sqlite3_total_changes64(db_) != totalBefore ? sqlite3_changes64(db_) : 0;
     return rc == SQLITE_ROW;
 }
 
-bool SqliteStatement::step() {
+namespace {
+// Between the engine's steps of a long statement (a report's aggregate over the whole stock takes
+// seconds) the run's watcher is told the run is still at work; a Cancel there interrupts the statement.
+// Nothing may escape into the engine's C code: the cancel is kept and raised once the step returned.
+struct StepWatch {
+    std::exception_ptr cancelled;
+};
+constexpr int kStepsBetweenLooks = 200000;
+
+int lookAtWatcher(void* context) {
+    auto* watch = static_cast<StepWatch*>(context);
+    try {
+        base::reportStillWorking();
+        return 0;
+    } catch (...) {
+        watch->cancelled = std::current_exception();
+        return 1; // interrupts the statement
+    }
+}
+} // namespace
+
+int SqliteStatement::stepWatched() {
+    if (!base::progressWatched())
+        return sqlite3_step(statement_);
+    StepWatch watch;
+    sqlite3_progress_handler(db_, kStepsBetweenLooks, lookAtWatcher, &watch);
     const int rc = sqlite3_step(statement_);
+    sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+    if (watch.cancelled) {
+        sqlite3_reset(statement_);
+        std::rethrow_exception(watch.cancelled);
+    }
+    return rc;
+}
+
+bool SqliteStatement::step() {
+    const int rc = stepWatched();
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         fail();
     return rc == SQLITE_ROW;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/base/ascii_text.h"
+#include "platform/base/run_progress.h"
 #include "platform/sql/sql.h"
 #include "sql_fixture.h"
 
@@ -308,3 +309,43 @@ INSTANTIATE_TEST_SUITE_P(
                                          BadStatement{"", "statement"})));
 
 } // namespace
+
+namespace {
+// A watcher that lets the run go on `allowed` times, then cancels as the user's Cancel would.
+struct CancellingWatcher : est03::base::RunProgress {
+    int allowed = 0;
+    int told = 0;
+    void progress(est03::base::ProgressStage, int, int) override {
+        if (++told > allowed)
+            throw est03::base::RunCancelled();
+    }
+};
+} // namespace
+
+// A statement that runs for seconds inside the file engine (an aggregate over the whole stock) can be
+// cancelled while it runs; the connection serves the next statement as before.
+TEST_P(QueryTest, ACancelReachesAStatementWhileTheEngineRunsIt) {
+    if (GetParam() != Engine::Sqlite)
+        GTEST_SKIP() << "the server's statements are not interrupted from the watcher";
+    const char* kLong =
+        "SELECT COUNT(*) AS N FROM (WITH RECURSIVE C(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM C "
+        "WHERE I < 50000000) SELECT I FROM C)";
+    CancellingWatcher watcher;
+    {
+        est03::base::ProgressScope scope(&watcher);
+        Query q;
+        q.setSql(kLong);
+        EXPECT_THROW(q.open(), est03::base::RunCancelled);
+        EXPECT_GE(watcher.told, 1);
+    }
+    Query after;
+    after.setSql("SELECT COUNT(*) AS N FROM PRODUTO");
+    after.open();
+    EXPECT_GE(after.fieldByName("N").asInteger(), 1);
+    // Without a watcher the statement runs to its end untouched.
+    Query quick;
+    quick.setSql("SELECT COUNT(*) AS N FROM (WITH RECURSIVE C(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM C "
+                 "WHERE I < 1000) SELECT I FROM C)");
+    quick.open();
+    EXPECT_EQ(quick.fieldByName("N").asInteger(), 1000);
+}

@@ -7,9 +7,9 @@
 
 #include "data/data_module.h"
 #include "data/db_routines.h"
+#include "detail/library.h"
 #include "forms/gui_test_support.h"
 #include "host/postgres/postgres_host.h"
-#include "detail/library.h"
 #include "scratch_database.h"
 
 using namespace est03;
