@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <set>
 
+#include "detail/sample_writer.h"
 #include "host/host_schema.h"
-#include "host/sample_writer.h"
 #include "platform/oracle_sqlite/oracle_sqlite.h"
 
 namespace karvo::host {

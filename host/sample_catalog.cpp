@@ -1,4 +1,4 @@
-#include "host/sample_catalog.h"
+#include "detail/sample_catalog.h"
 
 namespace karvo::host::sample {
 

@@ -8,8 +8,8 @@
 #include <mutex>
 #include <sys/statvfs.h>
 
+#include "detail/sample_writer.h"
 #include "host/host_database.h"
-#include "host/sample_writer.h"
 #include "platform/files/atomic_file.h"
 #include "platform/files/file_error.h"
 #include "platform/oracle_sqlite/oracle_sqlite.h"

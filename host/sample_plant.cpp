@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <unordered_map>
 
+#include "detail/sample_catalog.h"
+#include "detail/sample_writer.h"
 #include "host/host_database.h"
-#include "host/sample_catalog.h"
-#include "host/sample_writer.h"
 #include "platform/oracle_sqlite/oracle_sqlite.h"
 
 namespace karvo::host {

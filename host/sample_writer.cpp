@@ -1,4 +1,4 @@
-#include "host/sample_writer.h"
+#include "detail/sample_writer.h"
 
 #include <cstdlib>
 

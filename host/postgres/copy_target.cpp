@@ -1,4 +1,4 @@
-#include "host/postgres/copy_target.h"
+#include "detail/postgres/copy_target.h"
 
 #include <libpq-fe.h>
 

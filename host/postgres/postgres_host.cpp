@@ -6,8 +6,8 @@
 #include <QString>
 #include <cctype>
 
+#include "detail/postgres/copy_target.h"
 #include "host/host_schema.h"
-#include "host/postgres/copy_target.h"
 #include "platform/oracle_postgres/oracle_postgres.h"
 
 namespace karvo::host::postgres {

@@ -1,7 +1,7 @@
-#include "platform/oracle_sqlite/connection_state.h"
+#include "detail/connection_state.h"
 
-#include "platform/oracle_sqlite/tokens.h"
-#include "platform/oracle_sqlite/translator.h"
+#include "detail/tokens.h"
+#include "detail/translator.h"
 
 #include <sqlite3.h>
 

@@ -1,9 +1,9 @@
 #include "platform/oracle_sqlite/oracle_sqlite.h"
 
-#include "platform/oracle_sqlite/connection_state.h"
-#include "platform/oracle_sqlite/functions/function_support.h"
-#include "platform/oracle_sqlite/tokens.h"
-#include "platform/oracle_sqlite/translator.h"
+#include "detail/connection_state.h"
+#include "detail/functions/function_support.h"
+#include "detail/tokens.h"
+#include "detail/translator.h"
 
 #include <sqlite3.h>
 

@@ -1,4 +1,4 @@
-#include "platform/oracle_sqlite/oracle_text.h"
+#include "detail/oracle_text.h"
 
 #include "platform/base/ascii_text.h"
 #include "platform/base/day_count.h"

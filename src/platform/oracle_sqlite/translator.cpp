@@ -1,4 +1,4 @@
-#include "platform/oracle_sqlite/translator.h"
+#include "detail/translator.h"
 
 #include <sqlite3.h>
 

@@ -2,8 +2,8 @@
 
 #include <clocale>
 
+#include "detail/postgres/copy_target.h"
 #include "host/host_database.h"
-#include "host/postgres/copy_target.h"
 #include "scratch_database.h"
 
 using karvo::host::sample::Cell;

@@ -1,6 +1,6 @@
 // Oracle's comparison and NULL functions. Values compare as Oracle compares them: a number against a
 // text converts the text, and NULL (or '') matches only NULL where DECODE says so.
-#include "platform/oracle_sqlite/functions/function_support.h"
+#include "detail/functions/function_support.h"
 
 namespace est03::oracle_sqlite::detail {
 

@@ -1,5 +1,5 @@
 // Oracle's conversions between numbers, dates and text, with the session's NLS characters and formats.
-#include "platform/oracle_sqlite/functions/function_support.h"
+#include "detail/functions/function_support.h"
 
 #include <exception>
 

@@ -1,7 +1,7 @@
 // Oracle's date functions. A date is a day count since 30/12/1899 with the time of day as fraction, so
 // date arithmetic is number arithmetic; these are the functions that need the calendar.
+#include "detail/functions/function_support.h"
 #include "platform/base/day_count.h"
-#include "platform/oracle_sqlite/functions/function_support.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // Oracle's number functions. Arguments given as text are converted the Oracle way (ORA-01722 when they
 // are no number); integral results come back as integers.
-#include "platform/oracle_sqlite/functions/function_support.h"
+#include "detail/functions/function_support.h"
 
 #include <exception>
 

@@ -1,5 +1,5 @@
 // Registers the Oracle built-ins of every family on a connection.
-#include "platform/oracle_sqlite/functions/function_support.h"
+#include "detail/functions/function_support.h"
 
 namespace est03::oracle_sqlite::detail {
 

@@ -1,6 +1,6 @@
 // Oracle's regular-expression functions, on the standard library's ECMAScript engine.
+#include "detail/functions/function_support.h"
 #include "platform/base/lru_cache.h"
-#include "platform/oracle_sqlite/functions/function_support.h"
 
 #include <cctype>
 #include <regex>

@@ -1,7 +1,7 @@
 // What Oracle keeps per session, as functions of the connection: named session values (with the NLS
 // settings the conversions read), the user, and raising an application error.
-#include "platform/oracle_sqlite/functions/function_support.h"
-#include "platform/oracle_sqlite/tokens.h"
+#include "detail/functions/function_support.h"
+#include "detail/tokens.h"
 
 #include <cstdio>
 #include <memory>

@@ -1,7 +1,7 @@
 // Oracle's text functions. Positions and lengths count characters of the UTF-8 text, not bytes; the
 // empty text is NULL, in the arguments and in the result.
+#include "detail/functions/function_support.h"
 #include "platform/base/ascii_text.h"
-#include "platform/oracle_sqlite/functions/function_support.h"
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>

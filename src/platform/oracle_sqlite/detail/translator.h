@@ -1,8 +1,8 @@
 // The statement rewriter: Oracle SQL in, SQLite statements out.
 #pragma once
 
-#include "platform/oracle_sqlite/connection_state.h"
-#include "platform/oracle_sqlite/tokens.h"
+#include "detail/connection_state.h"
+#include "detail/tokens.h"
 
 #include <string>
 #include <string_view>

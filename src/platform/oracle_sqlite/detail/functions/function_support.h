@@ -4,8 +4,8 @@
 // and build results in a per-thread buffer that SQLite copies.
 #pragma once
 
-#include "platform/oracle_sqlite/connection_state.h"
-#include "platform/oracle_sqlite/oracle_text.h"
+#include "detail/connection_state.h"
+#include "detail/oracle_text.h"
 
 #include <sqlite3.h>
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/sample_writer.h"
+#include "detail/sample_writer.h"
 
 typedef struct pg_conn PGconn;
 
