@@ -9,6 +9,8 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/pg_test_server.h"
 
@@ -38,18 +40,31 @@ inline void pgExec(PGconn* c, const std::string& sql) {
         throw std::runtime_error(error + " in: " + sql);
 }
 
-// The first column of every row, as text ("<null>" for NULL).
-inline std::vector<std::string> pgColumn(PGconn* c, const std::string& sql) {
+// Every row of a statement, each value as text ("<null>" for NULL); throws with the server's message.
+// (A translated statement goes through est03::sql::engineText first: the translator writes a literal
+// colon as "::" for the driver, which these helpers bypass.)
+inline std::vector<std::vector<std::string>> pgRows(PGconn* c, const std::string& sql) {
     PGresult* r = PQexec(c, sql.c_str());
     if (PQresultStatus(r) != PGRES_TUPLES_OK) {
         std::string error = PQresultErrorMessage(r);
         PQclear(r);
         throw std::runtime_error(error + " in: " + sql);
     }
-    std::vector<std::string> values;
-    for (int i = 0; i < PQntuples(r); ++i)
-        values.push_back(PQgetisnull(r, i, 0) ? "<null>" : PQgetvalue(r, i, 0));
+    std::vector<std::vector<std::string>> rows;
+    for (int i = 0; i < PQntuples(r); ++i) {
+        rows.emplace_back();
+        for (int col = 0; col < PQnfields(r); ++col)
+            rows.back().push_back(PQgetisnull(r, i, col) ? "<null>" : PQgetvalue(r, i, col));
+    }
     PQclear(r);
+    return rows;
+}
+
+// The first column of every row, as text ("<null>" for NULL).
+inline std::vector<std::string> pgColumn(PGconn* c, const std::string& sql) {
+    std::vector<std::string> values;
+    for (auto& row : pgRows(c, sql))
+        values.push_back(std::move(row.at(0)));
     return values;
 }
 

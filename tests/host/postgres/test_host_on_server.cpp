@@ -65,34 +65,15 @@ public:
     const host_test::ScratchDatabase& database() const { return scratch_; }
     void exec(const std::string& oracle) override {
         for (const std::string& s : est03::oracle_postgres::translate(conn_.get(), oracle))
-            host_test::pgExec(conn_.get(), unescaped(s));
+            host_test::pgExec(conn_.get(), est03::sql::engineText(s));
     }
     std::vector<std::vector<std::string>> rows(const std::string& oracle) override {
         const auto statements = est03::oracle_postgres::translate(conn_.get(), oracle);
         EXPECT_EQ(statements.size(), 1u) << oracle;
-        PGresult* r = PQexec(conn_.get(), unescaped(statements.at(0)).c_str());
-        if (PQresultStatus(r) != PGRES_TUPLES_OK) {
-            std::string error = PQresultErrorMessage(r);
-            PQclear(r);
-            throw std::runtime_error(error + " in: " + statements.at(0));
-        }
-        std::vector<std::vector<std::string>> out;
-        for (int i = 0; i < PQntuples(r); ++i) {
-            out.emplace_back();
-            for (int c = 0; c < PQnfields(r); ++c)
-                out.back().push_back(PQgetisnull(r, i, c) ? "<null>" : PQgetvalue(r, i, c));
-        }
-        PQclear(r);
-        return out;
+        return host_test::pgRows(conn_.get(), est03::sql::engineText(statements.at(0)));
     }
 
 private:
-    // The translator writes a literal colon as "::" for the driver, which these statements bypass.
-    static std::string unescaped(std::string s) {
-        for (std::size_t at = s.find("::"); at != std::string::npos; at = s.find("::", at + 1))
-            s.erase(at, 1);
-        return s;
-    }
     host_test::ScratchDatabase scratch_;
     host_test::PgConnection conn_ = scratch_.connect();
 };

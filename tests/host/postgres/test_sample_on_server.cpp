@@ -88,20 +88,7 @@ std::vector<std::vector<std::string>> fileRows(est03::sql::Database& db, const s
 
 std::vector<std::vector<std::string>> serverRows(PGconn* conn, const std::string& oracle) {
     const auto statements = est03::oracle_postgres::translate(conn, oracle);
-    PGresult* r = PQexec(conn, statements.at(0).c_str());
-    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
-        std::string error = PQresultErrorMessage(r);
-        PQclear(r);
-        throw std::runtime_error(error + " in: " + statements.at(0));
-    }
-    std::vector<std::vector<std::string>> out;
-    for (int i = 0; i < PQntuples(r); ++i) {
-        out.emplace_back();
-        for (int c = 0; c < PQnfields(r); ++c)
-            out.back().push_back(PQgetisnull(r, i, c) ? "<null>" : PQgetvalue(r, i, c));
-    }
-    PQclear(r);
-    return out;
+    return host_test::pgRows(conn, est03::sql::engineText(statements.at(0)));
 }
 
 std::string labelCount(PGconn* conn) {
