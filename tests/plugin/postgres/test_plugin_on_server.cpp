@@ -10,6 +10,7 @@
 #include "detail/library.h"
 #include "forms/gui_test_support.h"
 #include "host/postgres/postgres_host.h"
+#include "platform/sql/connection_text.h"
 #include "scratch_database.h"
 
 using namespace est03;
@@ -33,7 +34,7 @@ TEST(PluginOnServer, DBSyncAttachesToTheHostsConnectionWhenTheSettingSaysSo) {
     karvo::host::SampleOptions options;
     options.boxes = 50;
     karvo::host::postgres::makeSampleDatabase(scratch.uri(), options, false);
-    karvo::host::postgres::PgConnection host = karvo::host::postgres::connect(scratch.uri());
+    est03::sql::PgConnection host = est03::sql::connectServer(est03::sql::ConnectionText(scratch.uri()));
 
     Engine engine("postgresql");
     plugin::carregarBiblioteca();
