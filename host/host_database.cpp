@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QString>
+#include <climits>
 #include <filesystem>
 #include <set>
 
@@ -35,6 +36,23 @@ std::vector<std::string> createdObjects(const char* resource) {
 }
 
 namespace {
+
+// Whether a file is at `path`. A path the system cannot take says so in words (the library's own
+// exception would read "filesystem error: status: File name too long [...]", the path in full).
+bool fileExists(const std::string& path) {
+    std::error_code error;
+    const bool exists = std::filesystem::exists(path, error);
+    if (!error)
+        return exists;
+    if (error == std::errc::filename_too_long) {
+        constexpr std::size_t kShown = 60;
+        throw HostDatabaseError("the database path is too long (" + std::to_string(path.size()) +
+                                " bytes; the system takes at most " + std::to_string(PATH_MAX - 1) +
+                                " bytes in a path and " + std::to_string(NAME_MAX) + " in one name): " +
+                                path.substr(0, kShown) + (path.size() > kShown ? "..." : ""));
+    }
+    throw HostDatabaseError("cannot open " + path + ": " + error.message());
+}
 
 void run(sqlite3* db, const std::string& script) {
     try {
@@ -107,7 +125,7 @@ const std::vector<std::string>& hostSchemas() {
 }
 
 HostDatabase createHostDatabase(const std::string& path) {
-    if (std::filesystem::exists(path))
+    if (fileExists(path))
         throw HostDatabaseError("file already exists: " + path);
     HostDatabase db;
     try {
@@ -165,7 +183,7 @@ std::string busyMessage(const std::string& path, std::chrono::milliseconds busyW
 }
 
 HostDatabase openHostDatabase(const std::string& path, std::chrono::milliseconds busyWait) {
-    if (!std::filesystem::exists(path))
+    if (!fileExists(path))
         throw HostDatabaseError("no such file: " + path);
     HostDatabase db;
     try {
