@@ -9,6 +9,7 @@
 #include "platform/oracle_postgres/oracle_postgres.h"
 #include "platform/sql/connection_text.h"
 #include "platform/sql/schema_locks.h"
+#include "platform/sql/stored_objects.h"
 
 namespace karvo::host::postgres {
 
@@ -55,15 +56,6 @@ std::string lower(std::string text) {
     for (char& c : text)
         c = char(std::tolower(static_cast<unsigned char>(c)));
     return text;
-}
-
-// KARVO.PKG_X.ROUTINE -> {karvo, pkg_x__routine}; KARVO.ROUTINE -> {karvo, routine}.
-std::pair<std::string, std::string> serverRoutine(const std::string& oracleName) {
-    const std::size_t dot = oracleName.find('.');
-    std::string rest = oracleName.substr(dot + 1);
-    if (const std::size_t member = rest.find('.'); member != std::string::npos)
-        rest.replace(member, 1, "__");
-    return {lower(oracleName.substr(0, dot)), lower(rest)};
 }
 
 // The statements of a script run in the caller's transaction (the personality's executeScript commits a
@@ -153,36 +145,11 @@ void createRoutines(PGconn* conn) {
 }
 
 std::vector<std::string> missingObjects(PGconn* conn) {
-    std::vector<std::string> missing;
-    for (const char* script : {kTablesScript, kViewsScript}) {
-        for (const std::string& name : createdObjects(script)) {
-            if (firstRow(conn, "SELECT pg_catalog.to_regclass($1) IS NOT NULL", {lower(name)}).front() != "t")
-                missing.push_back(name);
-        }
+    try {
+        return est03::sql::missingObjects(conn, hostObjects());
+    } catch (const est03::sql::DatabaseError& e) {
+        throw HostDatabaseError(e.what());
     }
-    // The personality's catalogue of private tables (absent from a database it was never created in).
-    const bool catalogue =
-        firstRow(conn, "SELECT pg_catalog.to_regclass('est03_oracle.private_table') IS NOT NULL", {})
-            .front() == "t";
-    for (const PrivateTable& t : privateTables()) {
-        if (!catalogue || firstRow(conn,
-                                   "SELECT 1 FROM est03_oracle.private_table "
-                                   "WHERE upper(schema_name) = $1 AND upper(table_name) = $2",
-                                   {t.schema, t.name})
-                              .empty())
-            missing.push_back(std::string(t.schema) + "." + t.name);
-    }
-    for (const std::string& name : routineNames()) {
-        const auto [schema, routine] = serverRoutine(name);
-        if (firstRow(
-                conn,
-                "SELECT 1 FROM pg_catalog.pg_proc p JOIN pg_catalog.pg_namespace n ON n.oid = p.pronamespace "
-                "WHERE n.nspname = $1 AND p.proname = $2",
-                {schema, routine})
-                .empty())
-            missing.push_back(name);
-    }
-    return missing;
 }
 
 SampleSummary makeSampleDatabase(const std::string& connection, const SampleOptions& options, bool replace) {
