@@ -36,6 +36,14 @@ public:
     }
     const std::string& uri() const { return uri_; }
     const std::string& home() const { return home_; }
+    // The cluster starts with trust; from then on its socket asks for this password (scram only).
+    void requirePassword(const std::string& password) const {
+        auto c = host_test::connectPg(uri_);
+        host_test::pgExec(c.get(), "ALTER ROLE est03 PASSWORD '" + password + "'");
+        const std::string hba = host_test::pgColumn(c.get(), "SHOW hba_file").at(0);
+        std::ofstream(hba) << "local all all scram-sha-256\n";
+        host_test::pgExec(c.get(), "SELECT pg_reload_conf()");
+    }
 
 private:
     QTemporaryDir dir_;
@@ -88,14 +96,7 @@ TEST(ServerFaults, TheServerStoppingMidRunEndsItWithAClearErrorAndNoFile) {
 TEST(ServerFaults, AWrongPasswordOrAnUnreachableServerSaysSoWithoutThePassword) {
     EST03_REQUIRE_POSTGRES();
     OwnCluster cluster;
-    // The cluster starts with trust; from here on its socket asks for a password.
-    {
-        auto c = host_test::connectPg(cluster.uri());
-        host_test::pgExec(c.get(), "ALTER ROLE est03 PASSWORD 'certa-123'");
-        const std::string hba = host_test::pgColumn(c.get(), "SHOW hba_file").at(0);
-        std::ofstream(hba) << "local all all scram-sha-256\n";
-        host_test::pgExec(c.get(), "SELECT pg_reload_conf()");
-    }
+    cluster.requirePassword("certa-123");
     QTemporaryDir work;
     const QString passfile = work.filePath("pgpass");
     {
@@ -146,13 +147,7 @@ TEST(ServerFaults, AWrongPasswordOrAnUnreachableServerSaysSoWithoutThePassword) 
 TEST(ServerFaults, APasswordOnTheCommandLineIsRefusedInEveryForm) {
     EST03_REQUIRE_POSTGRES();
     OwnCluster cluster;
-    {
-        auto c = host_test::connectPg(cluster.uri());
-        host_test::pgExec(c.get(), "ALTER ROLE est03 PASSWORD 'certa-123'");
-        const std::string hba = host_test::pgColumn(c.get(), "SHOW hba_file").at(0);
-        std::ofstream(hba) << "local all all scram-sha-256\n";
-        host_test::pgExec(c.get(), "SELECT pg_reload_conf()");
-    }
+    cluster.requirePassword("certa-123");
     const std::string h = cluster.home();
     const struct {
         std::string db;
