@@ -24,6 +24,7 @@
 #include "host/postgres/postgres_host.h"
 #include "platform/base/day_count.h"
 #include "platform/oracle_sqlite/oracle_sqlite.h"
+#include "platform/sql/connection_text.h"
 #include "platform/sql/database.h"
 #include "platform/sql/query.h"
 #include "reports/stock/estado_execucao.h"
@@ -203,13 +204,14 @@ int main(int argc, char** argv) {
     const int repeticoes = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     try {
         using namespace est03::stock;
-        const bool servidor = karvo::host::postgres::isServerConnection(argv[1]);
+        const est03::sql::ConnectionText alvo(argv[1]);
+        const bool servidor = alvo.server();
         karvo::host::HostDatabase host;
-        karvo::host::postgres::PgConnection conexao, conexaoPlana;
+        est03::sql::PgConnection conexao, conexaoPlana;
         est03::sql::Database db("Data_Base");
         if (servidor) {
-            conexao = karvo::host::postgres::connect(argv[1]);
-            conexaoPlana = karvo::host::postgres::connect(argv[1]);
+            conexao = est03::sql::connectServer(alvo);
+            conexaoPlana = est03::sql::connectServer(alvo);
             db.setSchemas(karvo::host::hostSchemas());
             db.adoptHandle(conexao.get());
         } else {

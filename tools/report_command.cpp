@@ -27,6 +27,7 @@
 #include "host/postgres/postgres_host.h"
 #include "platform/base/utf8_text.h"
 #include "platform/files/output_target.h"
+#include "platform/sql/connection_text.h"
 #include "platform/sql/database.h"
 #include "platform/sql/day_count.h"
 #include "platform/sql/query.h"
@@ -450,12 +451,12 @@ OpcoesRelatorio lerOpcoesRelatorio(const std::vector<std::string>& args) {
 
     if (o.banco.empty())
         throw std::invalid_argument("--db FILE is missing");
-    // A password on the command line is visible to every user of the machine (ps, shell history).
-    if (karvo::host::postgres::isServerConnection(o.banco) &&
-        karvo::host::postgres::containsPassword(o.banco))
-        throw std::invalid_argument("no password on the command line: put it in PGPASSFILE (~/.pgpass) or a "
-                                    "service file (" +
-                                    karvo::host::postgres::withoutPassword(o.banco) + ")");
+    try {
+        // A password on the command line is visible to every user of the machine (ps, shell history).
+        sql::ConnectionText(o.banco).requireNoPassword();
+    } catch (const sql::ConnectionTextError& e) {
+        throw std::invalid_argument(std::string("--db: ") + e.what());
+    }
     if (o.saida == SaidaComando::Nenhuma)
         throw std::invalid_argument("choose an output: --pdf, --csv, --xlsx, --print or --preview");
 
@@ -577,7 +578,8 @@ int reportCommand(const std::vector<std::string>& args) {
     }
     forms::setActiveLanguage(o.language);
 
-    const bool servidor = karvo::host::postgres::isServerConnection(o.banco);
+    const sql::ConnectionText conexao(o.banco);
+    const bool servidor = conexao.server();
     QElapsedTimer relogio;
     relogio.start();
     try {
@@ -588,17 +590,17 @@ int reportCommand(const std::vector<std::string>& args) {
         // The host database: a file, or a PostgreSQL database (checked for the host's objects as a
         // file is, so that a wrong database says so before the run).
         karvo::host::HostDatabase host;
-        karvo::host::postgres::PgConnection hostServidor;
+        sql::PgConnection hostServidor;
         sql::Database db("Data_Base");
         if (servidor) {
-            hostServidor = karvo::host::postgres::connect(o.banco);
+            hostServidor = sql::connectServer(conexao);
             if (const auto faltam = karvo::host::postgres::missingObjects(hostServidor.get());
                 !faltam.empty()) {
                 std::string lista;
                 for (const std::string& nome : faltam)
                     lista += (lista.empty() ? "" : ", ") + nome;
-                throw std::runtime_error(karvo::host::postgres::withoutPassword(o.banco) +
-                                         " is not a complete host database: missing " + lista);
+                throw std::runtime_error(conexao.shown() + " is not a complete host database: missing " +
+                                         lista);
             }
             db.setSchemas(karvo::host::hostSchemas());
             db.adoptHandle(hostServidor.get());
@@ -690,8 +692,6 @@ int reportCommand(const std::vector<std::string>& args) {
         // A lock that outlasts the wait shows up mid-run as the engine's own words.
         if (!servidor && std::string(e.what()).find("database is locked") != std::string::npos)
             dizer("est03 report: %s\n", karvo::host::busyMessage(o.banco));
-        else if (servidor)
-            dizer("est03 report: error: %s\n", karvo::host::postgres::withoutPassword(e.what()));
         else
             dizer("est03 report: error: %s\n", e.what());
         return 1;

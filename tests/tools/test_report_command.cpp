@@ -367,6 +367,15 @@ TEST_F(ReportCommand, MissingDatabaseAndUnwritableTargetFailWithoutAFile) {
     r = executar({"--pdf", arquivo("x.pdf")});
     EXPECT_EQ(r.codigo, 2);
     EXPECT_TRUE(r.erros.contains("--db FILE is missing"));
+
+    // A path longer than the system takes is named as such, not as the library's exception.
+    const QString longa = arquivo("") + QString("pasta/").repeated(700) + "host.db";
+    r = executar({"--db", longa, "--csv", arquivo("x.csv")});
+    EXPECT_EQ(r.codigo, 1) << r.erros.toStdString();
+    EXPECT_TRUE(r.erros.contains("the database path is too long (")) << r.erros.toStdString();
+    EXPECT_FALSE(r.erros.contains("filesystem error")) << r.erros.toStdString();
+    EXPECT_LT(r.erros.size(), 400) << r.erros.toStdString();
+    EXPECT_TRUE(escritos().isEmpty());
 }
 
 // The filter screen starts on the company's default warehouse; so does the command line, and
