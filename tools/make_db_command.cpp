@@ -10,6 +10,7 @@
 
 #include "host/host_database.h"
 #include "host/postgres/postgres_host.h"
+#include "platform/base/utf8_text.h"
 #include "platform/oracle_sqlite/oracle_sqlite.h"
 #include "platform/sql/connection_text.h"
 #include "tools/commands.h"
@@ -94,7 +95,8 @@ int makeDbCommand(const std::vector<std::string>& args) {
             throw std::invalid_argument(e.what());
         }
     } catch (const std::invalid_argument& e) {
-        std::fprintf(stderr, "est03 make-db: %s\n", e.what());
+        std::fprintf(stderr, "est03 make-db: %s\n",
+                     est03::base::printable(e.what(), est03::base::LineBreaks::Kept).c_str());
         makeDbUsage();
         return 2;
     }
@@ -126,11 +128,12 @@ int makeDbCommand(const std::vector<std::string>& args) {
         const double elapsed =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::fprintf(stderr, "%s: %lld labels, %lld products, %lld movements in %.1f s\n",
-                     target.shown().c_str(), static_cast<long long>(s.labels),
+                     est03::base::printable(target.shown()).c_str(), static_cast<long long>(s.labels),
                      static_cast<long long>(s.products), static_cast<long long>(s.movements), elapsed);
         return 0;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "\nest03 make-db: %s\n", e.what());
+        std::fprintf(stderr, "\nest03 make-db: %s\n",
+                     est03::base::printable(e.what(), est03::base::LineBreaks::Kept).c_str());
         return 1;
     }
 }
