@@ -9,7 +9,7 @@
 #include "detail/sample_catalog.h"
 #include "detail/sample_writer.h"
 #include "host/host_database.h"
-#include "platform/oracle_sqlite/oracle_sqlite.h"
+#include "platform/base/day_count.h"
 
 namespace karvo::host {
 
@@ -170,7 +170,7 @@ public:
 private:
     static double currentDay() {
         const QDate d = QDate::currentDate();
-        return est03::oracle_sqlite::dayCountFromDate(d.year(), d.month(), d.day());
+        return est03::base::dayCount(d.year(), d.month(), d.day());
     }
 
     void progress(const std::string& phase, double fraction) {

@@ -54,6 +54,18 @@ const std::vector<std::string>& objetosDoHost() {
     return objetos;
 }
 
+// The user of a host session the host did not log in (its USER is NULL): the host's own, the owner of
+// its schemas.
+constexpr const char* kUsuarioDoHost = "KARVO";
+
+void assumirUsuarioDoHost(sql::Database& db) {
+    sql::Query q(db);
+    q.setSql("SELECT USER FROM DUAL");
+    q.open();
+    if (q.eof() || q.field(0).isNull())
+        db.setSessionUser(kUsuarioDoHost);
+}
+
 } // namespace
 
 const std::vector<std::string>& hostSchemas() {
@@ -123,12 +135,18 @@ int TDataModule_Library::languageFromParams(const sql::Database& db) {
 // leaves it attached with the old parameter list and language.
 void TDataModule_Library::attach(sqlite3* hostHandle) {
     attachWith([hostHandle] { return sql::missingObjects(hostHandle, objetosDoHost()); },
-               [this, hostHandle] { database_->adoptHandle(hostHandle); });
+               [this, hostHandle] {
+                   database_->adoptHandle(hostHandle);
+                   assumirUsuarioDoHost(*database_);
+               });
 }
 
 void TDataModule_Library::attach(PGconn* hostHandle) {
     attachWith([hostHandle] { return sql::missingObjects(hostHandle, objetosDoHost()); },
-               [this, hostHandle] { database_->adoptHandle(hostHandle); });
+               [this, hostHandle] {
+                   database_->adoptHandle(hostHandle);
+                   assumirUsuarioDoHost(*database_);
+               });
 }
 
 void TDataModule_Library::attachWith(const std::function<std::vector<std::string>()>& missing,
@@ -167,8 +185,7 @@ void TDataModule_Library::Database1AfterConnect(sql::Database& db) {
     // An own login runs as the configured user. Enabling the application role KARVO_USER has no
     // equivalent on the embedded engine (it has no roles), so the role password is not sent anywhere.
     const std::string user = db.param("USER NAME");
-    if (!user.empty())
-        db.setSessionUser(user);
+    db.setSessionUser(user.empty() ? kUsuarioDoHost : user);
     sql::Query q(db);
     q.setSql("BEGIN KARVO.SET_NLS_PARAMETERS; END;");
     q.execSQL();

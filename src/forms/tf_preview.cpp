@@ -7,6 +7,7 @@
 #include "detail/report_viewer.h"
 #include "errors/error_guard.h"
 #include "forms/report_printing.h"
+#include "forms/wait_cursor.h"
 #include "platform/base/run_progress.h"
 #include "platform/sql/value.h"
 
@@ -68,15 +69,6 @@ const ZoomItem kZoomItems[] = {
 
 // How often the window looks up from a page stream: often enough to page, scroll and cancel smoothly.
 constexpr int kPollMs = 40;
-
-// Generation and printing keep the window busy; the cursor says so until they end, errors included.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 QToolButton* makeButton(QWidget* parent, const char* name, const QString& hint, const QIcon& icon,
                         QSize size) {
@@ -393,7 +385,7 @@ void TF_Preview::generate() {
         generateStream();
         return;
     }
-    BusyCursor busy;
+    const WaitCursor busy;
     m_viewer->setStatus(QStringLiteral("Gerando as páginas ..."));
     std::shared_ptr<const report::RenderedReport> rendered;
     try {
@@ -663,7 +655,7 @@ void TF_Preview::printWithDialog() {
     } else if (printer.printRange() == QPrinter::CurrentPage) {
         from = to = m_viewer->absolutePageNo();
     }
-    BusyCursor busy;
+    const WaitCursor busy;
     printReport(printer, *m_report, from, to);
 }
 

@@ -1,5 +1,6 @@
 // What Oracle answers for single expressions, and what the embedded engine must answer the same.
 #include "oracle_fixture.h"
+#include "platform/base/day_count.h"
 
 #include <clocale>
 #include <string>
@@ -15,7 +16,7 @@ struct Case {
 class OracleExpressions : public OracleDatabase {
 protected:
     // 15/03/2024 14:30:00
-    OracleExpressions() { pinClock(dayCountFromDate(2024, 3, 15, 14, 30, 0)); }
+    OracleExpressions() { pinClock(base::dayCount(2024, 3, 15, 14, 30, 0)); }
     ~OracleExpressions() override { pinClock(std::nullopt); }
 
     void check(std::initializer_list<Case> cases) {
