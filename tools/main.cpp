@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/utf8_text.h"
 #include "platform/files/signal_cleanup.h"
 #include "tools/commands.h"
 #include "tools/report_command.h"
@@ -30,8 +31,10 @@ void usage() {
 } // namespace
 
 int main(int argc, char** argv) {
-    // A run stopped by Ctrl+C, a kill or a file-size limit leaves no temporary file behind.
+    // A run stopped by Ctrl+C or a kill leaves no temporary file behind; a file-size limit is an error
+    // the run reports ("File too large"), like a full disk.
     est03::files::removeTemporariesOnSignals();
+    est03::files::failWritesPastTheSizeLimit();
     if (argc < 2 || std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h") {
         usage();
         return argc < 2 ? 2 : 0;
@@ -41,7 +44,7 @@ int main(int argc, char** argv) {
         if (name == c.name)
             return c.run(std::vector<std::string>(argv + 2, argv + argc));
     }
-    std::fprintf(stderr, "est03: unknown command '%s'\n\n", name.c_str());
+    std::fprintf(stderr, "est03: unknown command '%s'\n\n", est03::base::printable(name).c_str());
     usage();
     return 2;
 }

@@ -25,7 +25,9 @@
 #include "forms/message_box.h"
 #include "host/host_database.h"
 #include "host/postgres/postgres_host.h"
+#include "platform/base/utf8_text.h"
 #include "platform/files/output_target.h"
+#include "platform/sql/connection_text.h"
 #include "platform/sql/database.h"
 #include "platform/sql/day_count.h"
 #include "platform/sql/query.h"
@@ -54,6 +56,17 @@ void prepararDiretorioExecucao() {
 
 using stock::TFiltroEstoque;
 
+// A value the user typed, as a message shows it: an escape sequence in it must not act on the terminal.
+std::string eco(const std::string& texto) {
+    return "'" + base::printable(texto) + "'";
+}
+
+// Every message goes to the terminal through this: whatever a message carries (a path, a connection, an
+// engine's text quoting a value) is shown, not acted on; its own line breaks stay.
+void dizer(const char* formato, const std::string& texto) {
+    std::fprintf(stderr, formato, base::printable(texto, base::LineBreaks::Kept).c_str());
+}
+
 std::int64_t inteiro(const std::string& opcao, const std::string& texto, std::int64_t min, std::int64_t max) {
     std::size_t usados = 0;
     long long v = 0;
@@ -64,7 +77,7 @@ std::int64_t inteiro(const std::string& opcao, const std::string& texto, std::in
     }
     if (texto.empty() || usados != texto.size() || v < min || v > max)
         throw std::invalid_argument(opcao + " expects a whole number from " + std::to_string(min) + " to " +
-                                    std::to_string(max) + ", got '" + texto + "'");
+                                    std::to_string(max) + ", got " + eco(texto));
     return v;
 }
 
@@ -86,7 +99,7 @@ double data(const std::string& opcao, const std::string& texto, bool comHora) {
     }
     if (!dt.isValid())
         throw std::invalid_argument(opcao + " expects " + (comHora ? "\"dd/mm/yyyy hh:nn\"" : "dd/mm/yyyy") +
-                                    ", got '" + texto + "'");
+                                    ", got " + eco(texto));
     const QDate d = dt.date();
     const QTime h = dt.time();
     return sql::dayCount(d.year(), d.month(), d.day(), h.hour(), h.minute());
@@ -95,7 +108,7 @@ double data(const std::string& opcao, const std::string& texto, bool comHora) {
 std::pair<std::string, std::string> par(const std::string& opcao, const std::string& texto) {
     const auto virgula = texto.find(',');
     if (virgula == std::string::npos || texto.find(',', virgula + 1) != std::string::npos)
-        throw std::invalid_argument(opcao + " expects two values separated by a comma, got '" + texto + "'");
+        throw std::invalid_argument(opcao + " expects two values separated by a comma, got " + eco(texto));
     return {texto.substr(0, virgula), texto.substr(virgula + 1)};
 }
 
@@ -171,14 +184,14 @@ void analisar(QCommandLineParser& parser, const std::vector<std::string>& args) 
         const QStringList desconhecidas = parser.unknownOptionNames();
         if (!desconhecidas.isEmpty()) {
             const QString nome = desconhecidas.first();
-            throw std::invalid_argument("unknown option '" + std::string(nome.size() == 1 ? "-" : "--") +
-                                        nome.toStdString() + "'");
+            throw std::invalid_argument("unknown option " +
+                                        eco(std::string(nome.size() == 1 ? "-" : "--") + nome.toStdString()));
         }
         throw std::invalid_argument(parser.errorText().toStdString());
     }
     if (!parser.positionalArguments().isEmpty())
-        throw std::invalid_argument("unexpected argument '" +
-                                    parser.positionalArguments().first().toStdString() + "'");
+        throw std::invalid_argument("unexpected argument " +
+                                    eco(parser.positionalArguments().first().toStdString()));
     for (const Opcao& o : kOpcoes) {
         const QString nome = QString::fromLatin1(o.nome);
         const std::string opcao = std::string("--") + o.nome;
@@ -189,8 +202,8 @@ void analisar(QCommandLineParser& parser, const std::vector<std::string>& args) 
             // A value that is itself an option means the value was left out.
             for (const QString& v : valores)
                 if (v.startsWith(QLatin1String("--")))
-                    throw std::invalid_argument(opcao + " needs a value, got the option '" + v.toStdString() +
-                                                "'");
+                    throw std::invalid_argument(opcao + " needs a value, got the option " +
+                                                eco(v.toStdString()));
         } else if (o.oposta && parser.isSet(nome) && parser.isSet(QString::fromLatin1(o.oposta))) {
             throw std::invalid_argument(opcao + " and --" + o.oposta + " contradict each other");
         }
@@ -215,7 +228,7 @@ public:
         const char* tipo = icon == stock::MessageIcon::Error     ? "error"
                            : icon == stock::MessageIcon::Warning ? "warning"
                                                                  : "information";
-        std::fprintf(stderr, "est03 report: %s: %s\n", tipo, text.c_str());
+        std::fprintf(stderr, "est03 report: %s: %s\n", tipo, base::printable(text).c_str());
     }
     void focusField(const std::string&) override {}
 };
@@ -368,8 +381,10 @@ OpcoesRelatorio lerOpcoesRelatorio(const std::vector<std::string>& args) {
         f.CodigoAlmoxarifado = codigo("--codigo-almoxarifado", valor("codigo-almoxarifado"));
     if (tem("codigo-linha")) {
         f.CodigoLinha = valor("codigo-linha");
-        if (f.CodigoLinha.size() > 10 || inteiro("--codigo-linha", f.CodigoLinha, 0, 9999999999LL) < 0)
-            throw std::invalid_argument("--codigo-linha expects at most 10 digits");
+        inteiro("--codigo-linha", f.CodigoLinha, 0, 9999999999LL);
+        if (f.CodigoLinha.size() > 10) // leading zeros: the screen's field takes ten digits
+            throw std::invalid_argument("--codigo-linha expects a whole number of at most 10 digits, got " +
+                                        eco(f.CodigoLinha));
     }
     if (tem("codigo-camara"))
         f.CodigoCamara = codigo("--codigo-camara", valor("codigo-camara"), -1);
@@ -436,12 +451,12 @@ OpcoesRelatorio lerOpcoesRelatorio(const std::vector<std::string>& args) {
 
     if (o.banco.empty())
         throw std::invalid_argument("--db FILE is missing");
-    // A password on the command line is visible to every user of the machine (ps, shell history).
-    if (karvo::host::postgres::isServerConnection(o.banco) &&
-        karvo::host::postgres::containsPassword(o.banco))
-        throw std::invalid_argument("no password on the command line: put it in PGPASSFILE (~/.pgpass) or a "
-                                    "service file (" +
-                                    karvo::host::postgres::withoutPassword(o.banco) + ")");
+    try {
+        // A password on the command line is visible to every user of the machine (ps, shell history).
+        sql::ConnectionText(o.banco).requireNoPassword();
+    } catch (const sql::ConnectionTextError& e) {
+        throw std::invalid_argument(std::string("--db: ") + e.what());
+    }
     if (o.saida == SaidaComando::Nenhuma)
         throw std::invalid_argument("choose an output: --pdf, --csv, --xlsx, --print or --preview");
 
@@ -537,7 +552,7 @@ int reportCommand(const std::vector<std::string>& args) {
         }
         o = lerOpcoesRelatorio(args);
     } catch (const std::invalid_argument& e) {
-        std::fprintf(stderr, "est03 report: %s\n(see est03 report --help)\n", e.what());
+        dizer("est03 report: %s\n(see est03 report --help)\n", e.what());
         return 2;
     }
 
@@ -563,7 +578,8 @@ int reportCommand(const std::vector<std::string>& args) {
     }
     forms::setActiveLanguage(o.language);
 
-    const bool servidor = karvo::host::postgres::isServerConnection(o.banco);
+    const sql::ConnectionText conexao(o.banco);
+    const bool servidor = conexao.server();
     QElapsedTimer relogio;
     relogio.start();
     try {
@@ -574,17 +590,17 @@ int reportCommand(const std::vector<std::string>& args) {
         // The host database: a file, or a PostgreSQL database (checked for the host's objects as a
         // file is, so that a wrong database says so before the run).
         karvo::host::HostDatabase host;
-        karvo::host::postgres::PgConnection hostServidor;
+        sql::PgConnection hostServidor;
         sql::Database db("Data_Base");
         if (servidor) {
-            hostServidor = karvo::host::postgres::connect(o.banco);
+            hostServidor = sql::connectServer(conexao);
             if (const auto faltam = karvo::host::postgres::missingObjects(hostServidor.get());
                 !faltam.empty()) {
                 std::string lista;
                 for (const std::string& nome : faltam)
                     lista += (lista.empty() ? "" : ", ") + nome;
-                throw std::runtime_error(karvo::host::postgres::withoutPassword(o.banco) +
-                                         " is not a complete host database: missing " + lista);
+                throw std::runtime_error(conexao.shown() + " is not a complete host database: missing " +
+                                         lista);
             }
             db.setSchemas(karvo::host::hostSchemas());
             db.adoptHandle(hostServidor.get());
@@ -649,12 +665,12 @@ int reportCommand(const std::vector<std::string>& args) {
         if (pdf) {
             layout = pdf->tempos().layoutSegundos;
             escrita = pdf->tempos().saidaSegundos;
-            std::fprintf(stderr, "est03 report: %d pages written to %s\n", pdf->tempos().paginas,
-                         o.arquivo.c_str());
+            dizer("est03 report: %s\n",
+                  std::to_string(pdf->tempos().paginas) + " pages written to " + base::printable(o.arquivo));
         } else if (planilha) {
             escrita = planilha->tempos().saidaSegundos;
-            std::fprintf(stderr, "est03 report: %d rows written to %s\n", planilha->tempos().linhas,
-                         o.arquivo.c_str());
+            dizer("est03 report: %s\n", std::to_string(planilha->tempos().linhas) + " rows written to " +
+                                            base::printable(o.arquivo));
         }
         if (o.tempos) {
             // Queries: the run up to the open master query. Layout: the pages, with the box-list queries
@@ -667,20 +683,17 @@ int reportCommand(const std::vector<std::string>& args) {
         }
         return 0;
     } catch (const std::invalid_argument& e) {
-        std::fprintf(stderr, "est03 report: %s\n", e.what());
+        dizer("est03 report: %s\n", e.what());
         return 2;
     } catch (const CodigoInexistente& e) {
-        std::fprintf(stderr, "est03 report: %s\n", e.what());
+        dizer("est03 report: %s\n", e.what());
         return 1;
     } catch (const std::exception& e) {
         // A lock that outlasts the wait shows up mid-run as the engine's own words.
         if (!servidor && std::string(e.what()).find("database is locked") != std::string::npos)
-            std::fprintf(stderr, "est03 report: %s\n", karvo::host::busyMessage(o.banco).c_str());
-        else if (servidor)
-            std::fprintf(stderr, "est03 report: error: %s\n",
-                         karvo::host::postgres::withoutPassword(e.what()).c_str());
+            dizer("est03 report: %s\n", karvo::host::busyMessage(o.banco));
         else
-            std::fprintf(stderr, "est03 report: error: %s\n", e.what());
+            dizer("est03 report: error: %s\n", e.what());
         return 1;
     }
 }

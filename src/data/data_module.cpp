@@ -2,12 +2,14 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "data/db_routines.h"
 #include "data/translators.h"
 #include "platform/base/ascii_text.h"
 #include "platform/sql/database.h"
 #include "platform/sql/query.h"
+#include "platform/sql/stored_objects.h"
 #include "platform/sql/value.h"
 
 namespace est03::data {
@@ -42,6 +44,14 @@ double numberOr(const std::string& text, double fallback) {
     double v = 0;
     const auto [end, error] = std::from_chars(first, last, v);
     return error == std::errc{} && end == last ? v : fallback;
+}
+
+// What the library reads of a host database before any report: the session rows (DBSync) and the
+// session's company (the report screen).
+const std::vector<std::string>& objetosDoHost() {
+    static const std::vector<std::string> objetos = {"KARVO.KARVO_SESSION", "KARVO.PKG_KARVO.GET_EMPRESA",
+                                                     "KARVO.PKG_KARVO.SET_EMPRESA"};
+    return objetos;
 }
 
 } // namespace
@@ -108,24 +118,49 @@ int TDataModule_Library::languageFromParams(const sql::Database& db) {
     return language >= 1 && language <= 3 ? language : 1;
 }
 
-// Failures: a handle the engine refuses leaves the object detached; a failing read or delete of the
-// session rows leaves it attached with the old parameter list and language.
+// Failures: a handle the engine refuses leaves the object detached; a database that is no host database
+// (every later call then says so, conferirBancoDoHost) or a failing read or delete of the session rows
+// leaves it attached with the old parameter list and language.
 void TDataModule_Library::attach(sqlite3* hostHandle) {
-    attachWith([this, hostHandle] { database_->adoptHandle(hostHandle); });
+    attachWith([hostHandle] { return sql::missingObjects(hostHandle, objetosDoHost()); },
+               [this, hostHandle] { database_->adoptHandle(hostHandle); });
 }
 
 void TDataModule_Library::attach(PGconn* hostHandle) {
-    attachWith([this, hostHandle] { database_->adoptHandle(hostHandle); });
+    attachWith([hostHandle] { return sql::missingObjects(hostHandle, objetosDoHost()); },
+               [this, hostHandle] { database_->adoptHandle(hostHandle); });
 }
 
-void TDataModule_Library::attachWith(const std::function<void()>& adopt) {
+void TDataModule_Library::attachWith(const std::function<std::vector<std::string>()>& missing,
+                                     const std::function<void()>& adopt) {
+    naoEhBancoDoHost_.clear();
     database_->close();
-    adopt();
+    // A database without the host's session table and company routines is no host database: said
+    // once, in those words, instead of the engine's words for the first statement that misses one (or,
+    // on a server without the Oracle personality, for its installation). It stays attached, as a
+    // failing read of the session rows leaves it.
+    if (const std::vector<std::string> faltam = missing(); !faltam.empty()) {
+        naoEhBancoDoHost_ = "not a host database: missing " + faltam.front();
+        for (std::size_t i = 1; i < faltam.size(); ++i)
+            naoEhBancoDoHost_ += ", " + faltam[i];
+    }
+    try {
+        adopt();
+    } catch (const std::exception&) {
+        conferirBancoDoHost();
+        throw;
+    }
+    conferirBancoDoHost();
     const std::string parametros = LeParametrosSessao();
     database_->close();
     database_->setParamsText(parametros);
     adopt();
     setLanguage(languageFromParams(*database_));
+}
+
+void TDataModule_Library::conferirBancoDoHost() const {
+    if (!naoEhBancoDoHost_.empty())
+        throw std::runtime_error(naoEhBancoDoHost_);
 }
 
 void TDataModule_Library::Database1AfterConnect(sql::Database& db) {

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -113,7 +114,10 @@ TEST(DataModule, FailedSessionReadKeepsTheOldParametersAndLanguage) {
     char* error = nullptr;
     ASSERT_EQ(sqlite3_exec(f.host.get(), "DROP TABLE \"KARVO.KARVO_SESSION\"", nullptr, nullptr, &error),
               SQLITE_OK);
-    EXPECT_ANY_THROW(f.module.attach(f.host.get()));
+    // Without its session table the database is no host database, and said to be so in those words.
+    EXPECT_THAT(
+        [&] { f.module.attach(f.host.get()); },
+        ::testing::ThrowsMessage<std::runtime_error>("not a host database: missing KARVO.KARVO_SESSION"));
     EXPECT_EQ(f.module.language(), 3);
     EXPECT_EQ(f.module.Database1().params(), std::vector<std::string>{"LANGUAGE=3"});
     EXPECT_TRUE(f.module.Database1().connected()) << "stays on the host's handle";

@@ -10,7 +10,7 @@
 #include "platform/report/report_engine.h"
 #include "platform/sql/database.h"
 #include "platform/sql/query.h"
-#include "xlsx_reader.h"
+#include "tests/platform/spreadsheet/xlsx_reader.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -24,10 +24,10 @@
 
 using namespace est03::forms;
 using est03::forms::testing::guiApp;
-using est03::forms::testing::readXlsxSheet;
 using est03::forms::testing::Recorders;
 using est03::forms::testing::showActive;
 using est03::forms::testing::whenReady;
+using est03::spreadsheet::testing::readXlsxSheet;
 namespace sql = est03::sql;
 namespace report = est03::report;
 

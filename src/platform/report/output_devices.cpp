@@ -64,11 +64,14 @@ public:
     }
 
 private:
-    // The file's own reason when there is one ("No space left on device"), else `otherwise`.
+    // The file's own reason when there is one ("No space left on device"), else `otherwise`. A device
+    // with a file behind it failed to write that file; a printer is no file.
     [[noreturn]] void fail(const QString& otherwise) {
         const QString reason = writeError_ ? writeError_() : QString();
         if (!reason.isEmpty())
-            throw RenderError(QStringLiteral("cannot write %1: %2").arg(what_, reason).toStdString());
+            files::throwCannotWrite(what_.toStdString(), reason.toStdString());
+        if (writeError_)
+            throw files::FileError(otherwise.arg(what_).toStdString());
         throw RenderError(otherwise.arg(what_).toStdString());
     }
 
@@ -117,18 +120,14 @@ void setUpPdf(QPdfWriter& writer, const QString& title) {
 // A PDF file that takes its name only when complete and on disk; `draw` streams the pages into the
 // writer it is given and its result is returned.
 template <typename Draw> auto toPdfFile(const QString& fileName, const QString& title, Draw draw) {
-    try {
-        files::AtomicFileDevice file(fileName);
-        auto result = [&] {
-            QPdfWriter writer(&file.device());
-            setUpPdf(writer, title);
-            return draw(writer, [&file] { return file.writeError(); });
-        }();
-        file.commit();
-        return result;
-    } catch (const files::FileError& e) {
-        throw RenderError(e.what());
-    }
+    files::AtomicFileDevice file(fileName);
+    auto result = [&] {
+        QPdfWriter writer(&file.device());
+        setUpPdf(writer, title);
+        return draw(writer, [&file] { return file.writeError(); });
+    }();
+    file.commit();
+    return result;
 }
 
 // Printing to a file (chosen in the print dialog) writes the PDF itself, with the same file rules as

@@ -13,7 +13,7 @@ class QWidget;
 namespace est03::report {
 
 // Writes the report to `fileName` as PDF (text as text, fonts embedded, page size of the layout).
-// Throws RenderError when the file cannot be written.
+// Throws files::FileError when the file cannot be written.
 RenderSummary writePdf(ReportEngine& engine, const QString& fileName, const QString& title = {});
 
 // Prints on a printer the caller has set up (page size and orientation are taken from the layout).
