@@ -2,13 +2,17 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStringList>
+#include <QTimer>
+#include <QWindow>
 #include <memory>
 
 #include "detail/error_pictures.h"
@@ -88,7 +92,7 @@ TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent) {
     addAction(Fechar1);
     connect(Fechar1, &QAction::triggered, this, [this] { SpeedButton1Click(); });
     connect(Memo1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupMenu1->popup(Memo1->mapToGlobal(at)); });
+            [this](const QPoint& at) { PopupMenu1->popup(menuPosition(at)); });
     retranslateUi();
 }
 
@@ -112,6 +116,52 @@ void TF_Erro::showEvent(QShowEvent* event) {
         area.moveCenter(screen->availableGeometry().center());
         move(area.topLeft());
     }
+    // A window without a frame is not always given the keyboard by the window manager: it takes it, so
+    // that the first Enter closes it.
+    activateWindow();
+    raise();
+    SpeedButton1->setFocus(Qt::OtherFocusReason);
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible() && !isActiveWindow())
+            activateWindow();
+    });
+}
+
+QPoint TF_Erro::menuPosition(const QPoint& inMemo) const {
+    // At the pointer when it is over the window (a right click), else where the memo asked for it (the
+    // menu key).
+    const QPoint pointer = QCursor::pos();
+    if (frameGeometry().contains(pointer))
+        return pointer;
+    return Memo1->viewport()->mapToGlobal(inMemo);
+}
+
+void TF_Erro::mousePressEvent(QMouseEvent* event) {
+    // The window has no caption bar: its body is where it is dragged from.
+    if (event->button() == Qt::LeftButton) {
+        if (windowHandle() && windowHandle()->startSystemMove()) {
+            event->accept();
+            return;
+        }
+        dragFrom_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
+        event->accept();
+        return;
+    }
+    QDialog::mousePressEvent(event);
+}
+
+void TF_Erro::mouseMoveEvent(QMouseEvent* event) {
+    if (dragFrom_ && (event->buttons() & Qt::LeftButton)) {
+        move(event->globalPosition().toPoint() - *dragFrom_);
+        event->accept();
+        return;
+    }
+    QDialog::mouseMoveEvent(event);
+}
+
+void TF_Erro::mouseReleaseEvent(QMouseEvent* event) {
+    dragFrom_.reset();
+    QDialog::mouseReleaseEvent(event);
 }
 
 void TF_Erro::SpeedButton1Click() {

@@ -452,6 +452,33 @@ TEST_F(ReportCommand, UnderACommaLocaleFilesKeepThePointAndPagesTheComma) {
     EXPECT_TRUE(pagina.contains("22,500")) << pagina.toStdString();
 }
 
+// The session's language decides the separators on the pages, whatever the process locale: Portuguese
+// and Spanish the decimal comma, English the point.
+TEST_F(ReportCommand, PagesTakeTheirSeparatorsFromTheLanguageNotTheProcessLocale) {
+    struct Caso {
+        const char* locale;
+        const char* idioma;
+        const char* peso;
+    };
+    const Caso casos[] = {{"C.UTF-8", "1", "22,500"},
+                          {"C.UTF-8", "2", "22,500"},
+                          {"pt_BR.UTF-8", "3", "22.500"},
+                          {"C.UTF-8", "3", "22.500"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.locale) + " language " + c.idioma);
+        const QStringList ambiente = {QStringLiteral("LC_ALL=") + c.locale,
+                                      QStringLiteral("LANG=") + c.locale};
+        const Resultado r = executar({"--db", banco_, "--language", c.idioma, "--pdf", arquivo("idioma.pdf")},
+                                     QStringLiteral("offscreen"), ambiente);
+        ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+        QProcess texto;
+        texto.start(QStringLiteral("pdftotext"), {arquivo("idioma.pdf"), QStringLiteral("-")});
+        ASSERT_TRUE(texto.waitForFinished());
+        const QByteArray pagina = texto.readAllStandardOutput();
+        EXPECT_TRUE(pagina.contains(c.peso)) << pagina.toStdString();
+    }
+}
+
 // A writer that holds its lock for a moment is waited for, not reported.
 TEST_F(ReportCommand, WaitsForAWriterThatHoldsTheLockForAMoment) {
     sqlite3* escritor = nullptr;

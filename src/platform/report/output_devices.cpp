@@ -1,6 +1,7 @@
 #include "platform/report/output_devices.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -152,6 +153,7 @@ bool askPrinter(QPrinter& printer, QSizeF sizeMm, QWidget* parent) {
         printer.setOutputFileName(proposedPrintFileName());
     QPrintDialog dialog(&printer, parent);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    proposePrintFile(dialog);
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -190,6 +192,12 @@ QString proposedPrintFileName() {
     if (folder.isEmpty())
         folder = QDir::homePath();
     return QDir(folder).filePath(QStringLiteral("Report.pdf"));
+}
+
+void proposePrintFile(QPrintDialog& dialog) {
+    // The file field of the platform's print dialog (Qt's own on Linux); a native dialog has none.
+    if (auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("filename")))
+        field->setText(QDir::toNativeSeparators(proposedPrintFileName()));
 }
 
 bool printWithDialog(ReportEngine& engine, QWidget* parent) {
