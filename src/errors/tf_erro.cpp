@@ -17,6 +17,7 @@
 
 #include "detail/error_pictures.h"
 #include "detail/tf_processar_contabilizacao_inconsistencia.h"
+#include "platform/base/version.h"
 #include "platform/sql/query.h"
 
 namespace est03::errors {
@@ -170,7 +171,9 @@ void TF_Erro::SpeedButton1Click() {
 
 QString TF_Erro::technicalInformation(const QString& mensagemExibida, const QString& mensagemTecnica) {
     const QStringList itens = {QStringLiteral("****** Mensagem Exibida ******"), mensagemExibida, QString(),
-                               QStringLiteral("****** Mensagem Técnica ******"), mensagemTecnica};
+                               QStringLiteral("****** Mensagem Técnica ******"), mensagemTecnica,
+                               // Whoever reads a pasted report asks first which version made it.
+                               QString(), QString::fromUtf8(base::productName())};
     QString texto;
     for (const QString& item : itens)
         texto += item + QStringLiteral("\r\n");

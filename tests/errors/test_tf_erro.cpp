@@ -23,6 +23,7 @@
 #include "errors/tf_erro.h"
 #include "forms/form_test_support.h"
 #include "host/host_fixture.h"
+#include "platform/base/version.h"
 #include "platform/oracle_sqlite/oracle_sqlite.h"
 
 namespace {
@@ -128,14 +129,17 @@ TEST_F(ErrorWindowTest, ShowsTheServersWordingAndKeepsTheRawMessage) {
 
 TEST_F(ErrorWindowTest, CopiesBothMessagesToTheClipboard) {
     window.findChild<QAction*>("Copiarinformaestcnicas1")->trigger();
+    const QString version = "\r\nEST03 " + QString::fromUtf8(est03::base::productVersion()) + "\r\n";
     EXPECT_EQ(QApplication::clipboard()->text(), "****** Mensagem Exibida ******\r\n\r\n\r\n"
-                                                 "****** Mensagem Técnica ******\r\n\r\n");
+                                                 "****** Mensagem Técnica ******\r\n\r\n" +
+                                                     version);
 
     withModal([&] { window.Translate(std::runtime_error("ORA-20001: Linha 1\nLinha 2")); },
               [&](QWidget&) { window.findChild<QAction*>("Copiarinformaestcnicas1")->trigger(); });
     EXPECT_EQ(QApplication::clipboard()->text(),
               "****** Mensagem Exibida ******\r\nLinha 1\nLinha 2\r\n\r\n"
-              "****** Mensagem Técnica ******\r\nORA-20001: Linha 1\nLinha 2\r\n");
+              "****** Mensagem Técnica ******\r\nORA-20001: Linha 1\nLinha 2\r\n" +
+                  version);
 }
 
 TEST_F(ErrorWindowTest, EnterClosesIt) {

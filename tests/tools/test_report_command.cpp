@@ -414,7 +414,7 @@ TEST_F(ReportCommand, WarehouseDefaultsToTheCompanysAsOnTheScreen) {
             EXPECT_TRUE(csv.contains(QLatin1String("COSTELA")));
     }
     const Resultado ajuda = executar({"--help"});
-    EXPECT_TRUE(ajuda.erros.contains("default warehouse")) << ajuda.erros.toStdString();
+    EXPECT_TRUE(ajuda.saida.contains("default warehouse")) << ajuda.saida.toStdString();
 }
 
 // Files never need a display: one that is named but cannot be reached must not stop them.
@@ -540,7 +540,12 @@ TEST_F(ReportCommand, HelpListsEveryOption) {
                           "--nivel",
                           "--apto",
                           "--language"})
-        EXPECT_TRUE(r.erros.contains(QString::fromLatin1(o))) << o;
+        EXPECT_TRUE(r.saida.contains(QString::fromLatin1(o))) << o;
+    // The help asked for goes to standard output (the manual page is made from it); the breaks by name.
+    EXPECT_TRUE(r.erros.isEmpty()) << r.erros.toStdString();
+    for (const char* quebra : {" 0  por Linha de Produto", " 6  por Código de Rastreabilidade",
+                               "14  por Camara e Endereço", "16  por Data de Produção e Fornecedor"})
+        EXPECT_TRUE(r.saida.contains(QString::fromUtf8(quebra))) << quebra;
 }
 
 // A filter that matches nothing still gives the (empty) report for the ordinary breaks.

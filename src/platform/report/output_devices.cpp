@@ -13,6 +13,7 @@
 
 #include <functional>
 
+#include "platform/base/version.h"
 #include "platform/files/atomic_file_device.h"
 #include "platform/files/file_error.h"
 
@@ -113,7 +114,7 @@ void streamTo(const RenderedReport& report, Device& device, const QString& what,
 
 void setUpPdf(QPdfWriter& writer, const QString& title) {
     writer.setResolution(1200);
-    writer.setCreator(QStringLiteral("EST03"));
+    writer.setCreator(QString::fromUtf8(base::productName()));
     writer.setTitle(title);
 }
 
