@@ -34,8 +34,9 @@ std::int64_t parseCount(const std::string& option, const std::string& text) {
 
 } // namespace
 
-void makeDbUsage() {
-    std::fprintf(stderr,
+void makeDbUsage(std::FILE* out) {
+    std::fprintf(out, "Command make-db:\n");
+    std::fprintf(out,
                  "  make-db FILE|postgresql://... [--boxes N] [--seed S] [--today YYYY-MM-DD] [--force]\n"
                  "      write a sample host database: N labelled boxes (default 20000) over the ~400 days\n"
                  "      before --today (default: today); the same seed and day give the same database;\n"
@@ -75,7 +76,7 @@ int makeDbCommand(const std::vector<std::string>& args) {
             } else if (a == "--force") {
                 force = true;
             } else if (a == "--help" || a == "-h") {
-                makeDbUsage();
+                makeDbUsage(stdout);
                 return 0;
             } else if (!a.empty() && a[0] == '-') {
                 throw std::invalid_argument("unknown option " + a);
@@ -97,7 +98,7 @@ int makeDbCommand(const std::vector<std::string>& args) {
     } catch (const std::invalid_argument& e) {
         std::fprintf(stderr, "est03 make-db: %s\n",
                      est03::base::printable(e.what(), est03::base::LineBreaks::Kept).c_str());
-        makeDbUsage();
+        makeDbUsage(stderr);
         return 2;
     }
 

@@ -281,20 +281,24 @@ bool temTela() {
 
 } // namespace
 
-void reportUsage() {
+void reportUsage(std::FILE* out) {
+    // One option a line, its text from column 38 and continued there: est03(1) is made from this text.
     std::fprintf(
-        stderr,
-        "  report --db FILE|postgresql://... [filter options] (--pdf OUT | --csv OUT | --xlsx OUT | --print "
-        "|\n"
-        "         --preview)\n"
-        "      run the stock report without a window; the defaults are the filter screen's\n"
-        "      --db FILE                      host database (est03 make-db): a file, or a PostgreSQL\n"
+        out,
+        "Command report:\n"
+        "  est03 report --db FILE|postgresql://... [filter options] --pdf|--csv|--xlsx OUT | --print |\n"
+        "  --preview\n"
+        "  runs the stock report without a window; the defaults are the filter screen's.\n"
+        "\n"
+        "Options of report:\n"
+        "      --db FILE|URI                  host database (est03 make-db): a file, or a PostgreSQL\n"
         "                                     database (URI or libpq keywords; the password from\n"
         "                                     PGPASSFILE / ~/.pgpass or a service file)\n"
-        "      --pdf OUT | --csv OUT | --xlsx OUT   write the report / the break's master rows\n"
+        "      --pdf OUT                      write the report as a PDF file\n"
+        "      --csv OUT, --xlsx OUT          write the break's master rows as CSV or a workbook\n"
         "      --print                        print on the default printer\n"
         "      --preview                      open the preview window (needs a display)\n"
-        "      --quebra 0..16                 break (default 0, por Linha de Produto)\n"
+        "      --quebra 0..16                 break (default 0, por Linha de Produto; the list below)\n"
         "      --tipo-relatorio 0|1           0 Analítico, 1 Sintético (default 1)\n"
         "      --ordenacao 0|1                0 Ordem Código (default), 1 Ordem Alfabética\n"
         "      --codigo-empresa N             company (default 0, all)\n"
@@ -309,22 +313,32 @@ void reportUsage() {
         "      --sif CODE                     SIF code (repeatable)\n"
         "      --especie-movimento CODE       movement kind (repeatable)\n"
         "      --lote-abate N                 slaughter lot (repeatable)\n"
-        "      --tendal/--no-tendal, --desossa/--no-desossa, --miudos/--no-miudos,\n"
-        "      --sub-produto/--no-sub-produto product kinds (all on by default)\n"
-        "      --data-base \"dd/mm/yyyy hh:nn\" stock as it stood then (turns Tendal off unless --tendal)\n"
-        "      --producao dd/mm/yyyy,dd/mm/yyyy   production period\n"
-        "      --embalagem dd/mm/yyyy,dd/mm/yyyy  packing period\n"
+        "      --tendal, --no-tendal          carcasses in or out (in by default; out with --data-base)\n"
+        "      --desossa, --no-desossa        deboned products in or out (in by default)\n"
+        "      --miudos, --no-miudos          offal in or out (in by default)\n"
+        "      --sub-produto, --no-sub-produto  by-products in or out (in by default)\n"
+        "      --data-base MOMENT             stock as it stood at MOMENT, \"dd/mm/yyyy hh:nn\" (turns "
+        "Tendal\n"
+        "                                     off unless --tendal)\n"
+        "      --producao INI,FIM             production period, dd/mm/yyyy,dd/mm/yyyy\n"
+        "      --embalagem INI,FIM            packing period, dd/mm/yyyy,dd/mm/yyyy\n"
         "      --dias-estoque INI,FIM         days in stock (default 0,9999)\n"
         "      --somente-disponivel-venda     only chambers available for sale\n"
         "      --producao-bloqueada 0|1|2     0 list, 1 do not list, 2 only blocked production\n"
         "      --agrupar-enderecadas          analytic listing: addressed boxes apart\n"
         "      --endereco N                   chamber address search code (break 14)\n"
-        "      --rua T, --coluna T, --nivel T, --apto T   structured address parts (break 14)\n"
+        "      --rua T, --coluna T            street and column of a structured address (break 14)\n"
+        "      --nivel T, --apto T            level and apartment of a structured address (break 14)\n"
         "      --language 1|2|3               1 Portuguese (default), 2 Spanish, 3 English\n"
         "      --timings                      print where the time went\n"
         "      -h, --help                     this text\n"
-        "      A value follows its option (--rua X or --rua=X); an option given twice is an error, except\n"
-        "      the repeatable ones.\n");
+        "\n"
+        "  A value follows its option (--rua X or --rua=X); an option given twice is an error, except the\n"
+        "  repeatable ones. Like the filter screen, a run starts on the company's default warehouse.\n"
+        "\n"
+        "Breaks (--quebra N):\n");
+    for (const stock::QuebraEstoque& q : stock::quebrasEstoque())
+        std::fprintf(out, "  %2d  %s\n", q.quebra, q.item);
 }
 
 bool pedeAjuda(const std::vector<std::string>& args) {
@@ -545,7 +559,7 @@ int reportCommand(const std::vector<std::string>& args) {
     OpcoesRelatorio o;
     try {
         if (pedeAjuda(args)) {
-            reportUsage();
+            reportUsage(stdout);
             return 0;
         }
         o = lerOpcoesRelatorio(args);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/base/version.h"
 #include "platform/files/atomic_file_device.h"
 #include "platform/files/file_error.h"
 
@@ -71,7 +72,7 @@ void printReport(QPrinter& printer, const report::RenderedReport& report, int fr
         {
             QPdfWriter pdf(&file.device());
             pdf.setResolution(printer.resolution());
-            pdf.setCreator(QStringLiteral("EST03"));
+            pdf.setCreator(QString::fromUtf8(base::productName()));
             pdf.setTitle(printer.docName());
             drawPages(pdf, report, first, last, writeError);
         }

@@ -414,7 +414,7 @@ TEST_F(ReportCommand, WarehouseDefaultsToTheCompanysAsOnTheScreen) {
             EXPECT_TRUE(csv.contains(QLatin1String("COSTELA")));
     }
     const Resultado ajuda = executar({"--help"});
-    EXPECT_TRUE(ajuda.erros.contains("default warehouse")) << ajuda.erros.toStdString();
+    EXPECT_TRUE(ajuda.saida.contains("default warehouse")) << ajuda.saida.toStdString();
 }
 
 // Files never need a display: one that is named but cannot be reached must not stop them.
@@ -450,6 +450,33 @@ TEST_F(ReportCommand, UnderACommaLocaleFilesKeepThePointAndPagesTheComma) {
     ASSERT_TRUE(texto.waitForFinished());
     const QByteArray pagina = texto.readAllStandardOutput();
     EXPECT_TRUE(pagina.contains("22,500")) << pagina.toStdString();
+}
+
+// The session's language decides the separators on the pages, whatever the process locale: Portuguese
+// and Spanish the decimal comma, English the point.
+TEST_F(ReportCommand, PagesTakeTheirSeparatorsFromTheLanguageNotTheProcessLocale) {
+    struct Caso {
+        const char* locale;
+        const char* idioma;
+        const char* peso;
+    };
+    const Caso casos[] = {{"C.UTF-8", "1", "22,500"},
+                          {"C.UTF-8", "2", "22,500"},
+                          {"pt_BR.UTF-8", "3", "22.500"},
+                          {"C.UTF-8", "3", "22.500"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.locale) + " language " + c.idioma);
+        const QStringList ambiente = {QStringLiteral("LC_ALL=") + c.locale,
+                                      QStringLiteral("LANG=") + c.locale};
+        const Resultado r = executar({"--db", banco_, "--language", c.idioma, "--pdf", arquivo("idioma.pdf")},
+                                     QStringLiteral("offscreen"), ambiente);
+        ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+        QProcess texto;
+        texto.start(QStringLiteral("pdftotext"), {arquivo("idioma.pdf"), QStringLiteral("-")});
+        ASSERT_TRUE(texto.waitForFinished());
+        const QByteArray pagina = texto.readAllStandardOutput();
+        EXPECT_TRUE(pagina.contains(c.peso)) << pagina.toStdString();
+    }
 }
 
 // A writer that holds its lock for a moment is waited for, not reported.
@@ -513,7 +540,12 @@ TEST_F(ReportCommand, HelpListsEveryOption) {
                           "--nivel",
                           "--apto",
                           "--language"})
-        EXPECT_TRUE(r.erros.contains(QString::fromLatin1(o))) << o;
+        EXPECT_TRUE(r.saida.contains(QString::fromLatin1(o))) << o;
+    // The help asked for goes to standard output (the manual page is made from it); the breaks by name.
+    EXPECT_TRUE(r.erros.isEmpty()) << r.erros.toStdString();
+    for (const char* quebra : {" 0  por Linha de Produto", " 6  por Código de Rastreabilidade",
+                               "14  por Camara e Endereço", "16  por Data de Produção e Fornecedor"})
+        EXPECT_TRUE(r.saida.contains(QString::fromUtf8(quebra))) << quebra;
 }
 
 // A filter that matches nothing still gives the (empty) report for the ordinary breaks.

@@ -1,6 +1,7 @@
 #include "detail/display_format.h"
 
-#include <QLocale>
+#include "platform/report/display_locale.h"
+
 #include <QStringList>
 #include <cmath>
 
@@ -41,9 +42,7 @@ NumberSection parseSection(const QString& s) {
 }
 
 QString applySection(double absValue, const NumberSection& sec) {
-    QLocale locale;
-    locale.setNumberOptions(sec.grouping ? QLocale::DefaultNumberOptions : QLocale::OmitGroupSeparator);
-    return sec.prefix + locale.toString(absValue, 'f', sec.decimals) + sec.suffix;
+    return sec.prefix + displayNumber(absValue, sec.decimals, sec.grouping) + sec.suffix;
 }
 
 } // namespace

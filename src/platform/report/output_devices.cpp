@@ -1,6 +1,7 @@
 #include "platform/report/output_devices.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -12,6 +13,7 @@
 
 #include <functional>
 
+#include "platform/base/version.h"
 #include "platform/files/atomic_file_device.h"
 #include "platform/files/file_error.h"
 
@@ -112,7 +114,7 @@ void streamTo(const RenderedReport& report, Device& device, const QString& what,
 
 void setUpPdf(QPdfWriter& writer, const QString& title) {
     writer.setResolution(1200);
-    writer.setCreator(QStringLiteral("EST03"));
+    writer.setCreator(QString::fromUtf8(base::productName()));
     writer.setTitle(title);
 }
 
@@ -152,6 +154,7 @@ bool askPrinter(QPrinter& printer, QSizeF sizeMm, QWidget* parent) {
         printer.setOutputFileName(proposedPrintFileName());
     QPrintDialog dialog(&printer, parent);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    proposePrintFile(dialog);
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -190,6 +193,12 @@ QString proposedPrintFileName() {
     if (folder.isEmpty())
         folder = QDir::homePath();
     return QDir(folder).filePath(QStringLiteral("Report.pdf"));
+}
+
+void proposePrintFile(QPrintDialog& dialog) {
+    // The file field of the platform's print dialog (Qt's own on Linux); a native dialog has none.
+    if (auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("filename")))
+        field->setText(QDir::toNativeSeparators(proposedPrintFileName()));
 }
 
 bool printWithDialog(ReportEngine& engine, QWidget* parent) {

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "platform/base/version.h"
 #include "platform/files/atomic_file_device.h"
 #include "platform/files/file_error.h"
 #include "platform/report/output_devices.h"
@@ -89,7 +90,7 @@ void SaidaPdf::emitir(const RelatorioPronto& pronto) {
     {
         QPdfWriter pdf(&arquivo.device());
         pdf.setResolution(1200);
-        pdf.setCreator(QStringLiteral("EST03"));
+        pdf.setCreator(QString::fromUtf8(base::productName()));
         pdf.setTitle(relatorio.layout().nome);
         desenharPaginas(relatorio.engine(), pdf, pdf.resolution(), arquivo_, progresso_, tempos_,
                         [&] { return arquivo.writeError(); });

@@ -6,6 +6,7 @@
 #include <QStyle>
 
 #include "platform/report/date_time.h"
+#include "platform/report/display_locale.h"
 #include "platform/sql/value.h"
 
 namespace est03::stock {
@@ -76,6 +77,8 @@ void CampoData::abreCalendario() {
             setFocus();
         });
     }
+    // Month and day names in the session's language, whatever the process locale.
+    calendario_->setLocale(report::displayLocale());
     QDate atual = QDate::fromString(text().left(10), kFormatoData);
     calendario_->setSelectedDate(atual.isValid() ? atual : QDate::currentDate());
     calendario_->move(mapToGlobal(QPoint(0, height())));
