@@ -592,14 +592,24 @@ int reportCommand(const std::vector<std::string>& args) {
             host = karvo::host::openHostDatabase(o.banco);
             db.adoptHandle(host.get());
         }
-        {
-            // The page header shows the session company's logo; the command line's session company is
-            // the one asked for, else the default company of a host session.
+        // The page header shows the session company's logo; the command line's session company is the
+        // one asked for, else the default company of a host session.
+        const auto definirEmpresa = [&o](sql::Database& d) {
             const double empresa = double(stock::inteiroDoTexto(o.filtro.CodigoEmpresa));
-            sql::Query q(db);
+            sql::Query q(d);
             q.setSql("BEGIN KARVO.PKG_KARVO.SET_EMPRESA(:empresa); END;");
             q.bindDouble("empresa", empresa > 0 ? empresa : 1.0);
             q.execSQL();
+        };
+        definirEmpresa(db);
+        if (servidor) {
+            // A standby may end the session of a run that holds back its replay: the run starts again
+            // on a new connection with the same session.
+            db.reopenHandle = [&](sql::Database& d) {
+                hostServidor = karvo::host::postgres::connect(o.banco);
+                d.adoptHandle(hostServidor.get());
+                definirEmpresa(d);
+            };
         }
 
         InteracaoTerminal ui;

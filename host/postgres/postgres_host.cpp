@@ -168,8 +168,8 @@ void createSchema(PGconn* conn, bool withIndexes) {
         createIndexes(conn);
     try {
         for (const PrivateTable& t : privateTables())
-            personality::declarePrivateTable(conn, t.schema, t.name, t.columns);
-        // The session's own copies of the private tables, which the routines are checked against.
+            if (t.onServer)
+                personality::declarePrivateTable(conn, t.schema, t.name, t.columns);
         personality::install(conn, hostSchemas());
     } catch (const personality::EngineError& e) {
         throw HostDatabaseError(std::string("host schema: ") + e.what());
@@ -182,13 +182,7 @@ void createIndexes(PGconn* conn) {
 }
 
 void createRoutines(PGconn* conn) {
-    std::string script = resourceText(":/host/postgres/routines.sql");
-    const std::string placeholder = "@ESTOQUE_DATA_BASE@";
-    const std::string estoque = personality::privateTableName("KARVO", "V_POSICAO_ETIQUETA_DBASE");
-    for (std::size_t at = script.find(placeholder); at != std::string::npos;
-         at = script.find(placeholder, at + estoque.size()))
-        script.replace(at, placeholder.size(), estoque);
-    exec(conn, script);
+    exec(conn, resourceText(":/host/postgres/routines.sql"));
 }
 
 std::vector<std::string> missingObjects(PGconn* conn) {
@@ -204,6 +198,13 @@ std::vector<std::string> missingObjects(PGconn* conn) {
         firstRow(conn, "SELECT pg_catalog.to_regclass('est03_oracle.private_table') IS NOT NULL", {})
             .front() == "t";
     for (const PrivateTable& t : privateTables()) {
+        if (!t.onServer) {
+            // A view of routines.sql on the server.
+            const std::string name = std::string(t.schema) + "." + t.name;
+            if (firstRow(conn, "SELECT pg_catalog.to_regclass($1) IS NOT NULL", {lower(name)}).front() != "t")
+                missing.push_back(name);
+            continue;
+        }
         if (!catalogue || firstRow(conn,
                                    "SELECT 1 FROM est03_oracle.private_table "
                                    "WHERE upper(schema_name) = $1 AND upper(table_name) = $2",

@@ -2,6 +2,8 @@
 
 #include <QSettings>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 #include <cstdlib>
 
 namespace est03::data {
@@ -34,6 +36,11 @@ DeploymentSettings DeploymentSettings::fromFile(const std::string& iniPath) {
     s.password = file.value("database/password").toString().toStdString();
     s.rolePassword = file.value("database/role_password").toString().toStdString();
     s.hostEngine = hostEngineNamed(file.value("database/engine").toString().toStdString());
+    // Unquoted, a value with commas (several hosts) reads as a list: it is put together again.
+    const QVariant reportServer = file.value("database/report_server");
+    s.reportServer = (reportServer.typeId() == QMetaType::QStringList ? reportServer.toStringList().join(',')
+                                                                      : reportServer.toString())
+                         .toStdString();
     return s;
 }
 
@@ -48,6 +55,7 @@ DeploymentSettings DeploymentSettings::load() {
     override(s.userName, "EST03_DB_USER");
     override(s.password, "EST03_DB_PASSWORD");
     override(s.rolePassword, "EST03_DB_ROLE_PASSWORD");
+    override(s.reportServer, "EST03_REPORT_SERVER");
     if (const std::string engine = environment("EST03_DB_ENGINE"); !engine.empty())
         s.hostEngine = hostEngineNamed(engine);
     return s;

@@ -97,6 +97,7 @@ std::string textoCsv(const Value& v) {
     switch (v.type()) {
     case Value::Type::Null:
     case Value::Type::Blob:
+    case Value::Type::List: // bound only, never read back
         return {};
     case Value::Type::Integer:
         return std::to_string(v.asInteger());
