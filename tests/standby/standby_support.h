@@ -18,7 +18,9 @@ using est03::test::StandbyPair;
 // Waits until the standby has replayed everything the primary has written so far.
 inline void waitForReplay(const StandbyPair& pair) {
     auto primary = host_test::connectPg(pair.primary);
-    const std::string lsn = host_test::pgColumn(primary.get(), "SELECT pg_current_wal_lsn()").at(0);
+    // The insert position: a commit that is not flushed yet (synchronous_commit off) is behind the write
+    // position, and the standby replays it once the WAL writer sends it.
+    const std::string lsn = host_test::pgColumn(primary.get(), "SELECT pg_current_wal_insert_lsn()").at(0);
     auto standby = host_test::connectPg(pair.standby);
     for (int i = 0; i < 1200; ++i) {
         if (host_test::pgColumn(standby.get(), "SELECT pg_last_wal_replay_lsn() >= '" + lsn + "'::pg_lsn")

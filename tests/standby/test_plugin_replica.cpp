@@ -87,7 +87,7 @@ TEST(PluginOnStandby, DBSyncAndTheReportOnTheHostsStandbyConnection) {
         stock::TFiltroEstoque filtro;
         filtro.CodigoAlmoxarifado = "0";
         filtro.Quebra = 5;
-        filtro.LinhasSIF = {"1001"};
+        filtro.LinhasSIF = {"3108"};
         stock::TEstadoExecucao estado;
         stock::ConsultasEstoque consultas(filtro, estado);
         Silenciosa ui;

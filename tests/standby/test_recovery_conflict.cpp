@@ -140,8 +140,9 @@ TEST(RecoveryConflict, TheRunReadsOnceMoreAndThenSaysWhatHappened) {
             EXPECT_EQ(saida.chamadas, 2);
             EXPECT_EQ(saida.completas, 1);
             EXPECT_GT(saida.linhas, 10);
-            if (c.onde == Onde::EntreInstrucoes)
+            if (c.onde == Onde::EntreInstrucoes) {
                 EXPECT_NE(saida.pids[0], saida.pids[1]) << "a new session";
+            }
         } else {
             try {
                 stock::executarRelatorioEstoque(filtro, estado, consultas, ui, saida);

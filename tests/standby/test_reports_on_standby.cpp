@@ -52,12 +52,12 @@ std::vector<Case> cases() {
         list.push_back(c);
     }
     list.push_back({"listas",
-                    {"--quebra", "0", "--sif", "1001", "--sif", "2002", "--especie-movimento", "PRD",
+                    {"--quebra", "0", "--sif", "3108", "--sif", "1234", "--especie-movimento", "PRD",
                      "--especie-movimento", "REC"}});
     list.push_back({"mix", {"--quebra", "2", "--mix-produto", "1"}});
     list.push_back(
         {"lote abate",
-         {"--quebra", "5", "--codigo-empresa", "1", "--lote-abate", "3", "--lote-abate", "7", "--tendal"}});
+         {"--quebra", "5", "--codigo-empresa", "2", "--lote-abate", "4", "--lote-abate", "7", "--tendal"}});
     return list;
 }
 
@@ -157,6 +157,7 @@ std::set<std::string> walRecordKinds(const std::string& from, const std::string&
                   {"-p", QString::fromStdString(dataFolder("primary") + "/pg_wal"), "-s",
                    QString::fromStdString(from), "-e", QString::fromStdString(to)});
     waldump.waitForFinished(60000);
+    EXPECT_EQ(waldump.exitCode(), 0) << waldump.readAllStandardError().toStdString();
     static const QRegularExpression rmgr(QStringLiteral(R"(rmgr:\s*(\w+))"));
     for (auto it = rmgr.globalMatch(QString::fromUtf8(waldump.readAllStandardOutput())); it.hasNext();)
         kinds.insert(it.next().captured(1).toStdString());
@@ -261,17 +262,21 @@ TEST(StandbyReports, TwentyRunsWhileThePrimaryWritesEachAgreeWithThemselves) {
 TEST(StandbyReports, ARunOnEitherServerLeavesWalAndCatalogueAsTheyWere) {
     EST03_REQUIRE_STANDBY();
     const auto& p = plant();
-    standby_test::waitForReplay(p);
     auto primary = host_test::connectPg(p.primary);
     auto standby = host_test::connectPg(p.standby);
-    const std::string walBefore = host_test::pgColumn(primary.get(), "SELECT pg_current_wal_lsn()").at(0);
+    // Rows other tests updated would be pruned by any reading of their pages (the server's own
+    // housekeeping, logged as Heap2): vacuumed first, the pages hold nothing left to prune.
+    host_test::pgExec(primary.get(), "VACUUM");
+    standby_test::waitForReplay(p);
+    const std::string walBefore =
+        host_test::pgColumn(primary.get(), "SELECT pg_current_wal_insert_lsn()").at(0);
     const std::string primaryCatalogue = catalogue(primary.get());
     const std::string standbyCatalogue = catalogue(standby.get());
     QTemporaryDir out;
     for (const std::string& uri : {p.standby, p.primary}) {
         // Every key list and the stock of a past moment, box by box.
         for (const QStringList& options :
-             {QStringList{"--quebra", "0", "--sif", "1001", "--especie-movimento", "PRD", "--lote-abate", "3",
+             {QStringList{"--quebra", "0", "--sif", "3108", "--especie-movimento", "PRD", "--lote-abate", "4",
                           "--mix-produto", "1"},
               QStringList{"--quebra", "5", "--tipo-relatorio", "0", "--data-base", "20/11/2025 14:30"}}) {
             const cli_test::Outcome o = cli_test::run(
@@ -281,7 +286,8 @@ TEST(StandbyReports, ARunOnEitherServerLeavesWalAndCatalogueAsTheyWere) {
                 << uri << o.errors;
         }
     }
-    const std::string walAfter = host_test::pgColumn(primary.get(), "SELECT pg_current_wal_lsn()").at(0);
+    const std::string walAfter =
+        host_test::pgColumn(primary.get(), "SELECT pg_current_wal_insert_lsn()").at(0);
     for (const std::string& kind : walRecordKinds(walBefore, walAfter))
         EXPECT_TRUE(kind == "Standby" || kind == "XLOG") << "the primary wrote " << kind << " records";
     EXPECT_EQ(catalogue(primary.get()), primaryCatalogue);

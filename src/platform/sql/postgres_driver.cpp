@@ -104,10 +104,17 @@ bool isRecoveryConflict(const std::string& sqlstate, const std::string& message)
     return sqlstate == "40001" && message.find("conflict with recovery") != std::string::npos;
 }
 
+// A standby's session that the server closed: the standby ends a session idle in an open transaction
+// that holds back its replay, and libpq may see only the closed connection, not the server's last words.
+bool endedByStandby(PGconn* conn) {
+    const char* standby = PQparameterStatus(conn, "in_hot_standby");
+    return PQstatus(conn) == CONNECTION_BAD && standby && std::strcmp(standby, "on") == 0;
+}
+
 [[noreturn]] void fail(PGconn* conn, const Result& result) {
     const char* message = result.get ? PQresultErrorMessage(result.get) : nullptr;
     const std::string text = trimmedMessage(message && *message ? message : PQerrorMessage(conn));
-    if (isRecoveryConflict(result.sqlstate(), text))
+    if (isRecoveryConflict(result.sqlstate(), text) || endedByStandby(conn))
         throw RecoveryConflict(text);
     throw DatabaseError(text);
 }

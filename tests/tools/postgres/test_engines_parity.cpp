@@ -38,8 +38,8 @@ std::vector<Case> cases() {
         {"sem tendal", {"--no-tendal", "--no-miudos"}},
         {"endereçadas à parte", {"--agrupar-enderecadas"}},
         {"listas",
-         {"--sif", "1001", "--sif", "2002", "--especie-movimento", "PRD", "--especie-movimento", "REC"}},
-        {"lotes de abate", {"--codigo-empresa", "1", "--lote-abate", "3", "--lote-abate", "7"}},
+         {"--sif", "3108", "--sif", "1234", "--especie-movimento", "PRD", "--especie-movimento", "REC"}},
+        {"lotes de abate", {"--codigo-empresa", "2", "--lote-abate", "4", "--lote-abate", "7"}},
     };
     for (const auto& [name, options] : filters) {
         for (const char* quebra : {"0", "5"}) {
