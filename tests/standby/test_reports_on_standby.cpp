@@ -185,7 +185,10 @@ TEST(StandbyReports, EveryBreakTheBaseDateAndTheKeyListsGiveThePrimarysBytes) {
         const QString onStandby = out.filePath("standby.csv");
         auto primary = cli_test::start(QStringList{"report", "--db", QString::fromStdString(p.primary)} +
                                        common + QStringList{"--csv", onPrimary});
-        auto standby = cli_test::start(QStringList{"report", "--db", QString::fromStdString(p.standby)} +
+        // Half the runs name the standby in libpq's form with several hosts, as a plant's workstations
+        // would (the standby first, the primary should it be down; prefer-standby picks the standby).
+        const std::string replica = c.name.size() % 2 ? p.standby : standby_test::preferStandby(p);
+        auto standby = cli_test::start(QStringList{"report", "--db", QString::fromStdString(replica)} +
                                        common + QStringList{"--csv", onStandby});
         const cli_test::Outcome a = cli_test::finish(*primary);
         const cli_test::Outcome b = cli_test::finish(*standby);
