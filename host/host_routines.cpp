@@ -45,6 +45,8 @@ SELECT CASE
            OR UPPER(:P_MENSAGEM) LIKE '%CONSTRAINT FAILED%'
            OR REGEXP_LIKE(UPPER(:P_MENSAGEM), 'VIOLATES (UNIQUE|FOREIGN KEY|NOT-NULL|CHECK) CONSTRAINT')
          THEN 'Operação não permitida: o registro viola uma restrição de integridade do banco de dados.'
+         WHEN UPPER(:P_MENSAGEM) LIKE '%CONFLICT WITH RECOVERY%'
+         THEN 'O servidor réplica interrompeu a leitura porque precisava aplicar alterações vindas do servidor principal (conflito com a recuperação). Tente de novo. O administrador do banco de dados pode evitar isso na réplica ligando hot_standby_feedback ou aumentando max_standby_streaming_delay.'
          WHEN UPPER(:P_MENSAGEM) LIKE '%ORA-03113%'
            OR UPPER(:P_MENSAGEM) LIKE '%ORA-03114%'
            OR UPPER(:P_MENSAGEM) LIKE '%ORA-03135%'

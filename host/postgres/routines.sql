@@ -36,7 +36,9 @@ END
 $$;
 
 -- KARVO.PKG_ERRO.MENSAGEM_ERRO: the sentence a user sees for an error. Technical messages carry the
--- engine's prefixes ("ORA-00942: ...") or the server's own wording; the raw text stays with support.
+-- engine's prefixes ("ORA-00942: ...") or the server's own wording; the raw text stays with support. A
+-- hot standby that ended a reading to replay the primary's changes is said in plain words, with what
+-- the administrator can set.
 CREATE OR REPLACE FUNCTION karvo.pkg_erro__mensagem_erro(p_mensagem text) RETURNS text
 LANGUAGE sql IMMUTABLE
 RETURN CASE
@@ -45,6 +47,8 @@ RETURN CASE
          THEN 'Objeto não encontrado no banco de dados (tabela, visão, coluna ou rotina). Verifique a versão do banco de dados.'
          WHEN pg_catalog.upper(p_mensagem) ~ '(ORA-00001|ORA-01400|ORA-02290|ORA-02291|ORA-02292|CONSTRAINT FAILED|VIOLATES (UNIQUE|FOREIGN KEY|NOT-NULL|CHECK) CONSTRAINT)'
          THEN 'Operação não permitida: o registro viola uma restrição de integridade do banco de dados.'
+         WHEN pg_catalog.upper(p_mensagem) LIKE '%CONFLICT WITH RECOVERY%'
+         THEN 'O servidor réplica interrompeu a leitura porque precisava aplicar alterações vindas do servidor principal (conflito com a recuperação). Tente de novo. O administrador do banco de dados pode evitar isso na réplica ligando hot_standby_feedback ou aumentando max_standby_streaming_delay.'
          WHEN pg_catalog.upper(p_mensagem) ~ '(ORA-03113|ORA-03114|ORA-03135|ORA-12170|ORA-12541|NOT CONNECTED|DISK I/O ERROR|UNABLE TO OPEN DATABASE|SERVER CLOSED THE CONNECTION|NO CONNECTION TO THE SERVER|TERMINATING CONNECTION|CONNECTION TO SERVER .* FAILED)'
          THEN 'A conexão com o banco de dados foi perdida. Feche o sistema e entre novamente.'
          ELSE NULLIF(pg_catalog.btrim(pg_catalog.regexp_replace(p_mensagem, '(ORA|PLS)-[0-9]{5}: *', '', 'g'), ' '), '')
