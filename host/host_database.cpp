@@ -5,12 +5,13 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QString>
+#include <climits>
 #include <filesystem>
-#include <set>
 
 #include "detail/sample_writer.h"
 #include "host/host_schema.h"
 #include "platform/oracle_sqlite/oracle_sqlite.h"
+#include "platform/sql/stored_objects.h"
 
 namespace karvo::host {
 
@@ -36,45 +37,29 @@ std::vector<std::string> createdObjects(const char* resource) {
 
 namespace {
 
+// Whether a file is at `path`. A path the system cannot take says so in words (the library's own
+// exception would read "filesystem error: status: File name too long [...]", the path in full).
+bool fileExists(const std::string& path) {
+    std::error_code error;
+    const bool exists = std::filesystem::exists(path, error);
+    if (!error)
+        return exists;
+    if (error == std::errc::filename_too_long) {
+        constexpr std::size_t kShown = 60;
+        throw HostDatabaseError("the database path is too long (" + std::to_string(path.size()) +
+                                " bytes; the system takes at most " + std::to_string(PATH_MAX - 1) +
+                                " bytes in a path and " + std::to_string(NAME_MAX) + " in one name): " +
+                                path.substr(0, kShown) + (path.size() > kShown ? "..." : ""));
+    }
+    throw HostDatabaseError("cannot open " + path + ": " + error.message());
+}
+
 void run(sqlite3* db, const std::string& script) {
     try {
         est03::oracle_sqlite::executeScript(db, script);
     } catch (const est03::oracle_sqlite::EngineError& e) {
         throw HostDatabaseError(std::string("host schema: ") + e.what());
     }
-}
-
-std::set<std::string> namesOf(sqlite3* db, const char* sql) {
-    std::set<std::string> names;
-    sqlite3_stmt* stmt = nullptr;
-    if (const int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr); rc != SQLITE_OK) {
-        std::string message = sqlite3_errmsg(db);
-        sqlite3_finalize(stmt);
-        if ((rc & 0xff) == SQLITE_BUSY)
-            throw HostDatabaseBusy(message);
-        throw HostDatabaseError(message);
-    }
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        names.insert(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-    }
-    std::string message = rc == SQLITE_DONE ? "" : sqlite3_errmsg(db);
-    sqlite3_finalize(stmt);
-    if ((rc & 0xff) == SQLITE_BUSY)
-        throw HostDatabaseBusy(message);
-    if (!message.empty())
-        throw HostDatabaseError(message);
-    return names;
-}
-
-std::set<std::string> storedObjects(sqlite3* db) {
-    return namesOf(db, "SELECT name FROM sqlite_master WHERE type IN ('table', 'view')");
-}
-
-// Routines and private tables live in the engine's catalogue tables of the file.
-std::set<std::string> catalogued(sqlite3* db, const std::set<std::string>& stored, const char* table,
-                                 const char* sql) {
-    return stored.count(table) ? namesOf(db, sql) : std::set<std::string>{};
 }
 
 } // namespace
@@ -107,7 +92,7 @@ const std::vector<std::string>& hostSchemas() {
 }
 
 HostDatabase createHostDatabase(const std::string& path) {
-    if (std::filesystem::exists(path))
+    if (fileExists(path))
         throw HostDatabaseError("file already exists: " + path);
     HostDatabase db;
     try {
@@ -132,30 +117,25 @@ HostDatabase createHostDatabase(const std::string& path) {
 }
 
 std::vector<std::string> missingObjects(sqlite3* db) {
-    const std::set<std::string> stored = storedObjects(db);
-    std::vector<std::string> missing;
-    for (const char* resource : {kTablesScript, kViewsScript}) {
-        for (const std::string& name : createdObjects(resource)) {
-            if (!stored.count(est03::oracle_sqlite::storageName(name.substr(0, name.find('.')),
-                                                                name.substr(name.find('.') + 1)))) {
-                missing.push_back(name);
-            }
-        }
+    try {
+        return est03::sql::missingObjects(db, hostObjects());
+    } catch (const est03::oracle_sqlite::EngineBusy& e) {
+        throw HostDatabaseBusy(e.what());
+    } catch (const std::exception& e) {
+        throw HostDatabaseError(e.what());
     }
-    const auto declared =
-        catalogued(db, stored, "ORA_CATALOGUE_PRIVATE_TABLE", "SELECT NAME FROM ORA_CATALOGUE_PRIVATE_TABLE");
-    for (const PrivateTable& t : privateTables()) {
-        const std::string name = std::string(t.schema) + "." + t.name;
-        if (!declared.count(name))
-            missing.push_back(name);
-    }
-    const auto routines =
-        catalogued(db, stored, "ORA_CATALOGUE_ROUTINE", "SELECT NAME FROM ORA_CATALOGUE_ROUTINE");
-    for (const std::string& name : routineNames()) {
-        if (!routines.count(name))
-            missing.push_back(name);
-    }
-    return missing;
+}
+
+std::vector<std::string> hostObjects() {
+    std::vector<std::string> names;
+    for (const char* script : {kTablesScript, kViewsScript})
+        for (std::string& name : createdObjects(script))
+            names.push_back(std::move(name));
+    for (const PrivateTable& t : privateTables())
+        names.push_back(std::string(t.schema) + "." + t.name);
+    for (std::string& name : routineNames())
+        names.push_back(std::move(name));
+    return names;
 }
 
 std::string busyMessage(const std::string& path, std::chrono::milliseconds busyWait) {
@@ -165,7 +145,7 @@ std::string busyMessage(const std::string& path, std::chrono::milliseconds busyW
 }
 
 HostDatabase openHostDatabase(const std::string& path, std::chrono::milliseconds busyWait) {
-    if (!std::filesystem::exists(path))
+    if (!fileExists(path))
         throw HostDatabaseError("no such file: " + path);
     HostDatabase db;
     try {

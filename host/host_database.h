@@ -62,7 +62,9 @@ void createSchema(sqlite3* db, bool withIndexes);
 void createIndexes(sqlite3* db);
 void createRoutines(sqlite3* db);
 
-// The objects (SCHEMA.NAME, upper case) the system needs that the database lacks; empty when complete.
+// The host's objects the system needs, by their Oracle names (tables, views, private tables, routines).
+std::vector<std::string> hostObjects();
+// Those the database lacks (SCHEMA.NAME, upper case); empty when complete.
 std::vector<std::string> missingObjects(sqlite3* db);
 
 // The sample plant.

@@ -1,6 +1,7 @@
 // Subcommands of the est03 command line; each lives in its own file.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,6 @@ namespace est03::tools {
 
 // `est03 make-db FILE [--boxes N] [--seed S] [--today YYYY-MM-DD] [--force]`
 int makeDbCommand(const std::vector<std::string>& args);
-void makeDbUsage();
+void makeDbUsage(std::FILE* out);
 
 } // namespace est03::tools

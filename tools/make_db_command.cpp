@@ -10,7 +10,9 @@
 
 #include "host/host_database.h"
 #include "host/postgres/postgres_host.h"
+#include "platform/base/utf8_text.h"
 #include "platform/oracle_sqlite/oracle_sqlite.h"
+#include "platform/sql/connection_text.h"
 #include "tools/commands.h"
 
 namespace est03::tools {
@@ -32,8 +34,9 @@ std::int64_t parseCount(const std::string& option, const std::string& text) {
 
 } // namespace
 
-void makeDbUsage() {
-    std::fprintf(stderr,
+void makeDbUsage(std::FILE* out) {
+    std::fprintf(out, "Command make-db:\n");
+    std::fprintf(out,
                  "  make-db FILE|postgresql://... [--boxes N] [--seed S] [--today YYYY-MM-DD] [--force]\n"
                  "      write a sample host database: N labelled boxes (default 20000) over the ~400 days\n"
                  "      before --today (default: today); the same seed and day give the same database;\n"
@@ -46,6 +49,7 @@ void makeDbUsage() {
 
 int makeDbCommand(const std::vector<std::string>& args) {
     std::string file;
+    sql::ConnectionText target("");
     karvo::host::SampleOptions options;
     bool force = false;
     try {
@@ -72,7 +76,7 @@ int makeDbCommand(const std::vector<std::string>& args) {
             } else if (a == "--force") {
                 force = true;
             } else if (a == "--help" || a == "-h") {
-                makeDbUsage();
+                makeDbUsage(stdout);
                 return 0;
             } else if (!a.empty() && a[0] == '-') {
                 throw std::invalid_argument("unknown option " + a);
@@ -84,14 +88,17 @@ int makeDbCommand(const std::vector<std::string>& args) {
         }
         if (file.empty())
             throw std::invalid_argument("FILE is missing");
-        // A password on the command line is visible to every user of the machine (ps, shell history).
-        if (karvo::host::postgres::isServerConnection(file) && karvo::host::postgres::containsPassword(file))
-            throw std::invalid_argument("no password on the command line: put it in PGPASSFILE (~/.pgpass) "
-                                        "or a service file (" +
-                                        karvo::host::postgres::withoutPassword(file) + ")");
+        target = sql::ConnectionText(file);
+        try {
+            // A password on the command line is visible to every user of the machine (ps, shell history).
+            target.requireNoPassword();
+        } catch (const sql::ConnectionTextError& e) {
+            throw std::invalid_argument(e.what());
+        }
     } catch (const std::invalid_argument& e) {
-        std::fprintf(stderr, "est03 make-db: %s\n", e.what());
-        makeDbUsage();
+        std::fprintf(stderr, "est03 make-db: %s\n",
+                     est03::base::printable(e.what(), est03::base::LineBreaks::Kept).c_str());
+        makeDbUsage(stderr);
         return 2;
     }
 
@@ -116,19 +123,18 @@ int makeDbCommand(const std::vector<std::string>& args) {
         lastPercent = percent;
     };
     try {
-        const bool server = karvo::host::postgres::isServerConnection(file);
         const karvo::host::SampleSummary s =
-            server ? karvo::host::postgres::makeSampleDatabase(file, options, force)
-                   : karvo::host::makeSampleDatabaseFile(file, options, force);
+            target.server() ? karvo::host::postgres::makeSampleDatabase(file, options, force)
+                            : karvo::host::makeSampleDatabaseFile(file, options, force);
         const double elapsed =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        const std::string shown = server ? karvo::host::postgres::withoutPassword(file) : file;
-        std::fprintf(stderr, "%s: %lld labels, %lld products, %lld movements in %.1f s\n", shown.c_str(),
-                     static_cast<long long>(s.labels), static_cast<long long>(s.products),
-                     static_cast<long long>(s.movements), elapsed);
+        std::fprintf(stderr, "%s: %lld labels, %lld products, %lld movements in %.1f s\n",
+                     est03::base::printable(target.shown()).c_str(), static_cast<long long>(s.labels),
+                     static_cast<long long>(s.products), static_cast<long long>(s.movements), elapsed);
         return 0;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "\nest03 make-db: %s\n", e.what());
+        std::fprintf(stderr, "\nest03 make-db: %s\n",
+                     est03::base::printable(e.what(), est03::base::LineBreaks::Kept).c_str());
         return 1;
     }
 }

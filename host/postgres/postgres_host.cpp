@@ -2,13 +2,14 @@
 
 #include <libpq-fe.h>
 
-#include <QRegularExpression>
-#include <QString>
 #include <cctype>
 
 #include "detail/postgres/copy_target.h"
 #include "host/host_schema.h"
 #include "platform/oracle_postgres/oracle_postgres.h"
+#include "platform/sql/connection_text.h"
+#include "platform/sql/schema_locks.h"
+#include "platform/sql/stored_objects.h"
 
 namespace karvo::host::postgres {
 
@@ -57,15 +58,6 @@ std::string lower(std::string text) {
     return text;
 }
 
-// KARVO.PKG_X.ROUTINE -> {karvo, pkg_x__routine}; KARVO.ROUTINE -> {karvo, routine}.
-std::pair<std::string, std::string> serverRoutine(const std::string& oracleName) {
-    const std::size_t dot = oracleName.find('.');
-    std::string rest = oracleName.substr(dot + 1);
-    if (const std::size_t member = rest.find('.'); member != std::string::npos)
-        rest.replace(member, 1, "__");
-    return {lower(oracleName.substr(0, dot)), lower(rest)};
-}
-
 // The statements of a script run in the caller's transaction (the personality's executeScript commits a
 // transaction of its own, which would end a load's transaction half-way).
 void runScript(PGconn* conn, const char* script) {
@@ -81,61 +73,6 @@ void runScript(PGconn* conn, const char* script) {
 
 } // namespace
 
-void ClosePgConnection::operator()(PGconn* conn) const {
-    // The personality keeps per-connection state by handle: a later connection at the same address
-    // must not inherit it.
-    personality::uninstall(conn);
-    PQfinish(conn);
-}
-
-bool isServerConnection(std::string_view connection) {
-    static const QRegularExpression keywords(QStringLiteral(R"(^\s*[a-z_]+\s*=)"));
-    const QString text = QString::fromUtf8(connection.data(), qsizetype(connection.size()));
-    return text.startsWith(QLatin1String("postgresql://")) || text.startsWith(QLatin1String("postgres://")) ||
-           keywords.match(text).hasMatch();
-}
-
-std::string withoutPassword(std::string_view connection) {
-    QString text = QString::fromUtf8(connection.data(), qsizetype(connection.size()));
-    // URI: postgresql://user:secret@host/... and ?password=secret&...
-    static const QRegularExpression userPassword(QStringLiteral(R"(^(postgres(?:ql)?://[^:@/?]*):[^@/?]*@)"));
-    text.replace(userPassword, QStringLiteral("\\1@"));
-    static const QRegularExpression queryPassword(QStringLiteral(R"(([?&])password=[^&]*&?)"),
-                                                  QRegularExpression::CaseInsensitiveOption);
-    text.replace(queryPassword, QStringLiteral("\\1"));
-    if (text.endsWith(QLatin1Char('&')) || text.endsWith(QLatin1Char('?')))
-        text.chop(1);
-    // Keyword string: password=secret, password = 'it''s secret'.
-    static const QRegularExpression keywordPassword(
-        QStringLiteral(R"(\bpassword\s*=\s*('(?:[^'\\]|\\.)*'|\S*)\s*)"),
-        QRegularExpression::CaseInsensitiveOption);
-    text.replace(keywordPassword, QString());
-    return text.trimmed().toStdString();
-}
-
-bool containsPassword(std::string_view connection) {
-    return withoutPassword(connection) !=
-           QString::fromUtf8(connection.data(), qsizetype(connection.size())).trimmed().toStdString();
-}
-
-PgConnection connect(const std::string& connection) {
-    PgConnection conn(PQconnectdb(connection.c_str()));
-    if (!conn)
-        throw HostDatabaseError("cannot connect to " + withoutPassword(connection) + ": out of memory");
-    if (PQstatus(conn.get()) != CONNECTION_OK) {
-        std::string reason = trimmed(PQerrorMessage(conn.get()));
-        if (PQconnectionNeedsPassword(conn.get()) || PQconnectionUsedPassword(conn.get()))
-            reason += " (the password comes from PGPASSFILE / ~/.pgpass or a service file, never from the "
-                      "command line)";
-        throw HostDatabaseError("cannot connect to " + withoutPassword(connection) + ": " + reason);
-    }
-    // The server's notices (IF NOT EXISTS skipped, DROP ... CASCADE listing every object) are not for
-    // the user; errors come back as errors.
-    PQsetNoticeProcessor(
-        conn.get(), [](void*, const char*) {}, nullptr);
-    return conn;
-}
-
 bool holdsHostSchema(PGconn* conn) {
     std::string names;
     for (const std::string& schema : hostSchemas())
@@ -148,10 +85,26 @@ bool holdsHostSchema(PGconn* conn) {
 }
 
 void dropHostSchemas(PGconn* conn) {
+    const bool own = PQtransactionStatus(conn) == PQTRANS_IDLE;
     std::string list;
     for (const std::string& schema : hostSchemas())
         list += (list.empty() ? "" : ", ") + lower(schema);
-    exec(conn, "DROP SCHEMA IF EXISTS " + list + " CASCADE");
+    try {
+        if (own)
+            exec(conn, "BEGIN");
+        // The report runs' order first: a run that is locking as this starts either gets all it needs
+        // and is waited for, or waits for all of it, never half and half (which would deadlock the two).
+        if (const std::string relations = est03::sql::lockableRelations(conn, hostSchemas());
+            !relations.empty())
+            exec(conn, "LOCK TABLE " + relations + " IN ACCESS EXCLUSIVE MODE");
+        exec(conn, "DROP SCHEMA IF EXISTS " + list + " CASCADE");
+        if (own)
+            exec(conn, "COMMIT");
+    } catch (...) {
+        if (own)
+            PQclear(PQexec(conn, "ROLLBACK"));
+        throw;
+    }
 }
 
 void createSchema(PGconn* conn, bool withIndexes) {
@@ -186,43 +139,11 @@ void createRoutines(PGconn* conn) {
 }
 
 std::vector<std::string> missingObjects(PGconn* conn) {
-    std::vector<std::string> missing;
-    for (const char* script : {kTablesScript, kViewsScript}) {
-        for (const std::string& name : createdObjects(script)) {
-            if (firstRow(conn, "SELECT pg_catalog.to_regclass($1) IS NOT NULL", {lower(name)}).front() != "t")
-                missing.push_back(name);
-        }
+    try {
+        return est03::sql::missingObjects(conn, hostObjects());
+    } catch (const est03::sql::DatabaseError& e) {
+        throw HostDatabaseError(e.what());
     }
-    // The personality's catalogue of private tables (absent from a database it was never created in).
-    const bool catalogue =
-        firstRow(conn, "SELECT pg_catalog.to_regclass('est03_oracle.private_table') IS NOT NULL", {})
-            .front() == "t";
-    for (const PrivateTable& t : privateTables()) {
-        if (!t.onServer) {
-            // A view of routines.sql on the server.
-            const std::string name = std::string(t.schema) + "." + t.name;
-            if (firstRow(conn, "SELECT pg_catalog.to_regclass($1) IS NOT NULL", {lower(name)}).front() != "t")
-                missing.push_back(name);
-            continue;
-        }
-        if (!catalogue || firstRow(conn,
-                                   "SELECT 1 FROM est03_oracle.private_table "
-                                   "WHERE upper(schema_name) = $1 AND upper(table_name) = $2",
-                                   {t.schema, t.name})
-                              .empty())
-            missing.push_back(std::string(t.schema) + "." + t.name);
-    }
-    for (const std::string& name : routineNames()) {
-        const auto [schema, routine] = serverRoutine(name);
-        if (firstRow(
-                conn,
-                "SELECT 1 FROM pg_catalog.pg_proc p JOIN pg_catalog.pg_namespace n ON n.oid = p.pronamespace "
-                "WHERE n.nspname = $1 AND p.proname = $2",
-                {schema, routine})
-                .empty())
-            missing.push_back(name);
-    }
-    return missing;
 }
 
 SampleSummary makeSampleDatabase(const std::string& connection, const SampleOptions& options, bool replace) {
@@ -230,26 +151,32 @@ SampleSummary makeSampleDatabase(const std::string& connection, const SampleOpti
         if (options.progress)
             options.progress(phase, fraction);
     };
-    PgConnection conn = connect(connection);
+    const est03::sql::ConnectionText text(connection);
+    est03::sql::PgConnection conn = est03::sql::connectServer(text);
     PGconn* c = conn.get();
-    // In a transaction of its own (it is kept even when the load fails, and changes nothing when it is
-    // there already).
+    // One transaction for everything, the personality's extension and schemas included (PostgreSQL
+    // creates extensions, schemas and routines transactionally): a refusal, a failure or an interrupted
+    // load (the server rolls back the transaction of a connection that goes) leaves the database as it
+    // was, and the rows copied into tables created in it need no second write to the server's log.
+    exec(c, "BEGIN");
+    // Two loads into one database take turns; the second then finds the first one's schemas.
+    exec(c, "SELECT pg_catalog.pg_advisory_xact_lock(pg_catalog.hashtext('karvo host load'))");
+    // Index builds sort the whole table: memory for that sort, for this transaction only.
+    exec(c, "SET LOCAL maintenance_work_mem = '256MB'");
+    // An interrupted load ends on the server within a second, not after the statement it was in (an
+    // index build, a batch of rows): its locks go with it, and reports waiting for them read on.
+    exec(c, "SET LOCAL client_connection_check_interval = '1s'");
+    // Checked before anything is installed.
+    const bool holds = holdsHostSchema(c);
+    if (holds && !replace)
+        throw HostDatabaseError(text.shown() + " already holds a host database (use --force to replace it)");
     try {
         personality::createPersonality(c);
     } catch (const personality::EngineError& e) {
         throw HostDatabaseError(std::string("Oracle personality: ") + e.what());
     }
-    // One transaction: a failure (or an interrupted load) leaves the database as it was, and the rows
-    // copied into tables created in it need no second write to the server's log.
-    exec(c, "BEGIN");
-    // Index builds sort the whole table: memory for that sort, for this transaction only.
-    exec(c, "SET LOCAL maintenance_work_mem = '256MB'");
-    if (holdsHostSchema(c)) {
-        if (!replace)
-            throw HostDatabaseError(withoutPassword(connection) +
-                                    " already holds a host database (use --force to replace it)");
+    if (holds)
         dropHostSchemas(c);
-    }
     report("schema", 0);
     createSchema(c, false);
     report("schema", 1);

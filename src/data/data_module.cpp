@@ -2,12 +2,14 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "data/db_routines.h"
 #include "data/translators.h"
 #include "platform/base/ascii_text.h"
 #include "platform/sql/database.h"
 #include "platform/sql/query.h"
+#include "platform/sql/stored_objects.h"
 #include "platform/sql/value.h"
 
 namespace est03::data {
@@ -42,6 +44,14 @@ double numberOr(const std::string& text, double fallback) {
     double v = 0;
     const auto [end, error] = std::from_chars(first, last, v);
     return error == std::errc{} && end == last ? v : fallback;
+}
+
+// What the library reads of a host database before any report: the session rows (DBSync) and the
+// session's company (the report screen).
+const std::vector<std::string>& objetosDoHost() {
+    static const std::vector<std::string> objetos = {"KARVO.KARVO_SESSION", "KARVO.PKG_KARVO.GET_EMPRESA",
+                                                     "KARVO.PKG_KARVO.SET_EMPRESA"};
+    return objetos;
 }
 
 } // namespace
@@ -108,23 +118,45 @@ int TDataModule_Library::languageFromParams(const sql::Database& db) {
     return language >= 1 && language <= 3 ? language : 1;
 }
 
-// Failures: a handle the engine refuses leaves the object detached; a failing read or delete of the
-// session rows leaves it attached with the old parameter list and language.
+// Failures: a handle the engine refuses leaves the object detached; a database that is no host database
+// (every later call then says so, conferirBancoDoHost) or a failing read or delete of the session rows
+// leaves it attached with the old parameter list and language.
 void TDataModule_Library::attach(sqlite3* hostHandle) {
-    attachWith([hostHandle](sql::Database& db) { db.adoptHandle(hostHandle); });
+    attachWith([hostHandle] { return sql::missingObjects(hostHandle, objetosDoHost()); },
+               [hostHandle](sql::Database& db) { db.adoptHandle(hostHandle); });
 }
 
 void TDataModule_Library::attach(PGconn* hostHandle) {
-    attachWith([hostHandle](sql::Database& db) { db.adoptHandle(hostHandle); });
+    attachWith([hostHandle] { return sql::missingObjects(hostHandle, objetosDoHost()); },
+               [hostHandle](sql::Database& db) { db.adoptHandle(hostHandle); });
 }
 
-void TDataModule_Library::attachWith(const std::function<void(sql::Database&)>& adopt) {
+void TDataModule_Library::attachWith(const std::function<std::vector<std::string>()>& missing,
+                                     const std::function<void(sql::Database&)>& adopt) {
+    naoEhBancoDoHost_.clear();
+    // A database without the host's session table and company routines is no host database: said
+    // once, in those words, instead of the engine's words for the first statement that misses one (or,
+    // on a server without the Oracle personality, for its installation). It stays attached, as a
+    // failing read of the session rows leaves it.
+    if (const std::vector<std::string> faltam = missing(); !faltam.empty()) {
+        naoEhBancoDoHost_ = "not a host database: missing " + faltam.front();
+        for (std::size_t i = 1; i < faltam.size(); ++i)
+            naoEhBancoDoHost_ += ", " + faltam[i];
+    }
     if (!settings_.reportServer.empty()) {
+        // The host's handle is only read for the session rows; the reports keep their own connection.
+        conferirBancoDoHost();
         attachForReplica(adopt);
         return;
     }
     database_->close();
-    adopt(*database_);
+    try {
+        adopt(*database_);
+    } catch (const std::exception&) {
+        conferirBancoDoHost();
+        throw;
+    }
+    conferirBancoDoHost();
     const std::string parametros = LeParametrosSessao();
     database_->close();
     database_->setParamsText(parametros);
@@ -161,12 +193,21 @@ void TDataModule_Library::attachForReplica(const std::function<void(sql::Databas
     setLanguage(languageFromParams(*database_));
 }
 
+void TDataModule_Library::conferirBancoDoHost() const {
+    if (!naoEhBancoDoHost_.empty())
+        throw std::runtime_error(naoEhBancoDoHost_);
+}
+
 void TDataModule_Library::Database1AfterConnect(sql::Database& db) {
-    // An own login runs as the configured user. Enabling the application role KARVO_USER has no
-    // equivalent on the embedded engine (it has no roles), so the role password is not sent anywhere.
+    // An own login runs as the configured user. On a server it then enables the application role, as
+    // the server enables roles: SET ROLE with the deployment's role name (PostgreSQL roles take no
+    // password; membership decides). The embedded engine has no roles, so nothing is enabled there and
+    // the role password is sent nowhere.
     const std::string user = db.param("USER NAME");
     if (!user.empty())
         db.setSessionUser(user);
+    if (!settings_.roleName.empty() && db.postgresHandle())
+        db.enableRole(settings_.roleName);
     sql::Query q(db);
     q.setSql("BEGIN KARVO.SET_NLS_PARAMETERS; END;");
     q.execSQL();

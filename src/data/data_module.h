@@ -49,6 +49,10 @@ public:
     void attach(sqlite3* hostHandle);
     void attach(PGconn* hostHandle);
 
+    // The attached database is no host database (found by the last attach): the error that says
+    // which of the library's objects it lacks, for every call that would use it; nothing otherwise.
+    void conferirBancoDoHost() const;
+
     // Runs after the connection object opened a connection of its own.
     void Database1AfterConnect(sql::Database& db);
 
@@ -68,9 +72,11 @@ public:
     static int languageFromParams(const sql::Database& db);
 
 private:
-    void attachWith(const std::function<void(sql::Database&)>& adopt);
+    void attachWith(const std::function<std::vector<std::string>()>& missing,
+                    const std::function<void(sql::Database&)>& adopt);
     void attachForReplica(const std::function<void(sql::Database&)>& adopt);
     DeploymentSettings settings_;
+    std::string naoEhBancoDoHost_; // the message, while the attached database is no host database
     std::unique_ptr<sql::Database> database_;
     int language_ = 1;
     int nextListenerId_ = 1;

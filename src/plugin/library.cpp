@@ -109,6 +109,8 @@ void sincronizar(void* hostHandle) {
 void abrirRelatorioEstoque(bool modal) {
     if (estadoAtual == Estado::Liberada || estadoAtual == Estado::Descarregada)
         carregarBiblioteca();
+    // On a database DBSync found to be no host database the screen would only fail, query by query.
+    DataModule_Library->conferirBancoDoHost();
     QDialog* tela = criarTelaEstoque(nullptr);
     telasGuardadas().push_back(tela);
     ultimaTela = tela;

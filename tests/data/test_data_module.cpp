@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -113,7 +114,10 @@ TEST(DataModule, FailedSessionReadKeepsTheOldParametersAndLanguage) {
     char* error = nullptr;
     ASSERT_EQ(sqlite3_exec(f.host.get(), "DROP TABLE \"KARVO.KARVO_SESSION\"", nullptr, nullptr, &error),
               SQLITE_OK);
-    EXPECT_ANY_THROW(f.module.attach(f.host.get()));
+    // Without its session table the database is no host database, and said to be so in those words.
+    EXPECT_THAT(
+        [&] { f.module.attach(f.host.get()); },
+        ::testing::ThrowsMessage<std::runtime_error>("not a host database: missing KARVO.KARVO_SESSION"));
     EXPECT_EQ(f.module.language(), 3);
     EXPECT_EQ(f.module.Database1().params(), std::vector<std::string>{"LANGUAGE=3"});
     EXPECT_TRUE(f.module.Database1().connected()) << "stays on the host's handle";
@@ -146,25 +150,28 @@ TEST(DataModule, DeploymentSettingsComeFromTheFileAndTheEnvironmentWins) {
     const QString ini = dir.path() + "/est03.ini";
     QFile file(ini);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    // A replica in libpq's form with several hosts: commas, and the INI reader would take it for a list.
+    // Servers in libpq's form with several hosts, a password with a comma: unquoted, the INI reader
+    // would take each for a list.
     file.write(
-        "[database]\nserver=/data/karvo.db\nuser=karvo\npassword=abc\nrole_password=xyz\n"
+        "[database]\nserver=postgresql://primary,standby1/erp\nuser=karvo\npassword=a,bc\n"
+        "role_password=xyz\nrole=karvo_user\n"
         "report_server=postgresql://standby1,standby2,primary/erp?target_session_attrs=prefer-standby\n");
     file.close();
     ::setenv("EST03_SETTINGS", ini.toUtf8().constData(), 1);
     ::setenv("EST03_DB_USER", "vendas", 1);
     auto s = est03::data::DeploymentSettings::load();
-    EXPECT_EQ(s.serverName, "/data/karvo.db");
+    EXPECT_EQ(s.serverName, "postgresql://primary,standby1/erp");
     EXPECT_EQ(s.userName, "vendas");
-    EXPECT_EQ(s.password, "abc");
+    EXPECT_EQ(s.password, "a,bc");
     EXPECT_EQ(s.rolePassword, "xyz");
+    EXPECT_EQ(s.roleName, "karvo_user");
     EXPECT_EQ(s.reportServer,
               "postgresql://standby1,standby2,primary/erp?target_session_attrs=prefer-standby");
-    ::setenv("EST03_REPORT_SERVER", "host=standby1,primary dbname=erp target_session_attrs=prefer-standby",
+    ::setenv("EST03_DB_REPORT_SERVER", "host=standby1,primary dbname=erp target_session_attrs=prefer-standby",
              1);
     s = est03::data::DeploymentSettings::load();
     EXPECT_EQ(s.reportServer, "host=standby1,primary dbname=erp target_session_attrs=prefer-standby");
-    ::unsetenv("EST03_REPORT_SERVER");
+    ::unsetenv("EST03_DB_REPORT_SERVER");
     ::unsetenv("EST03_SETTINGS");
     ::unsetenv("EST03_DB_USER");
     EXPECT_EQ(est03::data::DeploymentSettings::load().reportServer, "") << "the host's connection by default";

@@ -213,13 +213,23 @@ int main(int argc, char** argv) {
     Ex_F_REstoqueGeral(NULL, 0);
     CHECK(probe_visible_report_screens() == 2, "%d report screens shown", probe_visible_report_screens());
 
-    /* A connection without the session table: DBSync's failure reaches the error window, not the host. */
+    /* A database that is no host database: DBSync's failure reaches the error window, not the host, in
+       one message that names what is missing; the report asked for then says the same, once. */
     sqlite3* bare = NULL;
     sqlite3_open(":memory:", &bare);
+    const char* notHost = "not a host database: missing KARVO.KARVO_SESSION, KARVO.PKG_KARVO.GET_EMPRESA, "
+                          "KARVO.PKG_KARVO.SET_EMPRESA";
     probe_close_next_modal();
     DBSync(NULL, bare, NULL);
     CHECK(probe_modal_seen() && strcmp(probe_modal_name(), "F_Erro") == 0,
           "DBSync's failure was not shown: '%s'", probe_modal_name());
+    CHECK(strcmp(probe_modal_text(), notHost) == 0, "DBSync said '%s'", probe_modal_text());
+    probe_close_next_modal();
+    Ex_F_REstoqueGeral(NULL, 1);
+    CHECK(probe_modal_seen() && strcmp(probe_modal_name(), "F_Erro") == 0 &&
+              strcmp(probe_modal_text(), notHost) == 0,
+          "the report on it showed '%s': '%s'", probe_modal_name(), probe_modal_text());
+    CHECK(probe_visible_report_screens() == 2, "a report screen opened on it");
 
     LibExit();
     CHECK(!probe_application_exists(), "LibExit left the application object it made");

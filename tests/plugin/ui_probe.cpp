@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -24,7 +25,10 @@ void closeModal() {
         text = box->text().toStdString();
         box->done(QMessageBox::Ok);
     } else {
+        // The error window shows its message in a text box.
         text.clear();
+        for (const QPlainTextEdit* shown : modal->findChildren<QPlainTextEdit*>())
+            text += shown->toPlainText().toStdString();
         modal->close();
     }
     poll->stop();

@@ -11,7 +11,7 @@ extern "C" {
 void probe_close_next_modal(void);
 /* 1 when a modal window came up since the last probe_close_next_modal. */
 int probe_modal_seen(void);
-/* Its caption, its object name and (for a message box) its text, UTF-8. */
+/* Its caption, its object name and (for a message box or the error window) its text, UTF-8. */
 const char* probe_modal_title(void);
 const char* probe_modal_name(void);
 const char* probe_modal_text(void);

@@ -117,7 +117,7 @@ TEST(PluginOnStandby, ReportsOnAReplicaConnectionOfTheLibrarysOwn) {
                                          std::to_string(company) + "', 2)");
     };
     Env engine("EST03_DB_ENGINE", "postgresql");
-    Env replica("EST03_REPORT_SERVER", standby_test::preferStandby(p));
+    Env replica("EST03_DB_REPORT_SERVER", standby_test::preferStandby(p));
     sessionRows(3, 2);
     plugin::carregarBiblioteca();
     plugin::sincronizar(host.conn);

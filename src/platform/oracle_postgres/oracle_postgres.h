@@ -32,7 +32,8 @@ public:
 };
 
 // Once per database (make-db, tests): the orafce extension and the compatibility schema est03_oracle.
-// Idempotent; needs a role that may create extensions.
+// Idempotent; needs a role that may create extensions. Inside the caller's open transaction (which then
+// keeps or takes back all of it), else in a transaction of its own.
 void createPersonality(PGconn* conn);
 
 // Per session, idempotent: the search_path (est03_oracle, orafce's `oracle`, then pg_catalog and the host

@@ -1,6 +1,8 @@
 // What the database holds for the personality: the orafce extension and the compatibility schema.
 #include "detail/session.h"
 
+#include <libpq-fe.h>
+
 namespace est03::oracle_postgres {
 
 namespace {
@@ -204,13 +206,19 @@ $$;
 } // namespace
 
 void createPersonality(PGconn* conn) {
+    // Inside the caller's transaction it is part of it (CREATE EXTENSION included): a load that fails
+    // or is interrupted takes it back with everything else.
+    const bool own = PQtransactionStatus(conn) == PQTRANS_IDLE;
     // Two sessions creating the schema at once would collide on the catalogue; one at a time.
-    exec(conn, "BEGIN; SELECT pg_advisory_xact_lock(hashtext('est03_oracle'))");
+    exec(conn, own ? "BEGIN; SELECT pg_advisory_xact_lock(hashtext('est03_oracle'))"
+                   : "SELECT pg_advisory_xact_lock(hashtext('est03_oracle'))");
     try {
         exec(conn, kCompatibilitySchema);
-        exec(conn, "COMMIT");
+        if (own)
+            exec(conn, "COMMIT");
     } catch (...) {
-        execQuietly(conn, "ROLLBACK");
+        if (own)
+            execQuietly(conn, "ROLLBACK");
         throw;
     }
 }

@@ -5,6 +5,7 @@
 #include "detail/driver.h"
 #include "platform/base/ascii_text.h"
 #include "platform/base/lru_cache.h"
+#include "platform/sql/connection_text.h"
 #include "platform/sql/query.h"
 #include "platform/sql/value.h"
 
@@ -137,15 +138,18 @@ void Database::connect() {
     if (target.empty())
         throw DatabaseError("Cannot connect '" + alias_ +
                             "': the parameter DATABASE (the database file or server) is missing");
+    const ConnectionText connection(target);
     try {
-        if (driver::isPostgresConninfo(target))
-            connection_ = driver::connectPostgres(target, param("USER NAME"), param("PASSWORD"), schemas_);
+        if (connection.server())
+            connection_ =
+                driver::connectPostgres(connection, param("USER NAME"), param("PASSWORD"), schemas_);
         else
             connection_ = driver::openSqlite(target, schemas_);
     } catch (const std::exception& e) {
-        // A server's connection string may carry a password: it is named by its database only.
-        const std::string shown = driver::isPostgresConninfo(target) ? "the server" : "'" + target + "'";
-        throw DatabaseError("Cannot connect '" + alias_ + "' to " + shown + ": " + e.what());
+        // A server as libpq read it, without a password (connection_text.h).
+        throw DatabaseError("Cannot connect '" + alias_ + "' to " +
+                            (connection.server() ? connection.shown() : "'" + target + "'") + ": " +
+                            e.what());
     }
     if (afterConnect) {
         try {
@@ -188,6 +192,14 @@ PGconn* Database::postgresHandle() {
 
 void Database::setSessionUser(const std::string& user) {
     connection().setSessionUser(user);
+}
+
+void Database::enableRole(const std::string& role) {
+    connection().enableRole(role);
+}
+
+void driver::Connection::enableRole(const std::string&) {
+    throw DatabaseError("this database engine has no roles to enable");
 }
 
 void Database::registerQuery(Query* q) {

@@ -18,13 +18,13 @@
 #include <cstring>
 #include <iterator>
 #include <map>
-#include <regex>
 #include <utility>
 
 #include "detail/driver.h"
 #include "platform/base/ascii_text.h"
 #include "platform/base/day_count.h"
 #include "platform/oracle_postgres/oracle_postgres.h"
+#include "platform/sql/schema_locks.h"
 
 namespace est03::sql::driver {
 
@@ -64,17 +64,10 @@ std::string serverName(const char* prefix) {
     return prefix + std::to_string(nextServerName++);
 }
 
-// A password must never reach a message: libpq's own texts do not carry it, but a connection string
-// echoed back would.
-std::string withoutPassword(std::string text) {
-    static const std::regex keyword(R"((password\s*=\s*)('([^'\\]|\\.)*'|\S+))", std::regex::icase);
-    static const std::regex uri(R"((postgres(ql)?://[^:/@\s]*:)[^@\s]*@)", std::regex::icase);
-    text = std::regex_replace(text, keyword, "$1***");
-    return std::regex_replace(text, uri, "$1***@");
-}
-
+// libpq and the server never repeat a password (see connection_text.h): their words are shown as they
+// are.
 std::string trimmedMessage(const char* message) {
-    return withoutPassword(std::string(base::trimmed(message ? message : "")));
+    return std::string(base::trimmed(message ? message : ""));
 }
 
 // Owns one PGresult.
@@ -348,6 +341,7 @@ public:
             throw DatabaseError(trimmedMessage(PQerrorMessage(conn_)));
         checked(conn_, PQexec(conn_, "SET DateStyle = ISO, YMD; SET extra_float_digits = 3; "
                                      "SET IntervalStyle = postgres"));
+        schemas_.insert(schemas_.end(), schemas.begin(), schemas.end());
         try {
             personality::install(conn_, schemas);
         } catch (const DatabaseError&) {
@@ -378,10 +372,31 @@ public:
 
     void setSessionUser(const std::string& user) override { personality::setSessionUser(conn_, user); }
 
+    void enableRole(const std::string& role) override {
+        char* quoted = PQescapeIdentifier(conn_, role.c_str(), role.size());
+        if (!quoted)
+            throw DatabaseError(trimmedMessage(PQerrorMessage(conn_)));
+        const std::string command = "SET ROLE " + std::string(quoted);
+        PQfreemem(quoted);
+        checked(conn_, PQexec(conn_, command.c_str()));
+    }
+
     bool beginReadSnapshot() override {
         if (PQtransactionStatus(conn_) != PQTRANS_IDLE)
             return false; // the caller's transaction decides what is seen
+        // The snapshot is taken by the first statement that reads, after the locks (LOCK takes none): a
+        // load that replaces the host's tables and commits while the run waits for them is then seen
+        // whole, where a snapshot taken before its commit would show its new tables empty.
+        const std::string relations = lockableRelations(conn_, schemas_);
         checked(conn_, PQexec(conn_, "BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
+        if (!relations.empty()) {
+            const std::string lock = "LOCK TABLE " + relations + " IN ACCESS SHARE MODE";
+            Result locked(PQexec(conn_, lock.c_str()));
+            if (!locked.ok()) {
+                PQclear(PQexec(conn_, "ROLLBACK"));
+                fail(conn_, locked);
+            }
+        }
         return true;
     }
 
@@ -400,6 +415,7 @@ public:
 private:
     PGconn* conn_;
     bool owned_;
+    std::vector<std::string> schemas_; // the host's, whose relations a snapshot locks first
 };
 
 PostgresStatement::PostgresStatement(PostgresConnection& owner, const std::string& engineSql)
@@ -683,21 +699,6 @@ void PostgresStatement::reset() {
 
 } // namespace
 
-bool isPostgresConninfo(const std::string& text) {
-    const std::string_view s = base::trimmed(text);
-    if (s.starts_with("postgresql://") || s.starts_with("postgres://"))
-        return true;
-    if (s.find('=') == std::string_view::npos)
-        return false;
-    char* error = nullptr;
-    PQconninfoOption* options = PQconninfoParse(std::string(s).c_str(), &error);
-    PQfreemem(error);
-    if (!options)
-        return false;
-    PQconninfoFree(options);
-    return true;
-}
-
 std::unique_ptr<Connection> adoptPostgres(PGconn* conn, const std::vector<std::string>& schemas) {
     if (PQstatus(conn) != CONNECTION_OK)
         throw DatabaseError("The connection is not open: " + trimmedMessage(PQerrorMessage(conn)));
@@ -706,31 +707,12 @@ std::unique_ptr<Connection> adoptPostgres(PGconn* conn, const std::vector<std::s
     return connection;
 }
 
-std::unique_ptr<Connection> connectPostgres(const std::string& conninfo, const std::string& user,
+std::unique_ptr<Connection> connectPostgres(const ConnectionText& connection, const std::string& user,
                                             const std::string& password,
                                             const std::vector<std::string>& schemas) {
-    // The connection string comes last and expands: what it says wins over the parameter list.
-    std::vector<const char*> keywords, values;
-    if (!user.empty()) {
-        keywords.push_back("user");
-        values.push_back(user.c_str());
-    }
-    if (!password.empty()) {
-        keywords.push_back("password");
-        values.push_back(password.c_str());
-    }
-    keywords.push_back("dbname");
-    values.push_back(conninfo.c_str());
-    keywords.push_back(nullptr);
-    values.push_back(nullptr);
-    PGconn* conn = PQconnectdbParams(keywords.data(), values.data(), 1);
-    if (!conn)
-        throw DatabaseError("out of memory");
-    auto connection = std::make_unique<PostgresConnection>(conn, true);
-    if (PQstatus(conn) != CONNECTION_OK)
-        throw DatabaseError(trimmedMessage(PQerrorMessage(conn)));
-    connection->setUp(schemas);
-    return connection;
+    auto own = std::make_unique<PostgresConnection>(openServer(connection, user, password), true);
+    own->setUp(schemas);
+    return own;
 }
 
 } // namespace est03::sql::driver

@@ -68,6 +68,21 @@ inline std::vector<std::string> pgColumn(PGconn* c, const std::string& sql) {
     return values;
 }
 
+// What a load may change in a database, as one text: the schemas (the personality's and orafce's
+// included), the extensions, the number of relations and of routines. (Sessions' temporary schemas and
+// tables are not a load's.)
+inline std::string catalogue(PGconn* c) {
+    return pgColumn(
+               c,
+               "SELECT (SELECT string_agg(nspname, ',' ORDER BY nspname) FROM pg_namespace "
+               "        WHERE nspname NOT LIKE 'pg_temp%' AND nspname NOT LIKE 'pg_toast_temp%') || ' / ' || "
+               "       (SELECT string_agg(extname || ' ' || extversion, ',' ORDER BY extname) "
+               "        FROM pg_extension) || ' / ' || "
+               "       (SELECT count(*) FROM pg_class WHERE relpersistence <> 't') || ' relations / ' || "
+               "       (SELECT count(*) FROM pg_proc) || ' routines'")
+        .at(0);
+}
+
 class ScratchDatabase {
 public:
     ScratchDatabase() {

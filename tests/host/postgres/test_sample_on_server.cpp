@@ -132,82 +132,60 @@ TEST(SampleOnServer, SameSeedAndDayGiveTheFilesRows) {
     }
 }
 
-// The load is one transaction: a database that holds a host schema is kept unless replacing was asked,
-// and a load that fails half-way (here: interrupted while writing labels) leaves what was there.
-TEST(SampleOnServer, ALoadReplacesOnlyWhenAskedAndAFailedLoadLeavesTheDatabaseAsItWas) {
+// The load is one transaction, the personality's extension and schemas included: a database is
+// refused before anything is installed when it holds a host schema and replacing was not asked, and a
+// load that fails at any moment leaves the catalogue (and the plant) as it was.
+TEST(SampleOnServer, ARefusedOrFailedLoadLeavesTheDatabaseAsItWas) {
     EST03_REQUIRE_POSTGRES();
     host_test::ScratchDatabase scratch;
-    auto failing = sample(300);
-    failing.progress = [](const std::string& phase, double fraction) {
-        if (phase == "labels" && fraction >= 0.5)
-            throw std::runtime_error("interrupted");
-    };
-    EXPECT_THROW(postgres::makeSampleDatabase(scratch.uri(), failing, false), std::runtime_error);
     auto c = scratch.connect();
-    EXPECT_FALSE(postgres::holdsHostSchema(c.get())) << "a failed first load leaves no schema";
+    auto failingAt = [](const char* phase, double at) {
+        auto o = sample(300);
+        o.progress = [phase = std::string(phase), at](const std::string& p, double fraction) {
+            if (p == phase && fraction >= at)
+                throw std::runtime_error("interrupted");
+        };
+        return o;
+    };
+    const struct {
+        const char* phase;
+        double at;
+    } moments[] = {{"schema", 0},   {"schema", 1},  {"catalogue", 0},
+                   {"labels", 0.5}, {"indexes", 0}, {"statistics", 1}};
 
-    postgres::makeSampleDatabase(scratch.uri(), sample(100), false);
-    EXPECT_EQ(labelCount(c.get()), "104");
+    // A database without the host: a failed first load leaves not even the personality.
+    const std::string empty = host_test::catalogue(c.get());
+    for (const auto& m : moments) {
+        SCOPED_TRACE(std::string(m.phase) + " " + std::to_string(m.at));
+        EXPECT_THROW(postgres::makeSampleDatabase(scratch.uri(), failingAt(m.phase, m.at), false),
+                     std::runtime_error);
+        EXPECT_EQ(host_test::catalogue(c.get()), empty);
+    }
+    // A schema of the host's name, and nothing else: refused, and nothing installed first.
+    host_test::pgExec(c.get(), "CREATE SCHEMA karvo");
+    const std::string foreign = host_test::catalogue(c.get());
     try {
-        postgres::makeSampleDatabase(scratch.uri(), sample(200), false);
-        ADD_FAILURE() << "an existing host database was replaced without --force";
+        postgres::makeSampleDatabase(scratch.uri(), sample(100), false);
+        ADD_FAILURE() << "a database holding a host schema was loaded without --force";
     } catch (const karvo::host::HostDatabaseError& e) {
         EXPECT_NE(std::string(e.what()).find("already holds a host database"), std::string::npos) << e.what();
     }
-    EXPECT_THROW(postgres::makeSampleDatabase(scratch.uri(), failing, true), std::runtime_error);
-    EXPECT_EQ(labelCount(c.get()), "104") << "a failed replacement keeps the old plant";
+    EXPECT_EQ(host_test::catalogue(c.get()), foreign);
+    host_test::pgExec(c.get(), "DROP SCHEMA karvo");
+
+    // A plant: kept without --force, kept by a replacement that fails at any moment.
+    postgres::makeSampleDatabase(scratch.uri(), sample(100), false);
+    EXPECT_EQ(labelCount(c.get()), "104");
+    const std::string plant = host_test::catalogue(c.get());
+    EXPECT_THROW(postgres::makeSampleDatabase(scratch.uri(), sample(200), false),
+                 karvo::host::HostDatabaseError);
+    for (const auto& m : moments) {
+        SCOPED_TRACE(std::string("replacing, ") + m.phase + " " + std::to_string(m.at));
+        EXPECT_THROW(postgres::makeSampleDatabase(scratch.uri(), failingAt(m.phase, m.at), true),
+                     std::runtime_error);
+        EXPECT_EQ(host_test::catalogue(c.get()), plant);
+        EXPECT_EQ(labelCount(c.get()), "104") << "a failed replacement keeps the old plant";
+    }
     postgres::makeSampleDatabase(scratch.uri(), sample(200), true);
     EXPECT_EQ(labelCount(c.get()), "208");
-}
-
-TEST(ServerConnection, PasswordsNeverShow) {
-    const struct {
-        const char* text;
-        const char* shown;
-        bool server;
-    } cases[] = {
-        {"postgresql://erp:s3cr%40t@db.example/karvo?sslmode=require",
-         "postgresql://erp@db.example/karvo?sslmode=require", true},
-        {"postgres://erp:x@db/karvo", "postgres://erp@db/karvo", true},
-        {"postgresql://erp@db/karvo?password=x&sslmode=require", "postgresql://erp@db/karvo?sslmode=require",
-         true},
-        {"postgresql://erp@db/karvo?sslmode=require&password=x", "postgresql://erp@db/karvo?sslmode=require",
-         true},
-        {"postgresql:///karvo?host=/run/postgresql", "postgresql:///karvo?host=/run/postgresql", true},
-        {"host=db dbname=karvo password=x user=erp", "host=db dbname=karvo user=erp", true},
-        {"host=db password = 'it\\'s secret' dbname=karvo", "host=db dbname=karvo", true},
-        {"service=erp", "service=erp", true},
-        {"/var/lib/karvo/host.db", "/var/lib/karvo/host.db", false},
-        {"host.db", "host.db", false},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(postgres::withoutPassword(c.text), c.shown) << c.text;
-        EXPECT_EQ(postgres::isServerConnection(c.text), c.server) << c.text;
-        EXPECT_EQ(postgres::containsPassword(c.text), std::string(c.text) != c.shown) << c.text;
-    }
-}
-
-TEST(ServerConnection, FailuresSayWhyWithoutThePassword) {
-    EST03_REQUIRE_POSTGRES();
-    const std::string uri = est03::test::pgTestUri();
-    const std::string host = uri.substr(uri.find("host=") + 5, uri.find('&') - uri.find("host=") - 5);
-    const struct {
-        std::string connection;
-        const char* reason;
-    } cases[] = {
-        {"host=" + host + " dbname=est03 user=ninguem password=segredo123", "ninguem"},
-        {"host=/nonexistent/socket dbname=est03 user=est03 password=segredo123", "No such file or directory"},
-        {"postgresql://est03:segredo123@" + std::string("127.0.0.1:1/est03?connect_timeout=2"), "127.0.0.1"},
-    };
-    for (const auto& c : cases) {
-        try {
-            postgres::connect(c.connection);
-            ADD_FAILURE() << "connected: " << c.connection;
-        } catch (const karvo::host::HostDatabaseError& e) {
-            const std::string message = e.what();
-            EXPECT_EQ(message.find("segredo123"), std::string::npos) << message;
-            EXPECT_NE(message.find("cannot connect to"), std::string::npos) << message;
-            EXPECT_NE(message.find(c.reason), std::string::npos) << message;
-        }
-    }
 }

@@ -329,6 +329,33 @@ TEST_P(ServerTest, ARunReadsOneSnapshotWhileOthersWrite) {
     EXPECT_EQ(count("SELECT count(*) FROM PRODUTO WHERE CODIGO = 4"), 1);
 }
 
+// A load replaces the host's tables (drop, create, fill) while a run starts: the run waits for the
+// load's commit and reads the new rows, never the empty tables a snapshot taken before that commit shows.
+TEST_P(ServerTest, ARunThatWaitsForALoadReadsWhatTheLoadCommitted) {
+    host_->exec("CREATE SCHEMA loja; CREATE TABLE loja.estoque (caixa numeric);"
+                "INSERT INTO loja.estoque SELECT generate_series(1, 3)");
+    db_.reset();
+    db_ = std::make_unique<Database>("Data_Base");
+    db_->setSchemas({"LOJA"});
+    host_->adoptInto(*db_);
+    write("BEGIN; DROP TABLE loja.estoque; CREATE TABLE loja.estoque (caixa numeric);"
+          "INSERT INTO loja.estoque SELECT generate_series(1, 5)");
+    auto run = std::async(std::launch::async, [this] {
+        ReadSnapshot snapshot;
+        return count("SELECT count(*) FROM LOJA.ESTOQUE");
+    });
+    bool waiting = false;
+    for (int i = 0; i < 200 && !waiting; ++i) {
+        PGresult* r = PQexec(writer_, "SELECT count(*) FROM pg_locks WHERE NOT granted");
+        waiting = std::string(PQgetvalue(r, 0, 0)) != "0";
+        PQclear(r);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(waiting) << "the run did not wait for the load";
+    write("COMMIT");
+    EXPECT_EQ(run.get(), 5);
+}
+
 TEST_P(ServerTest, ASnapshotInsideTheCallersTransactionLeavesItAlone) {
     host_->exec("BEGIN");
     {

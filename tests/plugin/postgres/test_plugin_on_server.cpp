@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QDialog>
@@ -10,6 +11,7 @@
 #include "detail/library.h"
 #include "forms/gui_test_support.h"
 #include "host/postgres/postgres_host.h"
+#include "platform/sql/connection_text.h"
 #include "scratch_database.h"
 
 using namespace est03;
@@ -33,7 +35,7 @@ TEST(PluginOnServer, DBSyncAttachesToTheHostsConnectionWhenTheSettingSaysSo) {
     karvo::host::SampleOptions options;
     options.boxes = 50;
     karvo::host::postgres::makeSampleDatabase(scratch.uri(), options, false);
-    karvo::host::postgres::PgConnection host = karvo::host::postgres::connect(scratch.uri());
+    est03::sql::PgConnection host = est03::sql::connectServer(est03::sql::ConnectionText(scratch.uri()));
 
     Engine engine("postgresql");
     plugin::carregarBiblioteca();
@@ -90,5 +92,24 @@ TEST(PluginOnServer, AnUnknownEngineIsRefusedBeforeTheHandleIsTouched) {
     int notAHandle = 0;
     EXPECT_THROW(plugin::sincronizar(&notAHandle), std::invalid_argument);
     EXPECT_NE(plugin::estado(), plugin::Estado::Conectada);
+    plugin::liberarBiblioteca();
+}
+
+// A server database without the host's objects is said to be no host database, at DBSync and again
+// when the report is asked for, instead of the server's words for the first statement that fails.
+TEST(PluginOnServer, ADatabaseWithoutTheHostIsSaidToBeNoHostDatabase) {
+    EST03_REQUIRE_POSTGRES();
+    forms::testing::guiApp();
+    host_test::ScratchDatabase scratch;
+    est03::sql::PgConnection host = est03::sql::connectServer(est03::sql::ConnectionText(scratch.uri()));
+    Engine engine("postgresql");
+    plugin::carregarBiblioteca();
+    const std::string said = "not a host database: missing KARVO.KARVO_SESSION, KARVO.PKG_KARVO.GET_EMPRESA, "
+                             "KARVO.PKG_KARVO.SET_EMPRESA";
+    EXPECT_THAT([&] { plugin::sincronizar(host.get()); }, ::testing::ThrowsMessage<std::runtime_error>(said));
+    EXPECT_NE(plugin::estado(), plugin::Estado::Conectada);
+    EXPECT_THAT([] { plugin::abrirRelatorioEstoque(false); },
+                ::testing::ThrowsMessage<std::runtime_error>(said));
+    EXPECT_EQ(plugin::F_REstoqueGeral(), nullptr) << "no report screen on it";
     plugin::liberarBiblioteca();
 }

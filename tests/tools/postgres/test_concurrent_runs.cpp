@@ -3,7 +3,9 @@
 // it (both are read from the run's one snapshot).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <map>
 #include <thread>
 
 #include "cli_support.h"
@@ -49,5 +51,77 @@ TEST(ConcurrentRuns, TwentyRunsWhileProductionWritesEachAgreeWithThemselves) {
         for (const cli_test::Disagreement& d : wrong)
             ADD_FAILURE() << "run " << i << ", product " << d.product << ": " << d.total << " boxes, "
                           << d.listed << " listed";
+    }
+}
+
+// Reports while `make-db --force` replaces the plant on the server, started at the moments of the load
+// (its first line, the schema made, labels half written, indexes, statistics): each prints the stock
+// before the load or the stock after it, or fails saying why; never an empty stock with exit 0.
+TEST(ConcurrentRuns, AReportDuringAForcedLoadGivesTheOldOrTheNewStock) {
+    EST03_REQUIRE_POSTGRES();
+    host_test::ScratchDatabase server;
+    const QString db = QString::fromStdString(server.uri());
+    QTemporaryDir out;
+    // Two plants of different sizes.
+    auto load = [&](const std::string& plant) {
+        return cli_test::start(
+            {"make-db", db, "--force", "--boxes", plant == "1" ? "20000" : "21000", "--today", "2025-12-09"});
+    };
+    auto report = [&](const QString& name) {
+        return cli_test::start(
+            {"report", "--db", db, "--codigo-almoxarifado", "0", "--csv", out.filePath(name)});
+    };
+    // The stock of either plant, each read with nothing else running.
+    std::map<std::string, std::string> stock; // plant -> CSV
+    for (const char* plant : {"1", "2"}) {
+        const cli_test::Outcome made = cli_test::finish(*load(plant));
+        ASSERT_EQ(made.code, 0) << made.errors;
+        const cli_test::Outcome read = cli_test::finish(*report(QString("plant%1.csv").arg(plant)));
+        ASSERT_EQ(read.code, 0) << read.errors;
+        stock[plant] = cli_test::readFile(out.filePath(QString("plant%1.csv").arg(plant)));
+        ASSERT_GT(std::count(stock[plant].begin(), stock[plant].end(), '\n'), 100) << "plant " << plant;
+    }
+    ASSERT_TRUE(stock["1"] != stock["2"]) << "the two plants print the same stock";
+
+    const struct {
+        const char* phase; // "" for the load's start
+        const char* percent;
+    } moments[] = {{"", ""}, {"schema", "100%"}, {"labels", " 50%"}, {"indexes", "0%"}, {"statistics", "0%"}};
+    // Whether the load has printed a progress line of that phase and percentage.
+    auto reached = [](const std::string& progress, const char* phase, const char* percent) {
+        for (const QString& line : QString::fromStdString(progress).split('\n'))
+            if (line.startsWith(phase) && line.contains(percent))
+                return true;
+        return false;
+    };
+    std::string before = "2";
+    for (const auto& moment : moments) {
+        SCOPED_TRACE(std::string(moment.phase) + moment.percent);
+        const std::string after = before == "1" ? "2" : "1";
+        auto loading = load(after);
+        loading->setReadChannel(QProcess::StandardError); // what waitForReadyRead waits for
+        ASSERT_TRUE(loading->waitForStarted(60000));
+        std::string progress;
+        while (*moment.phase && !reached(progress, moment.phase, moment.percent) &&
+               loading->state() == QProcess::Running) {
+            loading->waitForReadyRead(100);
+            progress += loading->readAllStandardError().toStdString();
+        }
+        const QString name = QString("during-%1.csv").arg(*moment.phase ? moment.phase : "start");
+        const cli_test::Outcome r = cli_test::finish(*report(name));
+        const cli_test::Outcome loaded = cli_test::finish(*loading);
+        ASSERT_EQ(loaded.code, 0) << progress << loaded.errors;
+        EXPECT_TRUE(!*moment.phase || reached(progress, moment.phase, moment.percent))
+            << "the load ended before the moment: " << progress;
+        if (r.code == 0) {
+            const std::string csv = cli_test::readFile(out.filePath(name));
+            EXPECT_TRUE(csv == stock[before] || csv == stock[after])
+                << "neither the old nor the new stock: " << std::count(csv.begin(), csv.end(), '\n')
+                << " lines; " << r.errors;
+        } else {
+            EXPECT_EQ(r.code, 1) << r.errors;
+            EXPECT_NE(r.errors.find("est03 report: error:"), std::string::npos) << r.errors;
+        }
+        before = after;
     }
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sql/connection_text.h"
 #include "platform/sql/value.h"
 
 struct sqlite3;
@@ -61,6 +62,9 @@ public:
 
     // The user the session's USER gives.
     virtual void setSessionUser(const std::string& user) = 0;
+    // Makes `role` the session's role, as the server enables roles; the name is quoted as an identifier,
+    // never pasted into the text. An engine without roles refuses.
+    virtual void enableRole(const std::string& role);
 
     // A read-only transaction that sees one snapshot of the database until endReadSnapshot(). False
     // when nothing was begun (the engine has no such thing, or a transaction is already open).
@@ -82,13 +86,13 @@ std::unique_ptr<Connection> openSqlite(const std::string& path, const std::vecto
 // A PostgreSQL server: a host's open libpq connection (never closed here) or one connected here from
 // a libpq URI or keyword string. `user` and `password` fill in what the connection string leaves out.
 std::unique_ptr<Connection> adoptPostgres(PGconn* conn, const std::vector<std::string>& schemas);
-std::unique_ptr<Connection> connectPostgres(const std::string& conninfo, const std::string& user,
+std::unique_ptr<Connection> connectPostgres(const ConnectionText& connection, const std::string& user,
                                             const std::string& password,
                                             const std::vector<std::string>& schemas);
 
-// Whether a DATABASE parameter names a server (a postgresql:// URI or a libpq keyword string) rather
-// than a database file.
-bool isPostgresConninfo(const std::string& text);
+// The libpq connection of connectServer(): DatabaseError with libpq's reason alone (no passwords) on
+// failure.
+PGconn* openServer(const ConnectionText& connection, const std::string& user, const std::string& password);
 
 // An engine text with ":name" parameters as a server that numbers them reads it ("$1" ...); `names`
 // receives the names in the order of their first appearance. The parameters marked in `asNull` (by
