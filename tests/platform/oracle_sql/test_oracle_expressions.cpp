@@ -1,5 +1,5 @@
 // What Oracle answers for single expressions, and what the embedded engine must answer the same.
-#include "oracle_fixture.h"
+#include "tests/platform/oracle_sqlite/oracle_fixture.h"
 
 #include <clocale>
 #include <string>
