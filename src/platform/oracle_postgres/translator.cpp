@@ -431,23 +431,18 @@ std::vector<std::string> translateStatement(PGconn* conn, Session& session, Toke
 
 void translateBlockStatement(PGconn* conn, Session& session, Tokens statement,
                              std::vector<std::string>& out) {
-    if (statement.empty())
+    switch (oracle_sql::blockStatementKind(statement)) {
+    case oracle_sql::BlockStatementKind::Nothing:
         return;
-    const Token& head = statement.front();
-    if (head.isWord("NULL") && statement.size() == 1)
-        return;
-    // The caller's transaction decides what is kept; a block's own COMMIT would end it under it.
-    if ((head.isWord("COMMIT") || head.isWord("ROLLBACK")) && statement.size() == 1)
-        return;
-    if (oracle_sql::startsBlock(statement, 0)) {
+    case oracle_sql::BlockStatementKind::Block:
         for (auto& s : translateStatement(conn, session, std::move(statement)))
             out.push_back(std::move(s));
         return;
-    }
-    if (isAnyWord(head, {"SELECT", "INSERT", "UPDATE", "DELETE", "WITH", "CREATE", "DROP", "ALTER", "MERGE",
-                         "ANALYZE"})) {
+    case oracle_sql::BlockStatementKind::Plain:
         out.push_back(translatePlain(conn, session, std::move(statement)));
         return;
+    case oracle_sql::BlockStatementKind::Procedure:
+        break;
     }
     const oracle_sql::ProcedureCall parsed = oracle_sql::readProcedureCall(statement);
     const std::string& name = parsed.name;

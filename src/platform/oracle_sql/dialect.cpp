@@ -85,6 +85,22 @@ std::vector<Tokens> blockStatements(const Tokens& tokens, size_t begin, size_t e
     return statements;
 }
 
+BlockStatementKind blockStatementKind(const Tokens& statement) {
+    if (statement.empty())
+        return BlockStatementKind::Nothing;
+    const Token& head = statement.front();
+    // The caller's transaction decides what is kept; a block's own COMMIT would end it under it.
+    if (statement.size() == 1 && isAnyWord(head, {"NULL", "COMMIT", "ROLLBACK"}))
+        return BlockStatementKind::Nothing;
+    if (startsBlock(statement, 0))
+        return BlockStatementKind::Block;
+    // ANALYZE: a routine that fills a table refreshes the planner's figures for it.
+    if (isAnyWord(head, {"SELECT", "INSERT", "UPDATE", "DELETE", "WITH", "CREATE", "DROP", "ALTER", "MERGE",
+                         "ANALYZE"}))
+        return BlockStatementKind::Plain;
+    return BlockStatementKind::Procedure;
+}
+
 ProcedureCall readProcedureCall(const Tokens& statement) {
     ProcedureCall call;
     size_t k = 0;

@@ -42,6 +42,15 @@ size_t wholeBlockEnd(const Tokens& tokens);
 // dropped.
 std::vector<Tokens> blockStatements(const Tokens& tokens, size_t begin, size_t end);
 
+// What a statement of a block is, to its translator.
+enum class BlockStatementKind {
+    Nothing,   // NULL; COMMIT or ROLLBACK, which the caller's transaction decides instead
+    Block,     // a nested anonymous block
+    Plain,     // SQL: SELECT, DML, DDL, ANALYZE
+    Procedure, // a procedure call (readProcedureCall)
+};
+BlockStatementKind blockStatementKind(const Tokens& statement);
+
 // A procedure call statement of a block: NAME[.NAME[.NAME]] [ ( arguments ) ].
 struct ProcedureCall {
     std::string name;       // dotted, as nameText reads each part

@@ -825,27 +825,19 @@ bool startsWithAny(const Tokens& tokens, size_t at, std::initializer_list<std::s
 }
 
 void translateBlockStatement(ConnectionState& state, Tokens statement, std::vector<std::string>& out) {
-    if (statement.empty())
+    switch (oracle_sql::blockStatementKind(statement)) {
+    case oracle_sql::BlockStatementKind::Nothing:
         return;
-    const Token& head = statement.front();
-    if (head.isWord("NULL") && statement.size() == 1)
-        return;
-    // The caller's transaction decides what is kept; a block's own COMMIT would end it under it.
-    if ((head.isWord("COMMIT") || head.isWord("ROLLBACK")) && statement.size() == 1)
-        return;
-    if (startsBlock(statement, 0)) {
+    case oracle_sql::BlockStatementKind::Block:
         for (auto& s : translateStatement(state, std::move(statement)))
             out.push_back(std::move(s));
         return;
-    }
-    // ANALYZE: a routine that fills a table refreshes the planner's figures for it, as the server's
-    // statistics would be.
-    if (startsWithAny(statement, 0,
-                      {"SELECT", "INSERT", "UPDATE", "DELETE", "WITH", "CREATE", "DROP", "ALTER", "MERGE",
-                       "ANALYZE"})) {
+    case oracle_sql::BlockStatementKind::Plain:
         for (auto& s : translatePlain(state, std::move(statement)))
             out.push_back(std::move(s));
         return;
+    case oracle_sql::BlockStatementKind::Procedure:
+        break;
     }
     const oracle_sql::ProcedureCall call = oracle_sql::readProcedureCall(statement);
     const std::string& name = call.name;

@@ -83,6 +83,28 @@ TEST(OracleDialect, WhatIsNotOneWholeBlockIsRefused) {
         EXPECT_EQ(errorOf([&] { wholeBlockEnd(tokenize(c.text)); }), c.error) << c.text;
 }
 
+TEST(OracleDialect, WhatEachStatementOfABlockIs) {
+    using K = BlockStatementKind;
+    struct Case {
+        const char* statement;
+        K kind;
+    } cases[] = {
+        {"", K::Nothing},
+        {"null", K::Nothing},
+        {"COMMIT", K::Nothing},
+        {"ROLLBACK", K::Nothing},
+        {"BEGIN X; END", K::Block},
+        {"insert into T values (1)", K::Plain},
+        {"DELETE KARVO.CLAUSULA_IN WHERE CHAVE = 1", K::Plain},
+        {"ANALYZE KARVO.T", K::Plain},
+        {"KARVO.PKG_KARVO.SET_EMPRESA(1)", K::Procedure},
+        {"COMMIT_WORK", K::Procedure},
+        {"NULL + 1", K::Procedure},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(blockStatementKind(tokenize(c.statement)), c.kind) << c.statement;
+}
+
 TEST(OracleDialect, ProcedureCallsOfABlock) {
     struct Case {
         const char* statement;
