@@ -21,6 +21,7 @@
 #include "platform/sql/query.h"
 #include "reports/stock/descricoes_filtro.h"
 #include "reports/stock/estoque_saidas.h"
+#include "reports/stock/quebras_estoque.h"
 #include "reports/stock/queries/registro_consultas.h"
 
 using namespace est03;
@@ -132,7 +133,7 @@ int main(int argc, char** argv) {
                     stock::TFiltroEstoque filtro;
                     filtro.Quebra = quebra;
                     filtro.TipoRelatorio = tipo;
-                    if (quebra == 11) { // the slaughter classification is for Tendal products alone
+                    if (stock::quebraEstoque(quebra).somenteTendal) {
                         filtro.Tendal = true;
                         filtro.Desossa = filtro.Miudos = filtro.SubProduto = false;
                     }

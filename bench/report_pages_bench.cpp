@@ -160,8 +160,7 @@ int main(int argc, char** argv) {
         stock::ConsultasEstoque consultas(filtro, estado, &db);
         stock::ConsultasRelatorio c = stock::consultasDoRelatorio(consultas, filtro.Quebra);
         c.mestre->close();
-        if (filtro.Quebra != 14)
-            stock::AtribuirParametrosMestre(*c.mestre, filtro.Quebra, filtro, estado);
+        stock::AtribuirParametrosMestre(*c.mestre, filtro.Quebra, filtro, estado);
         c.mestre->open();
         const double masterOpen = wallSeconds() - t0;
 

@@ -384,7 +384,7 @@ OpcoesRelatorio lerOpcoesRelatorio(const std::vector<std::string>& args) {
         }
     }
     if (tem("quebra"))
-        f.Quebra = int(inteiro("--quebra", valor("quebra"), 0, 16));
+        f.Quebra = int(inteiro("--quebra", valor("quebra"), 0, int(stock::quebrasEstoque().size()) - 1));
     if (tem("tipo-relatorio"))
         f.TipoRelatorio = int(inteiro("--tipo-relatorio", valor("tipo-relatorio"), 0, 1));
     if (tem("ordenacao"))
@@ -484,9 +484,10 @@ OpcoesRelatorio lerOpcoesRelatorio(const std::vector<std::string>& args) {
         f.Desossa = true;
     }
     // The grouping of addressed boxes exists only in the analytic listing of the breaks with box lists.
-    if (f.TipoRelatorio != 0 || f.Quebra == 14)
+    const bool porEndereco = stock::quebraEstoque(f.Quebra).porEndereco;
+    if (f.TipoRelatorio != 0 || porEndereco)
         f.AgruparEnderecadas = false;
-    if (f.Quebra != 14 && (estrutura || f.Endereco != "0"))
+    if (!porEndereco && (estrutura || f.Endereco != "0"))
         throw std::invalid_argument("--endereco, --rua, --coluna, --nivel and --apto belong to --quebra 14");
     if (estrutura && f.Endereco != "0")
         throw std::invalid_argument("give either --endereco or the address parts, not both");
@@ -650,7 +651,7 @@ int reportCommand(const std::vector<std::string>& args) {
             filtro.CodigoAlmoxarifado = stock::almoxarifadoPadrao(filtro.CodigoEmpresa);
         const bool estruturaPedida =
             !filtro.Rua.empty() || !filtro.Coluna.empty() || !filtro.Nivel.empty() || !filtro.Apto.empty();
-        if (filtro.Quebra == 14) {
+        if (stock::quebraEstoque(filtro.Quebra).porEndereco) {
             const bool estruturada =
                 stock::camaraComEnderecoEstruturado(stock::inteiroDoTexto(filtro.CodigoCamara));
             if (estruturada && filtro.Endereco != "0")

@@ -15,29 +15,6 @@ namespace est03::stock {
 
 namespace {
 
-using A = ConjuntoParametros;
-using V = RegraVazio;
-
-const std::array<QuebraEstoque, 17> kQuebras{{
-    {0, "por Linha de Produto", A::A, V::MostraRelatorio},
-    {1, "por Contrato", A::A, V::MostraRelatorio},
-    {2, "por Data de Produção", A::A, V::MostraRelatorio},
-    {3, "por Data de Embalagem e Data de Produção", A::A, V::MostraRelatorio},
-    {4, "por Produto e Data de Produção", A::B, V::MostraRelatorio},
-    {5, "por Câmara", A::A, V::MostraRelatorio},
-    {6, "por Código de Rastreabilidade", A::A, V::MostraRelatorio},
-    {7, "por Produto, Data de Produção e Validade", A::B, V::MostraRelatorio},
-    {8, "por Produto, Data de Produção e SIF", A::B, V::MostraRelatorio},
-    {9, "por Família e Grupo", A::A, V::MostraRelatorio},
-    {10, "por Tipo Conversão", A::A, V::MostraRelatorio},
-    {11, "por Classificação Abate", A::C, V::MostraRelatorio},
-    {12, "por Nomenclatura e Linha de Produto", A::A, V::Aviso},
-    {13, "por Lote Separação", A::B, V::MostraRelatorio},
-    {14, "por Camara e Endereço", A::Nenhum, V::Informacao},
-    {15, "por Almoxarifado", A::A, V::MostraRelatorio},
-    {16, "por Data de Produção e Fornecedor", A::A, V::MostraRelatorio},
-}};
-
 std::string preenchido(std::string s, std::size_t largura) {
     if (s.size() < largura)
         s.append(largura - s.size(), ' ');
@@ -102,20 +79,20 @@ FimExecucao lerEEmitir(TFiltroEstoque& filtro, TEstadoExecucao& estado, Consulta
             return encerra(MessageIcon::Warning, mensagens::kDataBaseNaoPermitida);
     }
 
-    if (filtro.Quebra < 0 || filtro.Quebra > 16)
+    const QuebraEstoque* quebra = buscarQuebra(filtro.Quebra);
+    if (!quebra)
         return FimExecucao::Interrompido;
-    const QuebraEstoque& quebra = kQuebras[std::size_t(filtro.Quebra)];
 
     sql::Query& mestre = consultas.mestre(filtro.Quebra);
     mestre.close();
-    AtribuirParametrosMestre(mestre, filtro.Quebra, filtro, estado);
+    AtribuirParametrosMestre(mestre, *quebra, filtro, estado);
     mestre.open();
     consultando();
 
     if (mestre.eof()) {
-        if (quebra.vazio == RegraVazio::Aviso)
+        if (quebra->vazio == RegraVazio::Aviso)
             return encerra(MessageIcon::Warning, mensagens::kSemDadosNomenclatura);
-        if (quebra.vazio == RegraVazio::Informacao)
+        if (quebra->vazio == RegraVazio::Informacao)
             return encerra(MessageIcon::Information, mensagens::kSemDadosCamaraEndereco);
     }
 
@@ -143,10 +120,6 @@ private:
 };
 
 } // namespace
-
-const std::array<QuebraEstoque, 17>& quebrasEstoque() {
-    return kQuebras;
-}
 
 std::vector<std::string> blocoGeracaoDataBase() {
     return {
@@ -197,7 +170,10 @@ FimExecucao executarRelatorioEstoque(TFiltroEstoque& filtro, TEstadoExecucao& es
         ui.fieldChanged("EdtDiasEstoqueFim", filtro.DiasEstoqueFim);
     }
 
-    if (filtro.Quebra == 11 && !(filtro.Tendal && !filtro.Desossa && !filtro.Miudos && !filtro.SubProduto))
+    // Any other value ends the run without output, after the checks and the key lists.
+    const QuebraEstoque* quebra = buscarQuebra(filtro.Quebra);
+    if (quebra && quebra->somenteTendal &&
+        !(filtro.Tendal && !filtro.Desossa && !filtro.Miudos && !filtro.SubProduto))
         return encerra(MessageIcon::Warning, mensagens::kQuebraAbateSoTendal);
 
     ResolverLinha(filtro, estado);

@@ -3,7 +3,6 @@
 // The filter screen and `est03 report` both drive it, each with its own UserInteraction and output.
 #pragma once
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -11,25 +10,11 @@
 #include "reports/stock/estado_execucao.h"
 #include "reports/stock/filtro_estoque.h"
 #include "reports/stock/interacao_usuario.h"
+#include "reports/stock/quebras_estoque.h"
 
 namespace est03::stock {
 
 class ConsultasEstoque;
-
-// Which master parameters a break binds (the sets of AtribuirParametrosMestre).
-enum class ConjuntoParametros { A, B, C, Nenhum };
-// What a break does when its master query has no rows.
-enum class RegraVazio { MostraRelatorio, Aviso, Informacao };
-
-struct QuebraEstoque {
-    int quebra;
-    const char* item; // the text of cmbQuebra
-    ConjuntoParametros conjunto;
-    RegraVazio vazio;
-};
-
-// Breaks 0 to 16, in the order of cmbQuebra.
-const std::array<QuebraEstoque, 17>& quebrasEstoque();
 
 // Messages of the run, shown exactly so.
 namespace mensagens {

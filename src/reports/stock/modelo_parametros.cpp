@@ -135,10 +135,16 @@ void GravarListasChave(const TFiltroEstoque& filtro, TEstadoExecucao& estado, Us
 
 void AtribuirParametrosMestre(sql::Query& query, int quebra, const TFiltroEstoque& filtro,
                               const TEstadoExecucao& estado) {
-    if (quebra < 0 || quebra > 16 || quebra == 14)
+    if (const QuebraEstoque* q = buscarQuebra(quebra))
+        AtribuirParametrosMestre(query, *q, filtro, estado);
+}
+
+void AtribuirParametrosMestre(sql::Query& query, const QuebraEstoque& quebra, const TFiltroEstoque& filtro,
+                              const TEstadoExecucao& estado) {
+    if (quebra.conjunto == ConjuntoParametros::Nenhum)
         return;
-    const bool conjuntoB = quebra == 4 || quebra == 7 || quebra == 8 || quebra == 13;
-    const bool conjuntoC = quebra == 11;
+    const bool conjuntoB = quebra.conjunto == ConjuntoParametros::B;
+    const bool conjuntoC = quebra.conjunto == ConjuntoParametros::C;
     auto flag = [](bool b) { return b ? 1.0 : 0.0; };
 
     query.bindDouble("P_CODIGO_EMPRESA", realDoTexto(filtro.CodigoEmpresa));
@@ -163,8 +169,8 @@ void AtribuirParametrosMestre(sql::Query& query, int quebra, const TFiltroEstoqu
     query.bind("DATA_BASE", valorDataBase(filtro));
     query.bindDouble("P_ID_TIPO_CONSERVACAO", realDoTexto(filtro.IdTipoConservacao));
     if (conjuntoB) {
-        query.bindDouble("AGRUPA_SIF", flag(quebra == 8));
-        query.bindDouble("AGRUPA_VALIDADE", flag(quebra == 7));
+        query.bindDouble("AGRUPA_SIF", flag(quebra.agrupaSif));
+        query.bindDouble("AGRUPA_VALIDADE", flag(quebra.agrupaValidade));
     }
 }
 

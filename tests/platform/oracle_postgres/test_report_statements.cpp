@@ -1,7 +1,7 @@
 // Every query template of the stock report, unchanged, translates and compiles on a server that holds the
 // host schema made from the same Oracle DDL the embedded engine reads: a statement the server cannot
 // plan fails here by name rather than in the middle of a report.
-#include "oracle_engines.h"
+#include "tests/platform/oracle_sql/oracle_engines.h"
 
 #include "data/block_switch.h"
 #include "reports/stock/lookup_statements.h"

@@ -169,3 +169,56 @@ TEST(EnginesParity, AKeyListValueTooLongIsWarnedAboutAndTheRunGoesOn) {
         }
     }
 }
+
+// Master rows equal in the keys their listing ordered by came out in each engine's own order: on this
+// plant, break 16's rows of one line, product and day from several suppliers, and break 6's rows of one
+// product description under "Ordem Alfabética". Every listing ends its order in the keys that make it
+// total, so the master rows are the same file byte for byte, in both orderings. (Break 16 in
+// alphabetical order is listed as it groups, without an ORDER BY, and is left out.)
+TEST(EnginesParity, RowsEqualInTheirOrderingKeysComeInOneOrder) {
+    EST03_REQUIRE_POSTGRES();
+    auto& plants = cli_test::Plants::larger();
+    QTemporaryDir out;
+    int compared = 0;
+    for (int ordenacao : {0, 1}) {
+        for (const auto& [quebra, tipo] :
+             {std::pair{0, 1}, std::pair{1, 1}, std::pair{2, 1}, std::pair{3, 1}, std::pair{4, 1},
+              std::pair{5, 1}, std::pair{6, 1}, std::pair{7, 1}, std::pair{8, 1}, std::pair{9, 1},
+              std::pair{10, 1}, std::pair{11, 1}, std::pair{12, 1}, std::pair{13, 1}, std::pair{14, 0},
+              std::pair{14, 1}, std::pair{15, 1}, std::pair{16, 1}}) {
+            if (quebra == 16 && ordenacao == 1)
+                continue;
+            const std::string name = "quebra " + std::to_string(quebra) + " tipo " + std::to_string(tipo) +
+                                     " ordenação " + std::to_string(ordenacao);
+            QStringList options{"--codigo-almoxarifado",
+                                "0",
+                                "--quebra",
+                                QString::number(quebra),
+                                "--tipo-relatorio",
+                                QString::number(tipo),
+                                "--ordenacao",
+                                QString::number(ordenacao)};
+            if (quebra == 11)
+                options << "--no-desossa"
+                        << "--no-miudos"
+                        << "--no-sub-produto";
+            if (quebra == 14)
+                options << "--codigo-camara"
+                        << "4";
+            const QString fileOut = out.filePath("file.csv");
+            const QString serverOut = out.filePath("server.csv");
+            auto onFile = cli_test::start(QStringList{"report", "--db", QString::fromStdString(plants.file)} +
+                                          options + QStringList{"--csv", fileOut});
+            auto onServer =
+                cli_test::start(QStringList{"report", "--db", QString::fromStdString(plants.server.uri())} +
+                                options + QStringList{"--csv", serverOut});
+            const cli_test::Outcome f = cli_test::finish(*onFile);
+            const cli_test::Outcome s = cli_test::finish(*onServer);
+            ASSERT_EQ(f.code, 0) << name << "\n" << f.errors;
+            ASSERT_EQ(s.code, 0) << name << "\n" << s.errors;
+            EXPECT_EQ(cli_test::readFile(serverOut), cli_test::readFile(fileOut)) << name;
+            ++compared;
+        }
+    }
+    EXPECT_EQ(compared, 35);
+}

@@ -7,6 +7,7 @@
 #include "reports/stock/estado_execucao.h"
 #include "reports/stock/filtro_estoque.h"
 #include "reports/stock/interacao_usuario.h"
+#include "reports/stock/quebras_estoque.h"
 
 namespace est03::stock {
 
@@ -22,7 +23,10 @@ void LimparEstadoExecucao(TEstadoExecucao& estado);
 // empty matches nothing).
 void GravarListasChave(const TFiltroEstoque& filtro, TEstadoExecucao& estado, UserInteraction& ui);
 
-// Binds on the master query of break `quebra` the parameter set that break's master takes.
+// Binds on the master query of break `quebra` the parameter set that break's master takes (nothing for
+// a number outside the break table).
+void AtribuirParametrosMestre(sql::Query& query, const QuebraEstoque& quebra, const TFiltroEstoque& filtro,
+                              const TEstadoExecucao& estado);
 void AtribuirParametrosMestre(sql::Query& query, int quebra, const TFiltroEstoque& filtro,
                               const TEstadoExecucao& estado);
 

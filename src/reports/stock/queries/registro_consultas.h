@@ -25,7 +25,7 @@ struct ConsultasDaQuebra {
     std::vector<std::string> datasMestre;
 };
 
-// Breaks 0 to 16, in order.
+// Breaks 0 to 16, in order: the queries of each row of the break table (quebras_estoque.h).
 const std::vector<ConsultasDaQuebra>& consultasPorQuebra();
 // Throws std::out_of_range for a break outside 0..16.
 const ConsultasDaQuebra& consultasDaQuebra(int quebra);

@@ -44,28 +44,6 @@ namespace {
 
 constexpr const char* kContexto = "est03::stock::TF_REstoqueGeral";
 
-// The break list's items as the translators see them; the list itself (texts and order) is the run's.
-[[maybe_unused]] const char* const kItensQuebra[] = {
-    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Linha de Produto"),
-    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Contrato"),
-    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Data de Produção"),
-    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Data de Embalagem e Data de Produção"),
-    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Produto e Data de Produção"),
-    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Câmara"),
-    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Código de Rastreabilidade"),
-    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Produto, Data de Produção e Validade"),
-    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Produto, Data de Produção e SIF"),
-    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Família e Grupo"),
-    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Tipo Conversão"),
-    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Classificação Abate"),
-    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Nomenclatura e Linha de Produto"),
-    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Lote Separação"),
-    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Camara e Endereço"),
-    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Almoxarifado"),
-    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Data de Produção e Fornecedor"),
-};
-
-constexpr int kQuebraCamaraEndereco = 14;
 constexpr int kAlturaLinha = 21;
 constexpr int kXRotulo = 0;
 constexpr int kLarguraRotulo = 118;
@@ -624,9 +602,9 @@ void TF_REstoqueGeral::conectaRegras() {
     for (QCheckBox* c : {chkTendal, chkDesossa, chkMiudos, chkSubProduto})
         connect(c, &QCheckBox::clicked, this, [this, c] { ciclaTipoProduto(c); });
     connect(cmbQuebra, &QComboBox::currentIndexChanged, this,
-            guardado([this] { regraPainelEndereco(quebra14()); }));
+            guardado([this] { regraPainelEndereco(quebraPorEndereco()); }));
     connect(static_cast<CaixaQuebra*>(cmbQuebra), &CaixaQuebra::listaFechada, this,
-            guardado([this] { regraPainelEndereco(quebra14()); }));
+            guardado([this] { regraPainelEndereco(quebraPorEndereco()); }));
     connect(tipoRelatorio_, &QButtonGroup::idClicked, this, [this] { regraAgrupamento(); });
     connect(producaoBloqueada_, &QButtonGroup::idClicked, this, [this] { regraAgrupamento(); });
 
@@ -785,8 +763,9 @@ void TF_REstoqueGeral::ajustaLegendas() {
     }
 }
 
-bool TF_REstoqueGeral::quebra14() const {
-    return cmbQuebra->currentData().toInt() == kQuebraCamaraEndereco;
+bool TF_REstoqueGeral::quebraPorEndereco() const {
+    const QuebraEstoque* quebra = buscarQuebra(cmbQuebra->currentData().toInt());
+    return quebra && quebra->porEndereco;
 }
 
 // ---- rules ----
@@ -811,9 +790,9 @@ void TF_REstoqueGeral::regraAgrupamento() {
         chkAgruparEnderecadas->setChecked(false);
 }
 
-void TF_REstoqueGeral::regraPainelEndereco(bool quebra14) {
-    Pnl_CamaraEndereco->setVisible(quebra14);
-    if (!quebra14) {
+void TF_REstoqueGeral::regraPainelEndereco(bool porEndereco) {
+    Pnl_CamaraEndereco->setVisible(porEndereco);
+    if (!porEndereco) {
         Edt_Endereco->setText(QStringLiteral("0"));
         saidaEndereco();
     } else {
@@ -864,7 +843,7 @@ void TF_REstoqueGeral::showEvent(QShowEvent* event) {
 }
 
 void TF_REstoqueGeral::FormShow() {
-    regraPainelEndereco(quebra14());
+    regraPainelEndereco(quebraPorEndereco());
     forms::TF_Print_Form5::FormShow();
     almoxarifadoPadraoDaEmpresa(texto(edt_empresa));
     regraAgrupamento();
@@ -950,7 +929,7 @@ void TF_REstoqueGeral::saidaCamara() {
     else
         descreve(lblCamara, descricaoDe("KARVO_MAT.CAMARA", "DESCRICAO", "CODIGO_CAMARA",
                                         sql::Value::number(double(camara))));
-    if (quebra14())
+    if (quebraPorEndereco())
         regraPainelEndereco(true);
 }
 
