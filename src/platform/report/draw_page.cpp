@@ -1,5 +1,6 @@
 #include "platform/report/page.h"
 
+#include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
@@ -15,13 +16,20 @@ namespace {
 // Fonts are stored at their printed point size; on a device of `dpi` that must cover
 // `pt * pixelsPerMm * 25.4 / 72` pixels. Pages repeat a handful of fonts thousands of times, and
 // building a scaled QFont each time would hit the font database on every item, so scaled fonts are
-// kept per page draw. QFont equality is cheap here because primitives share the element's font data.
+// kept for as long as pages are drawn on one device. QFont equality is cheap here because primitives
+// share the element's font data.
 class ScaledFonts {
 public:
     ScaledFonts(double pixelsPerMm, int dpi) : factor_(pixelsPerMm * 25.4 / std::max(1, dpi)) {}
 
-    const QFont& get(const QFont& font) {
-        for (const auto& [original, scaled] : cache_)
+    struct Scaled {
+        QFont font;
+        // The advance of texts already measured in this font: listings repeat dates, codes and dashes.
+        QHash<QString, qreal> advances;
+    };
+
+    Scaled& get(const QFont& font) {
+        for (auto& [original, scaled] : cache_)
             if (original == font)
                 return scaled;
         QFont scaled(font);
@@ -30,18 +38,20 @@ public:
         // Hinting at device resolution shifts glyphs differently at each zoom; unhinted text keeps
         // widths proportional so that what fits at one zoom fits at all.
         scaled.setHintingPreference(QFont::PreferNoHinting);
-        cache_.emplace_back(font, scaled);
+        cache_.emplace_back(font, Scaled{scaled, {}});
         return cache_.back().second;
     }
 
 private:
     double factor_;
-    std::deque<std::pair<QFont, QFont>> cache_; // stable addresses: callers compare by identity
+    std::deque<std::pair<QFont, Scaled>> cache_; // stable addresses: callers compare by identity
 };
 
 QRectF scaled(const QRectF& r, double k) {
     return {r.x() * k, r.y() * k, r.width() * k, r.height() * k};
 }
+
+constexpr qsizetype kMostAdvancesKept = 20000;
 
 QPen penFor(const QColor& color, double widthMm, double k) {
     QPen pen(color);
@@ -52,17 +62,29 @@ QPen penFor(const QColor& color, double widthMm, double k) {
 
 } // namespace
 
-void drawPage(QPainter& painter, const Page& page, double pixelsPerMm) {
-    const double k = pixelsPerMm;
-    const int dpi = painter.device() ? painter.device()->logicalDpiY() : 96;
-    ScaledFonts fonts(k, dpi);
+struct PageDrawer::State {
+    State(double pixelsPerMm, int dpi) : k(pixelsPerMm), fonts(pixelsPerMm, dpi) {}
+    double k;
+    ScaledFonts fonts;
+};
+
+PageDrawer::PageDrawer(QPainter& painter, double pixelsPerMm)
+    : painter_(painter),
+      state_(std::make_unique<State>(pixelsPerMm, painter.device() ? painter.device()->logicalDpiY() : 96)) {}
+
+PageDrawer::~PageDrawer() = default;
+
+void PageDrawer::draw(const Page& page) {
+    QPainter& painter = painter_;
+    const double k = state_->k;
+    ScaledFonts& fonts = state_->fonts;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     // Listings repeat one font and colour for hundreds of texts in a row; changing painter state only
     // when it differs keeps the device from re-selecting fonts per item.
-    const QFont* currentFont = nullptr;
+    ScaledFonts::Scaled* currentFont = nullptr;
     QColor textPen;
     bool textPenSet = false;
     for (const Primitive& p : page.items) {
@@ -70,9 +92,9 @@ void drawPage(QPainter& painter, const Page& page, double pixelsPerMm) {
         case Primitive::Kind::Text: {
             if (p.text.isEmpty())
                 break;
-            const QFont& font = fonts.get(p.font);
+            ScaledFonts::Scaled& font = fonts.get(p.font);
             if (&font != currentFont) {
-                painter.setFont(font);
+                painter.setFont(font.font);
                 currentFont = &font;
             }
             if (!textPenSet || textPen != p.color) {
@@ -84,12 +106,18 @@ void drawPage(QPainter& painter, const Page& page, double pixelsPerMm) {
             const QRectF box = scaled(p.rect, k);
             if (p.wordWrap) {
                 flags |= Qt::TextWordWrap;
-            } else if (painter.fontMetrics().horizontalAdvance(p.text) <=
-                       box.width() + 0.5 * p.text.size() + 1) {
+            } else {
+                auto known = font.advances.constFind(p.text);
+                if (known == font.advances.constEnd()) {
+                    if (font.advances.size() >= kMostAdvancesKept)
+                        font.advances.clear(); // a bound on memory: the listing's own texts come back soon
+                    known = font.advances.insert(p.text, painter.fontMetrics().horizontalAdvance(p.text));
+                }
                 // On a screen each glyph takes whole pixels, and a text that fits its box on paper comes
                 // out up to half a pixel wider per letter: it is drawn whole rather than cut at some zooms
                 // ("...para Vend"). A text really wider than its box is still cut there.
-                flags |= Qt::TextDontClip;
+                if (*known <= box.width() + 0.5 * p.text.size() + 1)
+                    flags |= Qt::TextDontClip;
             }
             painter.drawText(box, flags, p.text);
             break;
@@ -119,6 +147,10 @@ void drawPage(QPainter& painter, const Page& page, double pixelsPerMm) {
         }
     }
     painter.restore();
+}
+
+void drawPage(QPainter& painter, const Page& page, double pixelsPerMm) {
+    PageDrawer(painter, pixelsPerMm).draw(page);
 }
 
 QImage pageImage(const Page& page, double pixelsPerMm) {
