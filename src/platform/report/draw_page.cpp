@@ -4,6 +4,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <deque>
@@ -24,8 +25,8 @@ public:
 
     struct Scaled {
         QFont font;
-        // The advance of texts already measured in this font: listings repeat dates, codes and dashes.
-        QHash<QString, qreal> advances;
+        // Single-line texts already laid out in this font: listings repeat dates, codes and dashes.
+        QHash<QString, std::shared_ptr<QTextLayout>> lines;
     };
 
     Scaled& get(const QFont& font) {
@@ -51,7 +52,7 @@ QRectF scaled(const QRectF& r, double k) {
     return {r.x() * k, r.y() * k, r.width() * k, r.height() * k};
 }
 
-constexpr qsizetype kMostAdvancesKept = 20000;
+constexpr qsizetype kMostLinesKept = 5000;
 
 QPen penFor(const QColor& color, double widthMm, double k) {
     QPen pen(color);
@@ -61,6 +62,54 @@ QPen penFor(const QColor& color, double widthMm, double k) {
 }
 
 } // namespace
+
+// A text QPainter::drawText would lay out as one line (no line break, tab or decoration), laid out once
+// per font and text the way drawText does it and kept, so that a listing's repeated texts are shaped
+// once; null for any other text, which drawText draws itself.
+const QTextLayout* oneLine(ScaledFonts::Scaled& font, const QString& text, const QPainter& painter) {
+    if (auto known = font.lines.constFind(text); known != font.lines.constEnd())
+        return known->get();
+    const bool plain = !font.font.underline() && !font.font.strikeOut() && !font.font.overline() &&
+                       std::none_of(text.begin(), text.end(), [](QChar c) {
+                           return c == u'\n' || c == u'\r' || c == u'\t' || c == QChar::LineSeparator ||
+                                  c == QChar::ParagraphSeparator || c.direction() == QChar::DirR ||
+                                  c.direction() == QChar::DirAL;
+                       });
+    if (!plain)
+        return nullptr;
+    auto layout = std::make_shared<QTextLayout>(text, painter.font(), painter.device());
+    QTextOption option;
+    option.setWrapMode(QTextOption::ManualWrap);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    option.setTextDirection(Qt::LeftToRight);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
+    line.setLineWidth(0x01000000);
+    line.setPosition(QPointF(0, 0));
+    layout->endLayout();
+    if (font.lines.size() >= kMostLinesKept)
+        font.lines.clear(); // a bound on memory: the listing's repeated texts come back at once
+    return font.lines.insert(text, std::move(layout))->get();
+}
+
+// Where QPainter::drawText(box, flags, text) puts a line of text.
+void drawLine(QPainter& painter, const QTextLayout& layout, const QRectF& box, int flags) {
+    const QTextLine line = layout.lineAt(0);
+    const qreal height = line.ascent() + line.descent();
+    qreal x = 0;
+    qreal y = 0;
+    if (flags & Qt::AlignBottom)
+        y = box.height() - height;
+    else if (flags & Qt::AlignVCenter)
+        y = (box.height() - height) / 2;
+    if (flags & Qt::AlignRight)
+        x = box.width() - line.horizontalAdvance();
+    else if (flags & Qt::AlignHCenter)
+        x = (box.width() - line.horizontalAdvance()) / 2;
+    line.draw(&painter, QPointF(box.x() + x, box.y() + y));
+}
 
 struct PageDrawer::State {
     State(double pixelsPerMm, int dpi) : k(pixelsPerMm), fonts(pixelsPerMm, dpi) {}
@@ -105,21 +154,20 @@ void PageDrawer::draw(const Page& page) {
             int flags = p.alignment ? p.alignment : int(Qt::AlignLeft | Qt::AlignVCenter);
             const QRectF box = scaled(p.rect, k);
             if (p.wordWrap) {
-                flags |= Qt::TextWordWrap;
-            } else {
-                auto known = font.advances.constFind(p.text);
-                if (known == font.advances.constEnd()) {
-                    if (font.advances.size() >= kMostAdvancesKept)
-                        font.advances.clear(); // a bound on memory: the listing's own texts come back soon
-                    known = font.advances.insert(p.text, painter.fontMetrics().horizontalAdvance(p.text));
-                }
-                // On a screen each glyph takes whole pixels, and a text that fits its box on paper comes
-                // out up to half a pixel wider per letter: it is drawn whole rather than cut at some zooms
-                // ("...para Vend"). A text really wider than its box is still cut there.
-                if (*known <= box.width() + 0.5 * p.text.size() + 1)
-                    flags |= Qt::TextDontClip;
+                painter.drawText(box, flags | Qt::TextWordWrap, p.text);
+                break;
             }
-            painter.drawText(box, flags, p.text);
+            const QTextLayout* line = (flags & Qt::AlignJustify) ? nullptr : oneLine(font, p.text, painter);
+            // On a screen each glyph takes whole pixels, and a text that fits its box on paper comes
+            // out up to half a pixel wider per letter: it is drawn whole rather than cut at some zooms
+            // ("...para Vend"). A text really wider than its box is still cut there.
+            const qreal advance =
+                line ? line->lineAt(0).horizontalAdvance() : painter.fontMetrics().horizontalAdvance(p.text);
+            const bool fits = advance <= box.width() + 0.5 * p.text.size() + 1;
+            if (fits && line)
+                drawLine(painter, *line, box, flags);
+            else
+                painter.drawText(box, fits ? flags | int(Qt::TextDontClip) : flags, p.text);
             break;
         }
         case Primitive::Kind::Line:

@@ -5,6 +5,8 @@
 #include "report_test_support.h"
 
 #include <QBuffer>
+#include <QImage>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
@@ -249,6 +251,61 @@ TEST_F(OutputDevicesTest, APrinterGetsTheJobWholeOrNotAtAll) {
         } else {
             EXPECT_EQ(printer.aborts, 1) << c.name;
             EXPECT_TRUE(printer.openAtAbort) << c.name << ": aborted before the painter ended the job";
+        }
+    }
+}
+
+// The drawer keeps a line of text laid out once per font and text and draws it again from there: it
+// must land exactly where QPainter::drawText puts it, in every alignment.
+TEST(PageDrawing, AKeptLineLandsWhereDrawTextPutsIt) {
+    test_support::ensureApplication();
+    const double dpi = 300;
+    auto canvas = [dpi] {
+        QImage image(800, 120, QImage::Format_ARGB32_Premultiplied);
+        image.setDotsPerMeterX(int(dpi / 0.0254));
+        image.setDotsPerMeterY(int(dpi / 0.0254));
+        image.fill(Qt::white);
+        return image;
+    };
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSizeF(8);
+    const int alignments[] = {Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignRight | Qt::AlignVCenter,
+                              Qt::AlignHCenter | Qt::AlignTop, Qt::AlignRight | Qt::AlignBottom,
+                              Qt::AlignLeft | Qt::AlignTop};
+    const QString texts[] = {QStringLiteral("14/11/2025"), QStringLiteral("-"),
+                             QStringLiteral("Picanha Resfriado Embalado a Vácuo"), QStringLiteral("ação "),
+                             QStringLiteral(" 7.601,567")};
+    for (const int alignment : alignments) {
+        for (const QString& text : texts) {
+            Page page;
+            Primitive item;
+            item.rect = QRectF(3.3, 2.1, 60.7, 4.2);
+            item.text = text;
+            item.font = font;
+            item.alignment = alignment;
+            page.items = {item, item}; // the second drawing comes from the kept line
+            QImage drawn = canvas();
+            {
+                QPainter painter(&drawn);
+                PageDrawer drawer(painter, dpi / 25.4);
+                drawer.draw(page);
+            }
+            QImage expected = canvas();
+            {
+                QPainter painter(&expected);
+                painter.setRenderHint(QPainter::Antialiasing, true);
+                painter.setRenderHint(QPainter::TextAntialiasing, true);
+                QFont unhinted(font);
+                unhinted.setHintingPreference(QFont::PreferNoHinting);
+                painter.setFont(unhinted);
+                painter.setPen(Qt::black);
+                const double k = dpi / 25.4;
+                const QRectF box(item.rect.x() * k, item.rect.y() * k, item.rect.width() * k,
+                                 item.rect.height() * k);
+                painter.drawText(box, alignment | Qt::TextDontClip, text);
+                painter.drawText(box, alignment | Qt::TextDontClip, text);
+            }
+            EXPECT_EQ(drawn, expected) << text.toStdString() << " aligned " << alignment;
         }
     }
 }
