@@ -259,11 +259,8 @@ public:
         if (QPrinterInfo::defaultPrinter().isNull())
             throw std::runtime_error("no printer is installed");
         QPrinter impressora(QPrinter::HighResolution);
-        impressora.setFullPage(true);
-        impressora.setDocName(relatorio.layout().nome);
-        stock::TemposSaida tempos;
-        stock::desenharPaginas(relatorio.engine(), impressora, impressora.resolution(),
-                               impressora.printerName(), progresso_, tempos);
+        // The job reaches the printer whole or not at all (report::PrinterPages).
+        relatorio.imprimir(impressora, stock::opcoesDeSaida(progresso_));
     }
 
 private:

@@ -67,16 +67,21 @@ report::RenderedReport RelatorioEstoque::paginas() {
     return engine_->renderAll();
 }
 
-report::RenderSummary RelatorioEstoque::gravarPdf(const QString& arquivo) {
-    return report::writePdf(*engine_, arquivo, layout_.nome);
+report::PageDocument RelatorioEstoque::documento() {
+    return report::PageDocument(*engine_).titled(layout_.nome);
 }
 
-report::RenderSummary RelatorioEstoque::imprimir(QPrinter& impressora) {
-    return report::printReport(*engine_, impressora);
+report::OutputResult RelatorioEstoque::gravarPdf(const QString& arquivo,
+                                                 const report::OutputOptions& opcoes) {
+    return report::writePdf(documento(), arquivo, opcoes);
+}
+
+report::OutputResult RelatorioEstoque::imprimir(QPrinter& impressora, const report::OutputOptions& opcoes) {
+    return report::printReport(documento(), impressora, opcoes);
 }
 
 bool RelatorioEstoque::imprimirComDialogo(QWidget* pai) {
-    return report::printWithDialog(*engine_, pai);
+    return report::printWithDialog(documento(), pai);
 }
 
 } // namespace est03::stock

@@ -17,6 +17,7 @@
 #include <QString>
 #include <memory>
 
+#include "platform/report/output_devices.h"
 #include "platform/report/pass_replay.h"
 #include "platform/report/report_engine.h"
 #include "platform/sql/query.h"
@@ -60,10 +61,12 @@ public:
 
     // All pages in memory, for the screen preview.
     report::RenderedReport paginas();
+    // The pages as they are laid out, titled with the layout's name, for any output (platform/report).
+    report::PageDocument documento();
     // Streams the pages into a PDF file (throws files::FileError when it cannot be written).
-    report::RenderSummary gravarPdf(const QString& arquivo);
+    report::OutputResult gravarPdf(const QString& arquivo, const report::OutputOptions& opcoes = {});
     // Prints on a printer the caller has set up.
-    report::RenderSummary imprimir(QPrinter& impressora);
+    report::OutputResult imprimir(QPrinter& impressora, const report::OutputOptions& opcoes = {});
     // The print dialog (printing to a file allowed), then printing; false when the user cancels.
     bool imprimirComDialogo(QWidget* pai = nullptr);
 
