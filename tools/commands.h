@@ -10,4 +10,8 @@ namespace est03::tools {
 int makeDbCommand(const std::vector<std::string>& args);
 void makeDbUsage();
 
+// `est03 check-db --db FILE|URI`: the stock report's indexes the database lacks, and their cost
+int checkDbCommand(const std::vector<std::string>& args);
+void checkDbUsage();
+
 } // namespace est03::tools

@@ -19,6 +19,7 @@ struct Command {
 const Command kCommands[] = {
     {"make-db", est03::tools::makeDbCommand, est03::tools::makeDbUsage},
     {"report", est03::tools::reportCommand, est03::tools::reportUsage},
+    {"check-db", est03::tools::checkDbCommand, est03::tools::checkDbUsage},
 };
 
 void usage() {

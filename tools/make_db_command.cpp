@@ -12,6 +12,7 @@
 #include "host/postgres/postgres_host.h"
 #include "platform/oracle_sqlite/oracle_sqlite.h"
 #include "platform/sql/connection_text.h"
+#include "reports/stock/indices_estoque.h"
 #include "tools/commands.h"
 
 namespace est03::tools {
@@ -119,6 +120,10 @@ int makeDbCommand(const std::vector<std::string>& args) {
         lastPhase = phase;
         lastPercent = percent;
     };
+    // The plant is made to be reported on: with the stock report's indexes.
+    for (const stock::IndiceEstoque& indice : stock::indicesEstoque())
+        options.readerIndexes.push_back(stock::comandoCriacao(
+            indice, target.server() ? stock::MotorBanco::Servidor : stock::MotorBanco::Arquivo));
     try {
         const karvo::host::SampleSummary s =
             target.server() ? karvo::host::postgres::makeSampleDatabase(file, options, force)

@@ -33,6 +33,9 @@ namespace {
 // Rows read from a cursor at a time: few round trips for a large result, little memory per batch.
 constexpr int kFetchRows = 1000;
 
+// The memory a report run's transaction gives each sort and hash (work_mem).
+constexpr const char* kRunWorkMem = "64MB";
+
 // Server type ids of the types bound and read here (pg_type.oid; fixed in every server).
 enum TypeId : Oid {
     kBool = 16,
@@ -297,8 +300,10 @@ public:
     void setSessionUser(const std::string& user) override { personality::setSessionUser(conn_, user); }
 
     bool beginReadSnapshot() override {
-        if (PQtransactionStatus(conn_) != PQTRANS_IDLE)
-            return false; // the caller's transaction decides what is seen
+        if (PQtransactionStatus(conn_) != PQTRANS_IDLE) {
+            began_.push_back(false);
+            return false; // the caller's transaction decides what is seen, and how
+        }
         // The snapshot is taken by the first statement that reads, after the locks (LOCK takes none): a
         // load that replaces the host's tables and commits while the run waits for them is then seen
         // whole, where a snapshot taken before its commit would show its new tables empty.
@@ -312,10 +317,28 @@ public:
                 fail(conn_, locked);
             }
         }
+        // A summary sorts or hashes the whole stock: with the server's default few megabytes per sort it
+        // spills to disk and plans around that. More, for this transaction only (never less than the
+        // server gives).
+        const std::string more =
+            std::string("SELECT CASE WHEN pg_catalog.pg_size_bytes(pg_catalog.current_setting("
+                        "'work_mem')) < pg_catalog.pg_size_bytes('") +
+            kRunWorkMem + "') THEN pg_catalog.set_config('work_mem', '" + kRunWorkMem + "', true) END";
+        Result memory(PQexec(conn_, more.c_str()));
+        if (!memory.ok()) {
+            PQclear(PQexec(conn_, "ROLLBACK"));
+            fail(conn_, memory);
+        }
+        began_.push_back(true);
         return true;
     }
 
     void endReadSnapshot() override {
+        const bool began = !began_.empty() && began_.back();
+        if (!began_.empty())
+            began_.pop_back();
+        if (!began)
+            return; // not this run's transaction
         const auto status = PQtransactionStatus(conn_);
         if (status == PQTRANS_INTRANS)
             checked(conn_, PQexec(conn_, "COMMIT"));
@@ -329,6 +352,7 @@ private:
     PGconn* conn_;
     bool owned_;
     std::vector<std::string> schemas_; // the host's, whose relations a snapshot locks first
+    std::vector<bool> began_;          // whether each open run began its transaction, innermost last
 };
 
 PostgresStatement::PostgresStatement(PostgresConnection& owner, const std::string& engineSql)

@@ -63,8 +63,10 @@ public:
     // The user the session's USER gives.
     virtual void setSessionUser(const std::string& user) = 0;
 
-    // A read-only transaction that sees one snapshot of the database until endReadSnapshot(). False
-    // when nothing was begun (the engine has no such thing, or a transaction is already open).
+    // A report run's reads, until the matching endReadSnapshot() (they nest): a read-only transaction
+    // that sees one snapshot of the database, where the engine has such a thing and no transaction is
+    // open yet (the result says whether one was begun), and the engine's settings for reading a whole
+    // stock, which endReadSnapshot() gives back whatever this returned.
     virtual bool beginReadSnapshot() = 0;
     virtual void endReadSnapshot() = 0;
 
