@@ -154,12 +154,14 @@ Encontrado procurarNoServidor(PGconn* conn, const IndiceEstoque& indice) {
     }
     if (!e.existe)
         return e;
-    // An index-only read skips the table only on pages the visibility map marks all-visible.
+    // An index-only read skips the table only on pages the visibility map marks all-visible. Whether
+    // the table was analysed is read from the statistics the planner uses, which (unlike the counters
+    // of pg_stat_all_tables) a restart after a crash keeps.
     const Resultado v = consultarServidor(
         conn,
-        "SELECT c.relpages, c.relallvisible, s.last_analyze IS NOT NULL OR s.last_autoanalyze IS NOT NULL "
+        "SELECT c.relpages, c.relallvisible, EXISTS (SELECT 1 FROM pg_catalog.pg_stats st "
+        "WHERE st.schemaname = n.nspname AND st.tablename = c.relname) "
         "FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
-        "LEFT JOIN pg_catalog.pg_stat_all_tables s ON s.relid = c.oid "
         "WHERE n.nspname = $1 AND c.relname = $2",
         {esquema, tabela});
     if (PQntuples(v.r) == 1) {
