@@ -6,12 +6,16 @@
 // the counting pass was over, which `before=1` measures for comparison.
 //
 //   first_page_bench FILE|postgresql://... [breaks=0-16] [types=0,1] [repeat=3] [before=0] [full=0]
+//                    [cancel=0]
 //
 // breaks and types: comma lists or ranges. Each run is repeated and the medians are printed: the wall
 // time, and the processor time of this process up to the first page, which on the file is the run's
 // whole work and does not grow when other programs share the machine (on a server it is the client's
 // share only). full=1 lets each run make all its pages, as the preview goes on doing while the window
-// is in use, and prints when the last page came.
+// is in use, and prints when the last page came. cancel=S (seconds) times a Cancel instead: the user
+// presses it S seconds into each run (within its master query, for S well under the figures above), and
+// the table gives how long the run took from there to give up (goal: 0.5 s), on the file as on the
+// server.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <algorithm>
@@ -109,6 +113,25 @@ private:
     double processorStart_;
 };
 
+// The user's Cancel, pressed `after` seconds into the run: the first look of the run at its watcher from
+// then on gives up.
+class CancelAfter : public base::RunProgress {
+public:
+    CancelAfter(const QElapsedTimer& clock, double after) : clock_(clock), after_(after) {}
+    void progress(base::ProgressStage, int, int) override {
+        const double now = double(clock_.nsecsElapsed()) / 1e9;
+        if (now < after_)
+            return;
+        if (pressed < 0)
+            pressed = now;
+        throw base::RunCancelled();
+    }
+    double pressed = -1; // when the run first looked after the Cancel
+private:
+    const QElapsedTimer& clock_;
+    double after_;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -125,6 +148,7 @@ int main(int argc, char** argv) {
     try {
         std::set<int> breaks = numbers("0-16"), types = numbers("0,1");
         bool before = false, full = false;
+        double cancelAfter = 0;
         int repeat = 3;
         for (int i = 2; i < argc; ++i) {
             const std::string arg = argv[i];
@@ -141,6 +165,8 @@ int main(int argc, char** argv) {
                 before = std::stoi(value) != 0;
             else if (key == "full")
                 full = std::stoi(value) != 0;
+            else if (key == "cancel")
+                cancelAfter = std::stod(value);
             else
                 throw std::invalid_argument("unknown argument " + arg);
         }
@@ -159,6 +185,57 @@ int main(int argc, char** argv) {
         sql::Query empresa(db);
         empresa.setSql("BEGIN KARVO.PKG_KARVO.SET_EMPRESA(1); END;");
         empresa.execSQL();
+
+        if (cancelAfter > 0) {
+            std::printf("break type | Cancel pressed at | run given up at | Cancel to given up\n");
+            double worstCancel = 0;
+            for (const int quebra : breaks)
+                for (const int tipo : types) {
+                    std::vector<double> latency;
+                    double pressedAt = 0, endedAt = 0;
+                    for (int r = 0; r < repeat; ++r) {
+                        stock::TFiltroEstoque filtro;
+                        filtro.Quebra = quebra;
+                        filtro.TipoRelatorio = tipo;
+                        if (quebra == 11) {
+                            filtro.Tendal = true;
+                            filtro.Desossa = filtro.Miudos = filtro.SubProduto = false;
+                        }
+                        stock::TEstadoExecucao estado;
+                        PrintedMessages ui;
+                        QElapsedTimer clock;
+                        clock.start();
+                        TimedPages pages(clock, true, true);
+                        CancelAfter watcher(clock, cancelAfter);
+                        bool cancelled = false;
+                        try {
+                            base::ProgressScope scope(&watcher);
+                            if (!stock::preencherDescricoes(filtro, estado, ui))
+                                throw std::runtime_error("the filter's descriptions failed");
+                            stock::ConsultasEstoque consultas(filtro, estado, &db);
+                            stock::executarRelatorioEstoque(filtro, estado, consultas, ui, pages);
+                        } catch (const base::RunCancelled&) {
+                        }
+                        // (the pages' own handler also stops at a Cancel, so the watcher says whether one
+                        // came)
+                        cancelled = watcher.pressed >= 0;
+                        endedAt = double(clock.nsecsElapsed()) / 1e9;
+                        pressedAt = cancelAfter;
+                        latency.push_back(cancelled ? endedAt - cancelAfter : -1);
+                    }
+                    const double m = median(latency);
+                    if (m < 0)
+                        std::printf("%5d %4s | %9.2f s | ended before the Cancel\n", quebra,
+                                    tipo == 0 ? "A" : "S", pressedAt);
+                    else
+                        std::printf("%5d %4s | %9.2f s | %9.2f s | %9.2f s\n", quebra, tipo == 0 ? "A" : "S",
+                                    pressedAt, endedAt, m);
+                    worstCancel = std::max(worstCancel, m);
+                    std::fflush(stdout);
+                }
+            std::printf("slowest Cancel (median of %d): %.2f s (goal <= 0.50 s)\n", repeat, worstCancel);
+            return 0;
+        }
 
         std::printf("break type | master query | first page (early pages) | processor%s%s\n",
                     before ? " | first page (after the count)" : "", full ? " | last page, pages" : "");
