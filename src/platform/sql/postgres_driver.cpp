@@ -552,11 +552,18 @@ template <typename Run> Result PostgresStatement::checkedCancellable(Run run) {
         batch_ = Result();
         row_ = -1;
         lastBatch_ = true;
-        // A cursor whose statement was stopped is gone with the transaction it failed in; outside one
-        // (no run's snapshot) it may outlive the failure and is closed, whatever the server says to that.
-        if (cursorOpen_ && PQtransactionStatus(conn_) == PQTRANS_IDLE) {
-            const std::string command = "CLOSE " + cursor_;
-            PQclear(PQexec(conn_, command.c_str()));
+        // A cursor whose statement was stopped is gone with the transaction it failed in. One may
+        // outlive the Cancel, though: outside a run's snapshot, or when the statement (its DECLARE
+        // included) ended just before the Cancel came; it is closed if the server still has it.
+        const auto status = PQtransactionStatus(conn_);
+        if (!cursor_.empty() && (status == PQTRANS_IDLE || status == PQTRANS_INTRANS)) {
+            const char* name = cursor_.c_str();
+            Result held(PQexecParams(conn_, "SELECT 1 FROM pg_catalog.pg_cursors WHERE name = $1", 1, nullptr,
+                                     &name, nullptr, nullptr, 0));
+            if (held.status() == PGRES_TUPLES_OK && PQntuples(held.get) > 0) {
+                const std::string command = "CLOSE " + cursor_;
+                PQclear(PQexec(conn_, command.c_str()));
+            }
         }
         cursorOpen_ = false;
         throw;
