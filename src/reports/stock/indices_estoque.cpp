@@ -37,8 +37,13 @@ const std::vector<std::string> kColunasEtiqueta = {
     "ID_QUALIDADE_CARCACA",
     "ID_ITEM_RECEPCAO_PRODUTO",
     "ID_ITEM_LOTE_DEVOLUCAO",
-    "ID_LOTE_ENTRADA",
 };
+
+// The label's key comes right after each index's key: on the file, where every carried column is part of
+// the key, labels of the same product and production day then come in the order they were labelled, as
+// the server's index gives them and as the box lists (ordered by production day only) printed them
+// before these indexes; ordered by weight or box number instead, the two engines' lists would differ.
+const char* const kChaveEtiqueta = "ID_LOTE_ENTRADA";
 
 // The labels in stock: neither cancelled nor shipped. A report outside base-date mode reads no other.
 const char* const kEmEstoque = "CANCELADO = 0 AND EXPEDIDO = 0";
@@ -63,7 +68,7 @@ const std::vector<IndiceEstoque>& indicesEstoque() {
         {"IX_ESTOQUE_PRODUTO",
          "KARVO_PCP.LOTE_ENTRADA",
          {"TIPO", "SEQUENCIAL_PRODUTO", "DATA_PRODUCAO"},
-         mais({"CODIGO_MATERIAL"}, kColunasEtiqueta),
+         mais({kChaveEtiqueta, "CODIGO_MATERIAL"}, kColunasEtiqueta),
          kEmEstoque,
          kColunasEmEstoque,
          "every summary (the stock of every break) and every box list (one product, one production "
@@ -73,7 +78,7 @@ const std::vector<IndiceEstoque>& indicesEstoque() {
         {"IX_ESTOQUE_MATERIAL",
          "KARVO_PCP.LOTE_ENTRADA",
          {"CODIGO_MATERIAL", "TIPO"},
-         mais({"SEQUENCIAL_PRODUTO", "DATA_PRODUCAO"}, kColunasEtiqueta),
+         mais({"SEQUENCIAL_PRODUTO", "DATA_PRODUCAO", kChaveEtiqueta}, kColunasEtiqueta),
          kEmEstoque,
          kColunasEmEstoque,
          "the summaries by family and group and by conservation type (breaks 9 and 10), which the file's "
