@@ -25,49 +25,13 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct Processo {
-    int codigo = -1;
-    double segundos = 0;
-    long picoKb = 0;
-    std::string erros;
-};
-
-// Runs a program, collecting stderr, its wall time and its own peak resident memory.
-Processo rodar(const std::vector<std::string>& args) {
-    int canal[2];
-    if (pipe(canal) != 0)
-        throw std::runtime_error("pipe");
-    const auto inicio = Clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(canal[1], 2);
-        close(canal[0]);
-        close(canal[1]);
-        std::vector<char*> argv;
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(canal[1]);
-    Processo p;
-    char buf[4096];
-    for (ssize_t n; (n = read(canal[0], buf, sizeof buf)) > 0;)
-        p.erros.append(buf, std::size_t(n));
-    close(canal[0]);
-    int status = 0;
-    rusage uso{};
-    wait4(pid, &status, 0, &uso);
-    p.segundos = std::chrono::duration<double>(Clock::now() - inicio).count();
-    p.codigo = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    p.picoKb = uso.ru_maxrss;
-    return p;
-}
+using Processo = est03::bench::ChildRun;
 
 double campo(const std::string& texto, const char* nome) {
     const auto i = texto.find(std::string(nome) + "=");
@@ -174,39 +138,40 @@ int main(int argc, char** argv) {
         const std::string banco = pasta + "/sample_" + n + ".db";
         if (!QFile::exists(QString::fromStdString(banco))) {
             std::fprintf(stderr, "making %s ...\n", banco.c_str());
-            const Processo m = rodar({est03, "make-db", banco, "--boxes", n, "--seed", "7"});
-            if (m.codigo != 0) {
-                std::fprintf(stderr, "%s", m.erros.c_str());
+            const Processo m = est03::bench::runChild({est03, "make-db", banco, "--boxes", n, "--seed", "7"});
+            if (m.code != 0) {
+                std::fprintf(stderr, "%s", m.errors.c_str());
                 return 1;
             }
         }
         for (const bool analitico : {false, true}) {
             const std::string pdf = pasta + "/report_" + n + (analitico ? "_a" : "_s") + ".pdf";
             // Every warehouse: the floor reads the whole stock, not the company's default warehouse.
-            const Processo r = rodar({est03, "report", "--db", banco, "--codigo-almoxarifado", "0",
-                                      "--tipo-relatorio", analitico ? "0" : "1", "--pdf", pdf, "--timings"});
-            if (r.codigo != 0) {
-                std::fprintf(stderr, "%s", r.erros.c_str());
+            const Processo r = est03::bench::runChild({est03, "report", "--db", banco,
+                                                       "--codigo-almoxarifado", "0", "--tipo-relatorio",
+                                                       analitico ? "0" : "1", "--pdf", pdf, "--timings"});
+            if (r.code != 0) {
+                std::fprintf(stderr, "%s", r.errors.c_str());
                 return 1;
             }
-            const auto pos = r.erros.find("pages written");
+            const auto pos = r.errors.find("pages written");
             int paginas = 0;
             if (pos != std::string::npos) {
-                const auto inicio = r.erros.rfind(':', pos);
-                paginas = std::atoi(r.erros.c_str() + inicio + 1);
+                const auto inicio = r.errors.rfind(':', pos);
+                paginas = std::atoi(r.errors.c_str() + inicio + 1);
             }
-            const Processo f = rodar({self, "--floor", banco, analitico ? "1" : "0", std::to_string(paginas),
-                                      pasta + "/floor.pdf"});
-            if (f.codigo != 0) {
-                std::fprintf(stderr, "%s", f.erros.c_str());
+            const Processo f = est03::bench::runChild({self, "--floor", banco, analitico ? "1" : "0",
+                                                       std::to_string(paginas), pasta + "/floor.pdf"});
+            if (f.code != 0) {
+                std::fprintf(stderr, "%s", f.errors.c_str());
                 return 1;
             }
-            const double ratio = r.segundos / f.segundos;
+            const double ratio = r.seconds / f.seconds;
             const double meta = analitico ? 2.0 : 1.5;
             std::printf("%-9s %-10s %6d %8.2f %8.2f %8.2f %8.2f %9.1f | %8.2f %9.1f | %6.2f %6.1f %s\n",
-                        n.c_str(), analitico ? "analitico" : "sintetico", paginas, campo(r.erros, "queries"),
-                        campo(r.erros, "layout"), campo(r.erros, "output"), r.segundos,
-                        double(r.picoKb) / 1024.0, f.segundos, double(f.picoKb) / 1024.0, ratio, meta,
+                        n.c_str(), analitico ? "analitico" : "sintetico", paginas, campo(r.errors, "queries"),
+                        campo(r.errors, "layout"), campo(r.errors, "output"), r.seconds,
+                        double(r.peakKb) / 1024.0, f.seconds, double(f.peakKb) / 1024.0, ratio, meta,
                         ratio <= meta ? "met" : "MISSED");
             std::fflush(stdout);
         }

@@ -115,12 +115,18 @@ std::vector<Caso> casos() {
          "SELECT L.ID_CAMARA, C.CODIGO_CAMARA, C.DESCRICAO, " + prod + ", " + m + base +
              " LEFT JOIN KARVO_MAT.CAMARA C ON C.ID_CAMARA = L.ID_CAMARA" + w +
              " GROUP BY L.ID_CAMARA, C.CODIGO_CAMARA, C.DESCRICAO, " + prod},
+        // A stored traceability code is a company's own, and the report prints it in the company's form:
+        // YYMMDD-LL-SSSS where the company formats codes (KARVO_PCP.PARAMETROS, formatting by default),
+        // the stored digits where it does not. Two companies may hold the same digits for two production
+        // items; where one formats and the other does not, the report prints two codes, so the group is
+        // the stored code and whether it is printed formatted.
         {"Q_Rastreabilidade", 6,
          "SELECT LI.CODIGO_LINHA, I.RASTREABILIDADE, " + prod + ", " + m + " FROM KARVO_PCP.LOTE_ENTRADA L" +
              linha + " LEFT JOIN KARVO_PCP.ITEM_TABELA_PCP I ON I.ID_ITEM_TABELA_PCP = L.ID_ITEM_TABELA_PCP" +
-             w +
-             " GROUP BY L.SEQUENCIAL_LINHA, LI.CODIGO_LINHA, LI.DESCRICAO, "
-             "I.RASTREABILIDADE, " +
+             " LEFT JOIN KARVO_PCP.PARAMETROS P ON P.CODIGO_EMPRESA = I.CODIGO_EMPRESA" + w +
+             " GROUP BY L.SEQUENCIAL_LINHA, LI.CODIGO_LINHA, LI.DESCRICAO, I.RASTREABILIDADE,"
+             " CASE WHEN NVL(P.FORMATA_RASTREABILIDADE, 1) = 1 AND LENGTH(I.RASTREABILIDADE) = 12 THEN 1 "
+             "END, " +
              prod},
         {"Q_Grupo", 9,
          "SELECT F.CODIGO_FAMILIA, G.CODIGO_GRUPO, " + prod + ", " + m + base + grupo + w +

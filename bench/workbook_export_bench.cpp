@@ -2,7 +2,12 @@
 // same query: 140,000 rows, the box list of a 1,000,000-box plant. Also the peak memory of each (the
 // exports write in libxlsxwriter's constant-memory mode, so it must not grow with the rows).
 //
-//   workbook_export_bench [rows]
+// With --db, also the command line's two spreadsheet exports end to end: `est03 report --quebra 14
+// --tipo-relatorio 0` (by chamber and address, analytic: 140,085 rows at 1,000,000 boxes) to --csv and
+// --xlsx, each run as its own process: wall time and peak resident memory (the goal: 64 MiB or less at
+// 1,000,000 boxes). --est03 runs another build of the command line instead (an older one, to compare).
+//
+//   workbook_export_bench [rows] [--db big.db] [--est03 PATH]
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <xlsxwriter.h>
@@ -18,7 +23,9 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "child_process.h"
 #include "detail/workbook_exports.h"
 #include "platform/oracle_sqlite/oracle_sqlite.h"
 #include "platform/sql/database.h"
@@ -155,17 +162,51 @@ Measure measure(const std::function<void()>& run) {
     return m;
 }
 
+// est03 report's --csv and --xlsx of break 14 analytic on `db`, best time of the repetitions.
+void commandLineExports(const std::string& est03, const std::string& db, const QTemporaryDir& dir) {
+    std::printf("\n%s report --db %s --codigo-almoxarifado 0 --quebra 14 --tipo-relatorio 0\n", est03.c_str(),
+                db.c_str());
+    std::printf("               wall     peak (goal: 64 MiB)\n");
+    for (const char* format : {"--csv", "--xlsx"}) {
+        double seconds = 1e300, peakMiB = 0;
+        for (int i = 0; i < kRepetitions; ++i) {
+            const est03::bench::ChildRun p = est03::bench::runChild(
+                {est03, "report", "--db", db, "--codigo-almoxarifado", "0", "--quebra", "14",
+                 "--tipo-relatorio", "0", format, QDir(dir.path()).filePath("export").toStdString()});
+            if (p.code != 0) {
+                std::printf("  %-6s       failed (exit %d): %s\n", format, p.code, p.errors.c_str());
+                return;
+            }
+            seconds = std::min(seconds, p.seconds);
+            peakMiB = std::max(peakMiB, double(p.peakKb) / 1024.0);
+        }
+        std::printf("  %-6s  %7.2f s  %5.0f MiB%s\n", format, seconds, peakMiB,
+                    peakMiB <= 64 ? "" : "  over the goal");
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    const int rows = argc > 1 ? std::stoi(argv[1]) : 140'000;
+    int rows = 140'000;
+    std::string db;
+    std::string est03 = EST03_CLI_PATH;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--db" && i + 1 < argc)
+            db = argv[++i];
+        else if (a == "--est03" && i + 1 < argc)
+            est03 = argv[++i];
+        else
+            rows = std::stoi(a);
+    }
     QTemporaryDir dir;
-    sqlite3* db =
+    sqlite3* handle =
         est03::oracle_sqlite::openDatabase(QDir(dir.path()).filePath("caixas.db").toStdString(), {}, true);
-    fill(db, rows);
+    fill(handle, rows);
     {
         est03::sql::Database database("Bench");
-        database.adoptHandle(db);
+        database.adoptHandle(handle);
         est03::sql::Query q(database);
         q.setSql(kSelect);
         const double before = peakMiB();
@@ -187,7 +228,9 @@ int main(int argc, char** argv) {
         line("exportar_excel (by text)", excel);
         database.close();
     }
-    est03::oracle_sqlite::uninstall(db);
-    sqlite3_close_v2(db);
+    est03::oracle_sqlite::uninstall(handle);
+    sqlite3_close_v2(handle);
+    if (!db.empty())
+        commandLineExports(est03, db, dir);
     return 0;
 }

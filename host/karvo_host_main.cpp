@@ -1,6 +1,6 @@
 // karvo-host: a small desktop program that plays the ERP around the EST03 plug-in. It opens a host
 // database (making the sample plant when the default one is missing), writes the session rows, loads
-// libest03.so from beside its own binary and offers the report from its menu.
+// libest03.so (beside its own binary, or where the package installs it) and offers the report from its menu.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTextStream>
 #include <QTimer>
 #include <algorithm>
@@ -16,6 +17,7 @@
 
 #include "host/host_database.h"
 #include "karvo_host_window.h"
+#include "platform/base/version.h"
 
 namespace {
 
@@ -31,20 +33,42 @@ void closeModalWhenUp(QTimer& poll, QString& closedTitle) {
     poll.start(20);
 }
 
+// The plug-in beside this program (a build tree), else in the plug-in's installed folder.
+QString defaultPlugin(const QString& appDir) {
+    const QString beside = QDir(appDir).filePath(QStringLiteral("libest03.so"));
+    if (QFileInfo::exists(beside))
+        return beside;
+    return QDir::cleanPath(QDir(appDir).filePath(QStringLiteral(KARVO_HOST_PLUGIN_DIR "/libest03.so")));
+}
+
+// The sample database beside this program in a build tree (the plug-in lies beside it); an installed
+// program keeps it in the user's data folder.
+QString defaultDatabase(const QString& appDir) {
+    const QString name = QStringLiteral("karvo-host.db");
+    if (QFileInfo::exists(QDir(appDir).filePath(QStringLiteral("libest03.so"))))
+        return QDir(appDir).filePath(name);
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(data);
+    return QDir(data).filePath(name);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("karvo-host"));
+    QApplication::setApplicationVersion(QString::fromUtf8(est03::base::productVersion()));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Sample ERP host of the EST03 plug-in"));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QString appDir = QCoreApplication::applicationDirPath();
     QCommandLineOption db({QStringLiteral("d"), QStringLiteral("db")}, QStringLiteral("Host database file."),
-                          QStringLiteral("file"), QDir(appDir).filePath(QStringLiteral("karvo-host.db")));
+                          QStringLiteral("file"), defaultDatabase(appDir));
     QCommandLineOption plugin(QStringLiteral("plugin"),
-                              QStringLiteral("The plug-in (default: beside this program)."),
-                              QStringLiteral("file"), QDir(appDir).filePath(QStringLiteral("libest03.so")));
+                              QStringLiteral("The plug-in (default: beside this program, else where the "
+                                             "package installs it)."),
+                              QStringLiteral("file"), defaultPlugin(appDir));
     QCommandLineOption language(QStringLiteral("language"),
                                 QStringLiteral("1 Português, 2 Español, 3 English."), QStringLiteral("n"),
                                 QStringLiteral("1"));

@@ -1,23 +1,33 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing EST03 needs.
+# Installs every Debian package that building, running and testing EST03 needs; `install-deps.sh run`
+# only what the main job needs.
 # Idempotent: packages already present are left alone (apt is skipped when nothing is missing), and
 # the locales the tests run under are made only where they are missing.
 set -euo pipefail
 
-PACKAGES=(
-  build-essential cmake ninja-build pkg-config
+# What building and running the main job needs (scripts/run.sh: the plug-in, the sample host, the command
+# line) ...
+RUN_PACKAGES=(
+  build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-l10n-tools qt6-tools-dev qt6-tools-dev-tools qt6-translations-l10n
   libqt6printsupport6 libqt6opengl6-dev libxkbcommon-dev
   libsqlite3-dev sqlite3
-  libpq-dev postgresql-15 postgresql-15-orafce
+  libpq-dev
   libxlsxwriter-dev
   libicu-dev
   fonts-liberation2 fontconfig
+  locales
+)
+# ... and what the tests, the benchmarks and the packages need besides.
+TEST_PACKAGES=(
+  postgresql-15 postgresql-15-orafce
   libgtest-dev libgmock-dev googletest
   poppler-utils unzip xvfb xauth
   clang-format git
-  locales
+  help2man dpkg-dev lintian bash-completion
 )
+PACKAGES=("${RUN_PACKAGES[@]}")
+if [ "${1:-all}" != run ]; then PACKAGES+=("${TEST_PACKAGES[@]}"); fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

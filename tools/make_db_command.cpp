@@ -10,6 +10,7 @@
 
 #include "host/host_database.h"
 #include "host/postgres/postgres_host.h"
+#include "platform/base/utf8_text.h"
 #include "platform/oracle_sqlite/oracle_sqlite.h"
 #include "platform/sql/connection_text.h"
 #include "reports/stock/indices_estoque.h"
@@ -34,8 +35,9 @@ std::int64_t parseCount(const std::string& option, const std::string& text) {
 
 } // namespace
 
-void makeDbUsage() {
-    std::fprintf(stderr,
+void makeDbUsage(std::FILE* out) {
+    std::fprintf(out, "Command make-db:\n");
+    std::fprintf(out,
                  "  make-db FILE|postgresql://... [--boxes N] [--seed S] [--today YYYY-MM-DD] [--force]\n"
                  "      write a sample host database: N labelled boxes (default 20000) over the ~400 days\n"
                  "      before --today (default: today); the same seed and day give the same database;\n"
@@ -75,7 +77,7 @@ int makeDbCommand(const std::vector<std::string>& args) {
             } else if (a == "--force") {
                 force = true;
             } else if (a == "--help" || a == "-h") {
-                makeDbUsage();
+                makeDbUsage(stdout);
                 return 0;
             } else if (!a.empty() && a[0] == '-') {
                 throw std::invalid_argument("unknown option " + a);
@@ -95,8 +97,9 @@ int makeDbCommand(const std::vector<std::string>& args) {
             throw std::invalid_argument(e.what());
         }
     } catch (const std::invalid_argument& e) {
-        std::fprintf(stderr, "est03 make-db: %s\n", e.what());
-        makeDbUsage();
+        std::fprintf(stderr, "est03 make-db: %s\n",
+                     est03::base::printable(e.what(), est03::base::LineBreaks::Kept).c_str());
+        makeDbUsage(stderr);
         return 2;
     }
 
@@ -131,11 +134,12 @@ int makeDbCommand(const std::vector<std::string>& args) {
         const double elapsed =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::fprintf(stderr, "%s: %lld labels, %lld products, %lld movements in %.1f s\n",
-                     target.shown().c_str(), static_cast<long long>(s.labels),
+                     est03::base::printable(target.shown()).c_str(), static_cast<long long>(s.labels),
                      static_cast<long long>(s.products), static_cast<long long>(s.movements), elapsed);
         return 0;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "\nest03 make-db: %s\n", e.what());
+        std::fprintf(stderr, "\nest03 make-db: %s\n",
+                     est03::base::printable(e.what(), est03::base::LineBreaks::Kept).c_str());
         return 1;
     }
 }

@@ -25,6 +25,7 @@
 #include "forms/message_box.h"
 #include "host/host_database.h"
 #include "host/postgres/postgres_host.h"
+#include "platform/base/utf8_text.h"
 #include "platform/files/output_target.h"
 #include "platform/sql/connection_text.h"
 #include "platform/sql/database.h"
@@ -55,6 +56,17 @@ void prepararDiretorioExecucao() {
 
 using stock::TFiltroEstoque;
 
+// A value the user typed, as a message shows it: an escape sequence in it must not act on the terminal.
+std::string eco(const std::string& texto) {
+    return "'" + base::printable(texto) + "'";
+}
+
+// Every message goes to the terminal through this: whatever a message carries (a path, a connection, an
+// engine's text quoting a value) is shown, not acted on; its own line breaks stay.
+void dizer(const char* formato, const std::string& texto) {
+    std::fprintf(stderr, formato, base::printable(texto, base::LineBreaks::Kept).c_str());
+}
+
 std::int64_t inteiro(const std::string& opcao, const std::string& texto, std::int64_t min, std::int64_t max) {
     std::size_t usados = 0;
     long long v = 0;
@@ -65,7 +77,7 @@ std::int64_t inteiro(const std::string& opcao, const std::string& texto, std::in
     }
     if (texto.empty() || usados != texto.size() || v < min || v > max)
         throw std::invalid_argument(opcao + " expects a whole number from " + std::to_string(min) + " to " +
-                                    std::to_string(max) + ", got '" + texto + "'");
+                                    std::to_string(max) + ", got " + eco(texto));
     return v;
 }
 
@@ -87,7 +99,7 @@ double data(const std::string& opcao, const std::string& texto, bool comHora) {
     }
     if (!dt.isValid())
         throw std::invalid_argument(opcao + " expects " + (comHora ? "\"dd/mm/yyyy hh:nn\"" : "dd/mm/yyyy") +
-                                    ", got '" + texto + "'");
+                                    ", got " + eco(texto));
     const QDate d = dt.date();
     const QTime h = dt.time();
     return sql::dayCount(d.year(), d.month(), d.day(), h.hour(), h.minute());
@@ -96,7 +108,7 @@ double data(const std::string& opcao, const std::string& texto, bool comHora) {
 std::pair<std::string, std::string> par(const std::string& opcao, const std::string& texto) {
     const auto virgula = texto.find(',');
     if (virgula == std::string::npos || texto.find(',', virgula + 1) != std::string::npos)
-        throw std::invalid_argument(opcao + " expects two values separated by a comma, got '" + texto + "'");
+        throw std::invalid_argument(opcao + " expects two values separated by a comma, got " + eco(texto));
     return {texto.substr(0, virgula), texto.substr(virgula + 1)};
 }
 
@@ -172,14 +184,14 @@ void analisar(QCommandLineParser& parser, const std::vector<std::string>& args) 
         const QStringList desconhecidas = parser.unknownOptionNames();
         if (!desconhecidas.isEmpty()) {
             const QString nome = desconhecidas.first();
-            throw std::invalid_argument("unknown option '" + std::string(nome.size() == 1 ? "-" : "--") +
-                                        nome.toStdString() + "'");
+            throw std::invalid_argument("unknown option " +
+                                        eco(std::string(nome.size() == 1 ? "-" : "--") + nome.toStdString()));
         }
         throw std::invalid_argument(parser.errorText().toStdString());
     }
     if (!parser.positionalArguments().isEmpty())
-        throw std::invalid_argument("unexpected argument '" +
-                                    parser.positionalArguments().first().toStdString() + "'");
+        throw std::invalid_argument("unexpected argument " +
+                                    eco(parser.positionalArguments().first().toStdString()));
     for (const Opcao& o : kOpcoes) {
         const QString nome = QString::fromLatin1(o.nome);
         const std::string opcao = std::string("--") + o.nome;
@@ -190,8 +202,8 @@ void analisar(QCommandLineParser& parser, const std::vector<std::string>& args) 
             // A value that is itself an option means the value was left out.
             for (const QString& v : valores)
                 if (v.startsWith(QLatin1String("--")))
-                    throw std::invalid_argument(opcao + " needs a value, got the option '" + v.toStdString() +
-                                                "'");
+                    throw std::invalid_argument(opcao + " needs a value, got the option " +
+                                                eco(v.toStdString()));
         } else if (o.oposta && parser.isSet(nome) && parser.isSet(QString::fromLatin1(o.oposta))) {
             throw std::invalid_argument(opcao + " and --" + o.oposta + " contradict each other");
         }
@@ -216,7 +228,7 @@ public:
         const char* tipo = icon == stock::MessageIcon::Error     ? "error"
                            : icon == stock::MessageIcon::Warning ? "warning"
                                                                  : "information";
-        std::fprintf(stderr, "est03 report: %s: %s\n", tipo, text.c_str());
+        std::fprintf(stderr, "est03 report: %s: %s\n", tipo, base::printable(text).c_str());
     }
     void focusField(const std::string&) override {}
 };
@@ -271,20 +283,24 @@ bool temTela() {
 
 } // namespace
 
-void reportUsage() {
+void reportUsage(std::FILE* out) {
+    // One option a line, its text from column 38 and continued there: est03(1) is made from this text.
     std::fprintf(
-        stderr,
-        "  report --db FILE|postgresql://... [filter options] (--pdf OUT | --csv OUT | --xlsx OUT | --print "
-        "|\n"
-        "         --preview)\n"
-        "      run the stock report without a window; the defaults are the filter screen's\n"
-        "      --db FILE                      host database (est03 make-db): a file, or a PostgreSQL\n"
+        out,
+        "Command report:\n"
+        "  est03 report --db FILE|postgresql://... [filter options] --pdf|--csv|--xlsx OUT | --print |\n"
+        "  --preview\n"
+        "  runs the stock report without a window; the defaults are the filter screen's.\n"
+        "\n"
+        "Options of report:\n"
+        "      --db FILE|URI                  host database (est03 make-db): a file, or a PostgreSQL\n"
         "                                     database (URI or libpq keywords; the password from\n"
         "                                     PGPASSFILE / ~/.pgpass or a service file)\n"
-        "      --pdf OUT | --csv OUT | --xlsx OUT   write the report / the break's master rows\n"
+        "      --pdf OUT                      write the report as a PDF file\n"
+        "      --csv OUT, --xlsx OUT          write the break's master rows as CSV or a workbook\n"
         "      --print                        print on the default printer\n"
         "      --preview                      open the preview window (needs a display)\n"
-        "      --quebra 0..16                 break (default 0, por Linha de Produto)\n"
+        "      --quebra 0..16                 break (default 0, por Linha de Produto; the list below)\n"
         "      --tipo-relatorio 0|1           0 Analítico, 1 Sintético (default 1)\n"
         "      --ordenacao 0|1                0 Ordem Código (default), 1 Ordem Alfabética\n"
         "      --codigo-empresa N             company (default 0, all)\n"
@@ -299,22 +315,32 @@ void reportUsage() {
         "      --sif CODE                     SIF code (repeatable)\n"
         "      --especie-movimento CODE       movement kind (repeatable)\n"
         "      --lote-abate N                 slaughter lot (repeatable)\n"
-        "      --tendal/--no-tendal, --desossa/--no-desossa, --miudos/--no-miudos,\n"
-        "      --sub-produto/--no-sub-produto product kinds (all on by default)\n"
-        "      --data-base \"dd/mm/yyyy hh:nn\" stock as it stood then (turns Tendal off unless --tendal)\n"
-        "      --producao dd/mm/yyyy,dd/mm/yyyy   production period\n"
-        "      --embalagem dd/mm/yyyy,dd/mm/yyyy  packing period\n"
+        "      --tendal, --no-tendal          carcasses in or out (in by default; out with --data-base)\n"
+        "      --desossa, --no-desossa        deboned products in or out (in by default)\n"
+        "      --miudos, --no-miudos          offal in or out (in by default)\n"
+        "      --sub-produto, --no-sub-produto  by-products in or out (in by default)\n"
+        "      --data-base MOMENT             stock as it stood at MOMENT, \"dd/mm/yyyy hh:nn\" (turns "
+        "Tendal\n"
+        "                                     off unless --tendal)\n"
+        "      --producao INI,FIM             production period, dd/mm/yyyy,dd/mm/yyyy\n"
+        "      --embalagem INI,FIM            packing period, dd/mm/yyyy,dd/mm/yyyy\n"
         "      --dias-estoque INI,FIM         days in stock (default 0,9999)\n"
         "      --somente-disponivel-venda     only chambers available for sale\n"
         "      --producao-bloqueada 0|1|2     0 list, 1 do not list, 2 only blocked production\n"
         "      --agrupar-enderecadas          analytic listing: addressed boxes apart\n"
         "      --endereco N                   chamber address search code (break 14)\n"
-        "      --rua T, --coluna T, --nivel T, --apto T   structured address parts (break 14)\n"
+        "      --rua T, --coluna T            street and column of a structured address (break 14)\n"
+        "      --nivel T, --apto T            level and apartment of a structured address (break 14)\n"
         "      --language 1|2|3               1 Portuguese (default), 2 Spanish, 3 English\n"
         "      --timings                      print where the time went\n"
         "      -h, --help                     this text\n"
-        "      A value follows its option (--rua X or --rua=X); an option given twice is an error, except\n"
-        "      the repeatable ones.\n");
+        "\n"
+        "  A value follows its option (--rua X or --rua=X); an option given twice is an error, except the\n"
+        "  repeatable ones. Like the filter screen, a run starts on the company's default warehouse.\n"
+        "\n"
+        "Breaks (--quebra N):\n");
+    for (const stock::QuebraEstoque& q : stock::quebrasEstoque())
+        std::fprintf(out, "  %2d  %s\n", q.quebra, q.item);
 }
 
 bool pedeAjuda(const std::vector<std::string>& args) {
@@ -369,8 +395,10 @@ OpcoesRelatorio lerOpcoesRelatorio(const std::vector<std::string>& args) {
         f.CodigoAlmoxarifado = codigo("--codigo-almoxarifado", valor("codigo-almoxarifado"));
     if (tem("codigo-linha")) {
         f.CodigoLinha = valor("codigo-linha");
-        if (f.CodigoLinha.size() > 10 || inteiro("--codigo-linha", f.CodigoLinha, 0, 9999999999LL) < 0)
-            throw std::invalid_argument("--codigo-linha expects at most 10 digits");
+        inteiro("--codigo-linha", f.CodigoLinha, 0, 9999999999LL);
+        if (f.CodigoLinha.size() > 10) // leading zeros: the screen's field takes ten digits
+            throw std::invalid_argument("--codigo-linha expects a whole number of at most 10 digits, got " +
+                                        eco(f.CodigoLinha));
     }
     if (tem("codigo-camara"))
         f.CodigoCamara = codigo("--codigo-camara", valor("codigo-camara"), -1);
@@ -533,12 +561,12 @@ int reportCommand(const std::vector<std::string>& args) {
     OpcoesRelatorio o;
     try {
         if (pedeAjuda(args)) {
-            reportUsage();
+            reportUsage(stdout);
             return 0;
         }
         o = lerOpcoesRelatorio(args);
     } catch (const std::invalid_argument& e) {
-        std::fprintf(stderr, "est03 report: %s\n(see est03 report --help)\n", e.what());
+        dizer("est03 report: %s\n(see est03 report --help)\n", e.what());
         return 2;
     }
 
@@ -651,12 +679,12 @@ int reportCommand(const std::vector<std::string>& args) {
         if (pdf) {
             layout = pdf->tempos().layoutSegundos;
             escrita = pdf->tempos().saidaSegundos;
-            std::fprintf(stderr, "est03 report: %d pages written to %s\n", pdf->tempos().paginas,
-                         o.arquivo.c_str());
+            dizer("est03 report: %s\n",
+                  std::to_string(pdf->tempos().paginas) + " pages written to " + base::printable(o.arquivo));
         } else if (planilha) {
             escrita = planilha->tempos().saidaSegundos;
-            std::fprintf(stderr, "est03 report: %d rows written to %s\n", planilha->tempos().linhas,
-                         o.arquivo.c_str());
+            dizer("est03 report: %s\n", std::to_string(planilha->tempos().linhas) + " rows written to " +
+                                            base::printable(o.arquivo));
         }
         if (o.tempos) {
             // Queries: the run up to the open master query. Layout: the pages, with the box-list queries
@@ -669,17 +697,17 @@ int reportCommand(const std::vector<std::string>& args) {
         }
         return 0;
     } catch (const std::invalid_argument& e) {
-        std::fprintf(stderr, "est03 report: %s\n", e.what());
+        dizer("est03 report: %s\n", e.what());
         return 2;
     } catch (const CodigoInexistente& e) {
-        std::fprintf(stderr, "est03 report: %s\n", e.what());
+        dizer("est03 report: %s\n", e.what());
         return 1;
     } catch (const std::exception& e) {
         // A lock that outlasts the wait shows up mid-run as the engine's own words.
         if (!servidor && std::string(e.what()).find("database is locked") != std::string::npos)
-            std::fprintf(stderr, "est03 report: %s\n", karvo::host::busyMessage(o.banco).c_str());
+            dizer("est03 report: %s\n", karvo::host::busyMessage(o.banco));
         else
-            std::fprintf(stderr, "est03 report: error: %s\n", e.what());
+            dizer("est03 report: error: %s\n", e.what());
         return 1;
     }
 }

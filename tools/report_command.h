@@ -1,6 +1,7 @@
 // `est03 report`: runs the stock report for a filter set given as options, without a window.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,8 @@
 namespace est03::tools {
 
 int reportCommand(const std::vector<std::string>& args);
-void reportUsage();
+// The help text: to stdout when asked for, to stderr after a wrong command line.
+void reportUsage(std::FILE* out);
 
 enum class SaidaComando { Nenhuma, Pdf, Csv, Xlsx, Impressora, Visualizacao };
 

@@ -65,6 +65,79 @@
     </message>
 </context>
 <context>
+    <name>est03::errors::TF_Erro</name>
+    <message>
+        <source>Mensagem</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Copiar informações técnicas</source>
+        <translation>Copy technical information</translation>
+    </message>
+    <message>
+        <source>Fechar</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>est03::errors::TF_ProcessarContabilizacaoInconsistencia</name>
+    <message>
+        <source>Inconsistências Contábeis</source>
+        <translation>Accounting Inconsistencies</translation>
+    </message>
+    <message>
+        <source>&amp;Imprime</source>
+        <translation>&amp;Print</translation>
+    </message>
+    <message>
+        <source>Imprimir o relatório</source>
+        <translation>Print the report</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Company</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Chave</source>
+        <translation>Key</translation>
+    </message>
+    <message>
+        <source>Espécie</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>Documento</source>
+        <translation>Document</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Description</translation>
+    </message>
+</context>
+<context>
+    <name>est03::forms::ReportViewer</name>
+    <message>
+        <source>Página %1 - Interrompido: %2 páginas</source>
+        <translation>Page %1 - Interrupted: %2 pages</translation>
+    </message>
+    <message>
+        <source>Página %1 de %2</source>
+        <translation>Page %1 of %2</translation>
+    </message>
+    <message>
+        <source>Página %1 de %2 ...</source>
+        <translation>Page %1 of %2 ...</translation>
+    </message>
+</context>
+<context>
     <name>est03::forms::TF_Consult_Form5</name>
     <message>
         <source>&amp;Localizar</source>
@@ -200,6 +273,38 @@
         <source>Localizar o próximo</source>
         <translation>Find next</translation>
     </message>
+    <message>
+        <source>Largura da Página</source>
+        <translation>Page Width</translation>
+    </message>
+    <message>
+        <source>Página Inteira</source>
+        <translation>Whole Page</translation>
+    </message>
+    <message>
+        <source>Tamanho Normal</source>
+        <translation>Normal Size</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Gerando as páginas ...</source>
+        <translation>Making the pages ...</translation>
+    </message>
+    <message>
+        <source>Página %1</source>
+        <translation>Page %1</translation>
+    </message>
+    <message>
+        <source>Texto não encontrado: &quot;%1&quot;</source>
+        <translation>Text not found: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Página %1 de %2 - &quot;%3&quot; encontrado</source>
+        <translation>Page %1 of %2 - &quot;%3&quot; found</translation>
+    </message>
 </context>
 <context>
     <name>est03::forms::TF_Print_Form5</name>
@@ -225,7 +330,7 @@
     </message>
     <message>
         <source>E&amp;xportar</source>
-        <translation>E&amp;xport</translation>
+        <translation>&amp;Export</translation>
     </message>
     <message>
         <source>Exportar</source>
@@ -255,10 +360,6 @@
         <translation>Export</translation>
     </message>
     <message>
-        <source>&amp;Salvar</source>
-        <translation>&amp;Save</translation>
-    </message>
-    <message>
         <source>Salvar</source>
         <translation>Save</translation>
     </message>
@@ -269,6 +370,18 @@
     <message>
         <source>Caminho</source>
         <translation>Path</translation>
+    </message>
+    <message>
+        <source>Sal&amp;var</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>Documento PDF (*.pdf)</source>
+        <translation>PDF document (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Pasta de trabalho do Excel (*.xlsx)</source>
+        <translation>Excel workbook (*.xlsx)</translation>
     </message>
 </context>
 <context>
@@ -282,408 +395,366 @@
         <translation>Close the screen</translation>
     </message>
 </context>
-  <context>
-    <name>est03::lookup::TF_PesquisaGlobal5</name>
-    <message>
-      <source>Pesquisa </source>
-      <translation>Search </translation>
-    </message>
-    <message>
-      <source>&amp;OK</source>
-      <translation>&amp;OK</translation>
-    </message>
-    <message>
-      <source>&amp;Cancela</source>
-      <translation>&amp;Cancel</translation>
-    </message>
-    <message>
-      <source>&amp;Localizar</source>
-      <translation>&amp;Find</translation>
-    </message>
-    <message>
-      <source>Localiza um registro</source>
-      <translation>Find a record</translation>
-    </message>
-    <message>
-      <source>&amp;Tabela</source>
-      <translation>&amp;Table</translation>
-    </message>
-    <message>
-      <source>&amp;Maiúsculas</source>
-      <translation>&amp;Upper case</translation>
-    </message>
-    <message>
-      <source>Mi&amp;núsculas</source>
-      <translation>Lo&amp;wer case</translation>
-    </message>
-    <message>
-      <source>&amp;Idêntico</source>
-      <translation>&amp;Exact</translation>
-    </message>
-    <message>
-      <source>OK</source>
-      <translation>OK</translation>
-    </message>
-    <message>
-      <source>Cancela</source>
-      <translation>Cancel</translation>
-    </message>
-    <message>
-      <source>Localizar</source>
-      <translation>Find</translation>
-    </message>
-    <message>
-      <source>Iniciado</source>
-      <translation>Starts with</translation>
-    </message>
-    <message>
-      <source>Finalizado</source>
-      <translation>Ends with</translation>
-    </message>
-    <message>
-      <source>Contendo</source>
-      <translation>Contains</translation>
-    </message>
-  </context>
-  <context>
-    <name>est03::lookup::TF_PesquisaGlobal5Report</name>
-    <message>
-      <source>Ativos</source>
-      <translation>Active</translation>
-    </message>
-    <message>
-      <source>Inativos</source>
-      <translation>Inactive</translation>
-    </message>
-    <message>
-      <source>Selecionar Todos</source>
-      <translation>Select all</translation>
-    </message>
-    <message>
-      <source>Desmarcar Todos</source>
-      <translation>Clear all</translation>
-    </message>
-    <message>
-      <source>Inverter Seleção</source>
-      <translation>Invert selection</translation>
-    </message>
-  </context>
-  <context>
-    <name>est03::lookup::TF_PesquisaMultiplaSelecao5</name>
-    <message>
-      <source>Selecionar &amp;Tudo</source>
-      <translation>Select &amp;All</translation>
-    </message>
-  </context>
-  <context>
-    <name>est03::lookup::TF_PesquisaGlobal2</name>
-    <message>
-      <source>&amp;Pesquisar</source>
-      <translation>&amp;Search</translation>
-    </message>
-  </context>
-  <context>
+<context>
     <name>est03::lookup::TF_PesquisaGlobal</name>
     <message>
-      <source>Conteúdo</source>
-      <translation>Contains</translation>
+        <source>Conteúdo</source>
+        <translation>Contains</translation>
     </message>
     <message>
-      <source>Iniciado por</source>
-      <translation>Starts with</translation>
+        <source>Iniciado por</source>
+        <translation>Starts with</translation>
     </message>
     <message>
-      <source>Finalizado por</source>
-      <translation>Ends with</translation>
+        <source>Finalizado por</source>
+        <translation>Ends with</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
+    <name>est03::lookup::TF_PesquisaGlobal2</name>
+    <message>
+        <source>&amp;Pesquisar</source>
+        <translation>&amp;Search</translation>
+    </message>
+</context>
+<context>
+    <name>est03::lookup::TF_PesquisaGlobal5</name>
+    <message>
+        <source>Pesquisa </source>
+        <translation>Search </translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancela</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>&amp;Localizar</source>
+        <translation>&amp;Find</translation>
+    </message>
+    <message>
+        <source>Localiza um registro</source>
+        <translation>Find a record</translation>
+    </message>
+    <message>
+        <source>&amp;Tabela</source>
+        <translation>&amp;Table</translation>
+    </message>
+    <message>
+        <source>&amp;Maiúsculas</source>
+        <translation>&amp;Upper case</translation>
+    </message>
+    <message>
+        <source>Mi&amp;núsculas</source>
+        <translation>Lo&amp;wer case</translation>
+    </message>
+    <message>
+        <source>&amp;Idêntico</source>
+        <translation>&amp;Exact</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancela</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Localizar</source>
+        <translation>Find</translation>
+    </message>
+    <message>
+        <source>Iniciado</source>
+        <translation>Starts with</translation>
+    </message>
+    <message>
+        <source>Finalizado</source>
+        <translation>Ends with</translation>
+    </message>
+    <message>
+        <source>Contendo</source>
+        <translation>Contains</translation>
+    </message>
+</context>
+<context>
+    <name>est03::lookup::TF_PesquisaGlobal5Report</name>
+    <message>
+        <source>Ativos</source>
+        <translation>Active</translation>
+    </message>
+    <message>
+        <source>Inativos</source>
+        <translation>Inactive</translation>
+    </message>
+    <message>
+        <source>Selecionar Todos</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>Desmarcar Todos</source>
+        <translation>Clear all</translation>
+    </message>
+    <message>
+        <source>Inverter Seleção</source>
+        <translation>Invert selection</translation>
+    </message>
+</context>
+<context>
+    <name>est03::lookup::TF_PesquisaMultiplaSelecao5</name>
+    <message>
+        <source>Selecionar &amp;Tudo</source>
+        <translation>Select &amp;All</translation>
+    </message>
+</context>
+<context>
     <name>est03::stock::TF_REstoqueGeral</name>
     <message>
-      <source>EST03 - Estoque Físico de Produto Acabado</source>
-      <translation>EST03 - Finished Product Physical Stock</translation>
+        <source>Empresa</source>
+        <translation>Company</translation>
     </message>
     <message>
-      <source>Empresa</source>
-      <translation>Company</translation>
+        <source>Almoxarifado</source>
+        <translation>Warehouse</translation>
     </message>
     <message>
-      <source>Almoxarifado</source>
-      <translation>Warehouse</translation>
+        <source>Linha de Produto</source>
+        <translation>Product Line</translation>
     </message>
     <message>
-      <source>Linha de Produto</source>
-      <translation>Product Line</translation>
+        <source>Câmara</source>
+        <translation>Chamber</translation>
     </message>
     <message>
-      <source>Câmara</source>
-      <translation>Chamber</translation>
+        <source>Contrato</source>
+        <translation>Contract</translation>
     </message>
     <message>
-      <source>Contrato</source>
-      <translation>Contract</translation>
+        <source>Tipo Conservação</source>
+        <translation>Preservation Type</translation>
     </message>
     <message>
-      <source>Tipo Conservação</source>
-      <translation>Preservation Type</translation>
+        <source>Código Produto</source>
+        <translation>Product Code</translation>
     </message>
     <message>
-      <source>Código Produto</source>
-      <translation>Product Code</translation>
+        <source>    Mix de Produto</source>
+        <translation>    Product Mix</translation>
     </message>
     <message>
-      <source>    Mix de Produto</source>
-      <translation>    Product Mix</translation>
+        <source>SIF</source>
+        <translation>SIF</translation>
     </message>
     <message>
-      <source>SIF</source>
-      <translation>SIF</translation>
+        <source>Tipo Produto</source>
+        <translation>Product Kind</translation>
     </message>
     <message>
-      <source>Tipo Produto</source>
-      <translation>Product Kind</translation>
+        <source>Tendal</source>
+        <translation>Carcass</translation>
     </message>
     <message>
-      <source>Tendal</source>
-      <translation>Carcass</translation>
+        <source>Desossa</source>
+        <translation>Deboning</translation>
     </message>
     <message>
-      <source>Desossa</source>
-      <translation>Deboning</translation>
+        <source>Miúdos</source>
+        <translation>Offal</translation>
     </message>
     <message>
-      <source>Miúdos</source>
-      <translation>Offal</translation>
+        <source>Sub-Produto</source>
+        <translation>By-Product</translation>
     </message>
     <message>
-      <source>Sub-Produto</source>
-      <translation>By-Product</translation>
+        <source>           Data Base</source>
+        <translation>           Base Date</translation>
     </message>
     <message>
-      <source>           Data Base</source>
-      <translation>           Base Date</translation>
+        <source>    Data Produção</source>
+        <translation>    Production Date</translation>
     </message>
     <message>
-      <source>    Data Produção</source>
-      <translation>    Production Date</translation>
+        <source> Data Embalagem</source>
+        <translation> Packing Date</translation>
     </message>
     <message>
-      <source> Data Embalagem</source>
-      <translation> Packing Date</translation>
+        <source>a</source>
+        <translation>to</translation>
     </message>
     <message>
-      <source>a</source>
-      <translation>to</translation>
+        <source>Dias Estoque</source>
+        <translation>Days in Stock</translation>
     </message>
     <message>
-      <source>Dias Estoque</source>
-      <translation>Days in Stock</translation>
+        <source>à</source>
+        <translation>to</translation>
     </message>
     <message>
-      <source>à</source>
-      <translation>to</translation>
+        <source>Espécie Movimento</source>
+        <translation>Movement Kind</translation>
     </message>
     <message>
-      <source>Espécie Movimento</source>
-      <translation>Movement Kind</translation>
+        <source>Lote Abate</source>
+        <translation>Slaughter Lot</translation>
     </message>
     <message>
-      <source>Lote Abate</source>
-      <translation>Slaughter Lot</translation>
+        <source>Listar Somente Caixas em Câmaras Disponíveis para Venda</source>
+        <translation>List Only Boxes in Chambers Available for Sale</translation>
     </message>
     <message>
-      <source>Listar Somente Caixas em Câmaras Disponíveis para Venda</source>
-      <translation>List Only Boxes in Chambers Available for Sale</translation>
+        <source>Produção Bloqueada</source>
+        <translation>Blocked Production</translation>
     </message>
     <message>
-      <source>Produção Bloqueada</source>
-      <translation>Blocked Production</translation>
+        <source>Listar</source>
+        <translation>List</translation>
     </message>
     <message>
-      <source>Listar</source>
-      <translation>List</translation>
+        <source>Não Listar</source>
+        <translation>Do Not List</translation>
     </message>
     <message>
-      <source>Não Listar</source>
-      <translation>Do Not List</translation>
+        <source>Lista somente bloqueadas</source>
+        <translation>List only blocked</translation>
     </message>
     <message>
-      <source>Lista somente bloqueadas</source>
-      <translation>List only blocked</translation>
+        <source>Quebra</source>
+        <translation>Break</translation>
     </message>
     <message>
-      <source>Quebra</source>
-      <translation>Break</translation>
+        <source>Endereço</source>
+        <translation>Address</translation>
     </message>
     <message>
-      <source>Endereço</source>
-      <translation>Address</translation>
+        <source>Rua</source>
+        <translation>Street</translation>
     </message>
     <message>
-      <source>Rua</source>
-      <translation>Street</translation>
+        <source>Coluna</source>
+        <translation>Column</translation>
     </message>
     <message>
-      <source>Coluna</source>
-      <translation>Column</translation>
+        <source>Nível</source>
+        <translation>Level</translation>
     </message>
     <message>
-      <source>Nível</source>
-      <translation>Level</translation>
+        <source>Apto</source>
+        <translation>Slot</translation>
     </message>
     <message>
-      <source>Apto</source>
-      <translation>Slot</translation>
+        <source>Opção</source>
+        <translation>Option</translation>
     </message>
     <message>
-      <source>Opção</source>
-      <translation>Option</translation>
+        <source>Analítico</source>
+        <translation>Analytic</translation>
     </message>
     <message>
-      <source>Analítico</source>
-      <translation>Analytic</translation>
+        <source>Sintético</source>
+        <translation>Summary</translation>
     </message>
     <message>
-      <source>Sintético</source>
-      <translation>Summary</translation>
+        <source>Ordem Código</source>
+        <translation>Code Order</translation>
     </message>
     <message>
-      <source>Ordem Código</source>
-      <translation>Code Order</translation>
+        <source>Ordem Alfabética</source>
+        <translation>Alphabetical Order</translation>
     </message>
     <message>
-      <source>Ordem Alfabética</source>
-      <translation>Alphabetical Order</translation>
+        <source>Agrupar Etiquetas Endereçadas</source>
+        <translation>Group Addressed Labels</translation>
     </message>
     <message>
-      <source>Agrupar Etiquetas Endereçadas</source>
-      <translation>Group Addressed Labels</translation>
+        <source>por Linha de Produto</source>
+        <translation>by Product Line</translation>
     </message>
     <message>
-      <source>por Linha de Produto</source>
-      <translation>by Product Line</translation>
+        <source>por Contrato</source>
+        <translation>by Contract</translation>
     </message>
     <message>
-      <source>por Contrato</source>
-      <translation>by Contract</translation>
+        <source>por Data de Produção</source>
+        <translation>by Production Date</translation>
     </message>
     <message>
-      <source>por Data de Produção</source>
-      <translation>by Production Date</translation>
+        <source>por Data de Embalagem e Data de Produção</source>
+        <translation>by Packing Date and Production Date</translation>
     </message>
     <message>
-      <source>por Data de Embalagem e Data de Produção</source>
-      <translation>by Packing Date and Production Date</translation>
+        <source>por Produto e Data de Produção</source>
+        <translation>by Product and Production Date</translation>
     </message>
     <message>
-      <source>por Produto e Data de Produção</source>
-      <translation>by Product and Production Date</translation>
+        <source>por Câmara</source>
+        <translation>by Chamber</translation>
     </message>
     <message>
-      <source>por Câmara</source>
-      <translation>by Chamber</translation>
+        <source>por Código de Rastreabilidade</source>
+        <translation>by Traceability Code</translation>
     </message>
     <message>
-      <source>por Código de Rastreabilidade</source>
-      <translation>by Traceability Code</translation>
+        <source>por Produto, Data de Produção e Validade</source>
+        <translation>by Product, Production Date and Expiry</translation>
     </message>
     <message>
-      <source>por Produto, Data de Produção e Validade</source>
-      <translation>by Product, Production Date and Expiry</translation>
+        <source>por Produto, Data de Produção e SIF</source>
+        <translation>by Product, Production Date and SIF</translation>
     </message>
     <message>
-      <source>por Produto, Data de Produção e SIF</source>
-      <translation>by Product, Production Date and SIF</translation>
+        <source>por Família e Grupo</source>
+        <translation>by Family and Group</translation>
     </message>
     <message>
-      <source>por Família e Grupo</source>
-      <translation>by Family and Group</translation>
+        <source>por Tipo Conversão</source>
+        <translation>by Preservation Type</translation>
     </message>
     <message>
-      <source>por Tipo Conversão</source>
-      <translation>by Preservation Type</translation>
+        <source>por Classificação Abate</source>
+        <translation>by Slaughter Classification</translation>
     </message>
     <message>
-      <source>por Classificação Abate</source>
-      <translation>by Slaughter Classification</translation>
+        <source>por Nomenclatura e Linha de Produto</source>
+        <translation>by Nomenclature and Product Line</translation>
     </message>
     <message>
-      <source>por Nomenclatura e Linha de Produto</source>
-      <translation>by Nomenclature and Product Line</translation>
+        <source>por Lote Separação</source>
+        <translation>by Picking Lot</translation>
     </message>
     <message>
-      <source>por Lote Separação</source>
-      <translation>by Picking Lot</translation>
+        <source>por Camara e Endereço</source>
+        <translation>by Chamber and Address</translation>
     </message>
     <message>
-      <source>por Camara e Endereço</source>
-      <translation>by Chamber and Address</translation>
+        <source>por Almoxarifado</source>
+        <translation>by Warehouse</translation>
     </message>
     <message>
-      <source>por Almoxarifado</source>
-      <translation>by Warehouse</translation>
+        <source>por Data de Produção e Fornecedor</source>
+        <translation>by Production Date and Supplier</translation>
     </message>
     <message>
-      <source>por Data de Produção e Fornecedor</source>
-      <translation>by Production Date and Supplier</translation>
+        <source>&lt;Todas&gt;</source>
+        <translation>&lt;All&gt;</translation>
     </message>
-  </context>
-  <context>
-    <name>est03::errors::TF_Erro</name>
     <message>
-      <source>Mensagem</source>
-      <translation>Message</translation>
+        <source>&lt;Todos&gt;</source>
+        <translation>&lt;All&gt;</translation>
     </message>
     <message>
-      <source>&amp;OK</source>
-      <translation>&amp;OK</translation>
+        <source>&lt;Sem Câmara&gt;</source>
+        <translation>&lt;No Chamber&gt;</translation>
     </message>
     <message>
-      <source>Copiar informações técnicas</source>
-      <translation>Copy technical information</translation>
+        <source> &lt;Sem Contrato&gt;</source>
+        <translation> &lt;No Contract&gt;</translation>
     </message>
     <message>
-      <source>Fechar</source>
-      <translation>Close</translation>
+        <source>EST03 - Estoque Físico de Produto Acabado</source>
+        <translation>EST03 - Finished Product Physical Stock</translation>
     </message>
-  </context>
-  <context>
-    <name>est03::errors::TF_ProcessarContabilizacaoInconsistencia</name>
-    <message>
-      <source>Inconsistências Contábeis</source>
-      <translation>Accounting Inconsistencies</translation>
-    </message>
-    <message>
-      <source>&amp;Imprime</source>
-      <translation>&amp;Print</translation>
-    </message>
-    <message>
-      <source>Imprimir o relatório</source>
-      <translation>Print the report</translation>
-    </message>
-    <message>
-      <source>Empresa</source>
-      <translation>Company</translation>
-    </message>
-    <message>
-      <source>Data</source>
-      <translation>Date</translation>
-    </message>
-    <message>
-      <source>Chave</source>
-      <translation>Key</translation>
-    </message>
-    <message>
-      <source>Espécie</source>
-      <translation>Kind</translation>
-    </message>
-    <message>
-      <source>Documento</source>
-      <translation>Document</translation>
-    </message>
-    <message>
-      <source>Descrição</source>
-      <translation>Description</translation>
-    </message>
-  </context>
+</context>
 </TS>

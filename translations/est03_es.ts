@@ -65,6 +65,79 @@
     </message>
 </context>
 <context>
+    <name>est03::errors::TF_Erro</name>
+    <message>
+        <source>Mensagem</source>
+        <translation>Mensaje</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Copiar informações técnicas</source>
+        <translation>Copiar información técnica</translation>
+    </message>
+    <message>
+        <source>Fechar</source>
+        <translation>Cerrar</translation>
+    </message>
+</context>
+<context>
+    <name>est03::errors::TF_ProcessarContabilizacaoInconsistencia</name>
+    <message>
+        <source>Inconsistências Contábeis</source>
+        <translation>Inconsistencias Contables</translation>
+    </message>
+    <message>
+        <source>&amp;Imprime</source>
+        <translation>&amp;Imprime</translation>
+    </message>
+    <message>
+        <source>Imprimir o relatório</source>
+        <translation>Imprimir el informe</translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation>Empresa</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Fecha</translation>
+    </message>
+    <message>
+        <source>Chave</source>
+        <translation>Clave</translation>
+    </message>
+    <message>
+        <source>Espécie</source>
+        <translation>Especie</translation>
+    </message>
+    <message>
+        <source>Documento</source>
+        <translation>Documento</translation>
+    </message>
+    <message>
+        <source>Descrição</source>
+        <translation>Descripción</translation>
+    </message>
+</context>
+<context>
+    <name>est03::forms::ReportViewer</name>
+    <message>
+        <source>Página %1 - Interrompido: %2 páginas</source>
+        <translation>Página %1 - Interrumpido: %2 páginas</translation>
+    </message>
+    <message>
+        <source>Página %1 de %2</source>
+        <translation>Página %1 de %2</translation>
+    </message>
+    <message>
+        <source>Página %1 de %2 ...</source>
+        <translation>Página %1 de %2 ...</translation>
+    </message>
+</context>
+<context>
     <name>est03::forms::TF_Consult_Form5</name>
     <message>
         <source>&amp;Localizar</source>
@@ -200,6 +273,38 @@
         <source>Localizar o próximo</source>
         <translation>Buscar el siguiente</translation>
     </message>
+    <message>
+        <source>Largura da Página</source>
+        <translation>Ancho de Página</translation>
+    </message>
+    <message>
+        <source>Página Inteira</source>
+        <translation>Página Completa</translation>
+    </message>
+    <message>
+        <source>Tamanho Normal</source>
+        <translation>Tamaño Normal</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Gerando as páginas ...</source>
+        <translation>Generando las páginas ...</translation>
+    </message>
+    <message>
+        <source>Página %1</source>
+        <translation>Página %1</translation>
+    </message>
+    <message>
+        <source>Texto não encontrado: &quot;%1&quot;</source>
+        <translation>Texto no encontrado: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Página %1 de %2 - &quot;%3&quot; encontrado</source>
+        <translation>Página %1 de %2 - &quot;%3&quot; encontrado</translation>
+    </message>
 </context>
 <context>
     <name>est03::forms::TF_Print_Form5</name>
@@ -255,10 +360,6 @@
         <translation>Exportar</translation>
     </message>
     <message>
-        <source>&amp;Salvar</source>
-        <translation>&amp;Guardar</translation>
-    </message>
-    <message>
         <source>Salvar</source>
         <translation>Guardar</translation>
     </message>
@@ -269,6 +370,18 @@
     <message>
         <source>Caminho</source>
         <translation>Ruta</translation>
+    </message>
+    <message>
+        <source>Sal&amp;var</source>
+        <translation>&amp;Guardar</translation>
+    </message>
+    <message>
+        <source>Documento PDF (*.pdf)</source>
+        <translation>Documento PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Pasta de trabalho do Excel (*.xlsx)</source>
+        <translation>Libro de Excel (*.xlsx)</translation>
     </message>
 </context>
 <context>
@@ -282,408 +395,366 @@
         <translation>Cierre la pantalla</translation>
     </message>
 </context>
-  <context>
-    <name>est03::lookup::TF_PesquisaGlobal5</name>
-    <message>
-      <source>Pesquisa </source>
-      <translation>Búsqueda </translation>
-    </message>
-    <message>
-      <source>&amp;OK</source>
-      <translation>&amp;OK</translation>
-    </message>
-    <message>
-      <source>&amp;Cancela</source>
-      <translation>&amp;Cancelar</translation>
-    </message>
-    <message>
-      <source>&amp;Localizar</source>
-      <translation>&amp;Localizar</translation>
-    </message>
-    <message>
-      <source>Localiza um registro</source>
-      <translation>Localiza un registro</translation>
-    </message>
-    <message>
-      <source>&amp;Tabela</source>
-      <translation>&amp;Tabla</translation>
-    </message>
-    <message>
-      <source>&amp;Maiúsculas</source>
-      <translation>&amp;Mayúsculas</translation>
-    </message>
-    <message>
-      <source>Mi&amp;núsculas</source>
-      <translation>Mi&amp;núsculas</translation>
-    </message>
-    <message>
-      <source>&amp;Idêntico</source>
-      <translation>&amp;Idéntico</translation>
-    </message>
-    <message>
-      <source>OK</source>
-      <translation>OK</translation>
-    </message>
-    <message>
-      <source>Cancela</source>
-      <translation>Cancelar</translation>
-    </message>
-    <message>
-      <source>Localizar</source>
-      <translation>Localizar</translation>
-    </message>
-    <message>
-      <source>Iniciado</source>
-      <translation>Inicia</translation>
-    </message>
-    <message>
-      <source>Finalizado</source>
-      <translation>Termina</translation>
-    </message>
-    <message>
-      <source>Contendo</source>
-      <translation>Contiene</translation>
-    </message>
-  </context>
-  <context>
-    <name>est03::lookup::TF_PesquisaGlobal5Report</name>
-    <message>
-      <source>Ativos</source>
-      <translation>Activos</translation>
-    </message>
-    <message>
-      <source>Inativos</source>
-      <translation>Inactivos</translation>
-    </message>
-    <message>
-      <source>Selecionar Todos</source>
-      <translation>Seleccionar todos</translation>
-    </message>
-    <message>
-      <source>Desmarcar Todos</source>
-      <translation>Desmarcar todos</translation>
-    </message>
-    <message>
-      <source>Inverter Seleção</source>
-      <translation>Invertir selección</translation>
-    </message>
-  </context>
-  <context>
-    <name>est03::lookup::TF_PesquisaMultiplaSelecao5</name>
-    <message>
-      <source>Selecionar &amp;Tudo</source>
-      <translation>Seleccionar &amp;Todo</translation>
-    </message>
-  </context>
-  <context>
-    <name>est03::lookup::TF_PesquisaGlobal2</name>
-    <message>
-      <source>&amp;Pesquisar</source>
-      <translation>&amp;Buscar</translation>
-    </message>
-  </context>
-  <context>
+<context>
     <name>est03::lookup::TF_PesquisaGlobal</name>
     <message>
-      <source>Conteúdo</source>
-      <translation>Contenido</translation>
+        <source>Conteúdo</source>
+        <translation>Contenido</translation>
     </message>
     <message>
-      <source>Iniciado por</source>
-      <translation>Iniciado por</translation>
+        <source>Iniciado por</source>
+        <translation>Iniciado por</translation>
     </message>
     <message>
-      <source>Finalizado por</source>
-      <translation>Terminado en</translation>
+        <source>Finalizado por</source>
+        <translation>Terminado en</translation>
     </message>
-  </context>
-  <context>
+</context>
+<context>
+    <name>est03::lookup::TF_PesquisaGlobal2</name>
+    <message>
+        <source>&amp;Pesquisar</source>
+        <translation>&amp;Buscar</translation>
+    </message>
+</context>
+<context>
+    <name>est03::lookup::TF_PesquisaGlobal5</name>
+    <message>
+        <source>Pesquisa </source>
+        <translation>Búsqueda </translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancela</source>
+        <translation>&amp;Cancelar</translation>
+    </message>
+    <message>
+        <source>&amp;Localizar</source>
+        <translation>&amp;Localizar</translation>
+    </message>
+    <message>
+        <source>Localiza um registro</source>
+        <translation>Localiza un registro</translation>
+    </message>
+    <message>
+        <source>&amp;Tabela</source>
+        <translation>&amp;Tabla</translation>
+    </message>
+    <message>
+        <source>&amp;Maiúsculas</source>
+        <translation>&amp;Mayúsculas</translation>
+    </message>
+    <message>
+        <source>Mi&amp;núsculas</source>
+        <translation>Mi&amp;núsculas</translation>
+    </message>
+    <message>
+        <source>&amp;Idêntico</source>
+        <translation>&amp;Idéntico</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancela</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Localizar</source>
+        <translation>Localizar</translation>
+    </message>
+    <message>
+        <source>Iniciado</source>
+        <translation>Inicia</translation>
+    </message>
+    <message>
+        <source>Finalizado</source>
+        <translation>Termina</translation>
+    </message>
+    <message>
+        <source>Contendo</source>
+        <translation>Contiene</translation>
+    </message>
+</context>
+<context>
+    <name>est03::lookup::TF_PesquisaGlobal5Report</name>
+    <message>
+        <source>Ativos</source>
+        <translation>Activos</translation>
+    </message>
+    <message>
+        <source>Inativos</source>
+        <translation>Inactivos</translation>
+    </message>
+    <message>
+        <source>Selecionar Todos</source>
+        <translation>Seleccionar todos</translation>
+    </message>
+    <message>
+        <source>Desmarcar Todos</source>
+        <translation>Desmarcar todos</translation>
+    </message>
+    <message>
+        <source>Inverter Seleção</source>
+        <translation>Invertir selección</translation>
+    </message>
+</context>
+<context>
+    <name>est03::lookup::TF_PesquisaMultiplaSelecao5</name>
+    <message>
+        <source>Selecionar &amp;Tudo</source>
+        <translation>Seleccionar &amp;Todo</translation>
+    </message>
+</context>
+<context>
     <name>est03::stock::TF_REstoqueGeral</name>
     <message>
-      <source>EST03 - Estoque Físico de Produto Acabado</source>
-      <translation>EST03 - Stock Físico de Producto Terminado</translation>
+        <source>Empresa</source>
+        <translation>Empresa</translation>
     </message>
     <message>
-      <source>Empresa</source>
-      <translation>Empresa</translation>
+        <source>Almoxarifado</source>
+        <translation>Almacén</translation>
     </message>
     <message>
-      <source>Almoxarifado</source>
-      <translation>Almacén</translation>
+        <source>Linha de Produto</source>
+        <translation>Línea de Producto</translation>
     </message>
     <message>
-      <source>Linha de Produto</source>
-      <translation>Línea de Producto</translation>
+        <source>Câmara</source>
+        <translation>Cámara</translation>
     </message>
     <message>
-      <source>Câmara</source>
-      <translation>Cámara</translation>
+        <source>Contrato</source>
+        <translation>Contrato</translation>
     </message>
     <message>
-      <source>Contrato</source>
-      <translation>Contrato</translation>
+        <source>Tipo Conservação</source>
+        <translation>Tipo Conservación</translation>
     </message>
     <message>
-      <source>Tipo Conservação</source>
-      <translation>Tipo Conservación</translation>
+        <source>Código Produto</source>
+        <translation>Código Producto</translation>
     </message>
     <message>
-      <source>Código Produto</source>
-      <translation>Código Producto</translation>
+        <source>    Mix de Produto</source>
+        <translation>    Mix de Producto</translation>
     </message>
     <message>
-      <source>    Mix de Produto</source>
-      <translation>    Mix de Producto</translation>
+        <source>SIF</source>
+        <translation>SIF</translation>
     </message>
     <message>
-      <source>SIF</source>
-      <translation>SIF</translation>
+        <source>Tipo Produto</source>
+        <translation>Tipo Producto</translation>
     </message>
     <message>
-      <source>Tipo Produto</source>
-      <translation>Tipo Producto</translation>
+        <source>Tendal</source>
+        <translation>Tendal</translation>
     </message>
     <message>
-      <source>Tendal</source>
-      <translation>Tendal</translation>
+        <source>Desossa</source>
+        <translation>Deshuese</translation>
     </message>
     <message>
-      <source>Desossa</source>
-      <translation>Deshuese</translation>
+        <source>Miúdos</source>
+        <translation>Menudencias</translation>
     </message>
     <message>
-      <source>Miúdos</source>
-      <translation>Menudencias</translation>
+        <source>Sub-Produto</source>
+        <translation>Subproducto</translation>
     </message>
     <message>
-      <source>Sub-Produto</source>
-      <translation>Subproducto</translation>
+        <source>           Data Base</source>
+        <translation>           Fecha Base</translation>
     </message>
     <message>
-      <source>           Data Base</source>
-      <translation>           Fecha Base</translation>
+        <source>    Data Produção</source>
+        <translation>    Fecha Producción</translation>
     </message>
     <message>
-      <source>    Data Produção</source>
-      <translation>    Fecha Producción</translation>
+        <source> Data Embalagem</source>
+        <translation> Fecha Embalaje</translation>
     </message>
     <message>
-      <source> Data Embalagem</source>
-      <translation> Fecha Embalaje</translation>
+        <source>a</source>
+        <translation>a</translation>
     </message>
     <message>
-      <source>a</source>
-      <translation>a</translation>
+        <source>Dias Estoque</source>
+        <translation>Días en Stock</translation>
     </message>
     <message>
-      <source>Dias Estoque</source>
-      <translation>Días en Stock</translation>
+        <source>à</source>
+        <translation>a</translation>
     </message>
     <message>
-      <source>à</source>
-      <translation>a</translation>
+        <source>Espécie Movimento</source>
+        <translation>Especie Movimiento</translation>
     </message>
     <message>
-      <source>Espécie Movimento</source>
-      <translation>Especie Movimiento</translation>
+        <source>Lote Abate</source>
+        <translation>Lote Faena</translation>
     </message>
     <message>
-      <source>Lote Abate</source>
-      <translation>Lote Faena</translation>
+        <source>Listar Somente Caixas em Câmaras Disponíveis para Venda</source>
+        <translation>Listar Solamente Cajas en Cámaras Disponibles para Venta</translation>
     </message>
     <message>
-      <source>Listar Somente Caixas em Câmaras Disponíveis para Venda</source>
-      <translation>Listar Solamente Cajas en Cámaras Disponibles para Venta</translation>
+        <source>Produção Bloqueada</source>
+        <translation>Producción Bloqueada</translation>
     </message>
     <message>
-      <source>Produção Bloqueada</source>
-      <translation>Producción Bloqueada</translation>
+        <source>Listar</source>
+        <translation>Listar</translation>
     </message>
     <message>
-      <source>Listar</source>
-      <translation>Listar</translation>
+        <source>Não Listar</source>
+        <translation>No Listar</translation>
     </message>
     <message>
-      <source>Não Listar</source>
-      <translation>No Listar</translation>
+        <source>Lista somente bloqueadas</source>
+        <translation>Lista solamente bloqueadas</translation>
     </message>
     <message>
-      <source>Lista somente bloqueadas</source>
-      <translation>Lista solamente bloqueadas</translation>
+        <source>Quebra</source>
+        <translation>Agrupamiento</translation>
     </message>
     <message>
-      <source>Quebra</source>
-      <translation>Agrupamiento</translation>
+        <source>Endereço</source>
+        <translation>Dirección</translation>
     </message>
     <message>
-      <source>Endereço</source>
-      <translation>Dirección</translation>
+        <source>Rua</source>
+        <translation>Calle</translation>
     </message>
     <message>
-      <source>Rua</source>
-      <translation>Calle</translation>
+        <source>Coluna</source>
+        <translation>Columna</translation>
     </message>
     <message>
-      <source>Coluna</source>
-      <translation>Columna</translation>
+        <source>Nível</source>
+        <translation>Nivel</translation>
     </message>
     <message>
-      <source>Nível</source>
-      <translation>Nivel</translation>
+        <source>Apto</source>
+        <translation>Apto</translation>
     </message>
     <message>
-      <source>Apto</source>
-      <translation>Apto</translation>
+        <source>Opção</source>
+        <translation>Opción</translation>
     </message>
     <message>
-      <source>Opção</source>
-      <translation>Opción</translation>
+        <source>Analítico</source>
+        <translation>Analítico</translation>
     </message>
     <message>
-      <source>Analítico</source>
-      <translation>Analítico</translation>
+        <source>Sintético</source>
+        <translation>Sintético</translation>
     </message>
     <message>
-      <source>Sintético</source>
-      <translation>Sintético</translation>
+        <source>Ordem Código</source>
+        <translation>Orden Código</translation>
     </message>
     <message>
-      <source>Ordem Código</source>
-      <translation>Orden Código</translation>
+        <source>Ordem Alfabética</source>
+        <translation>Orden Alfabético</translation>
     </message>
     <message>
-      <source>Ordem Alfabética</source>
-      <translation>Orden Alfabético</translation>
+        <source>Agrupar Etiquetas Endereçadas</source>
+        <translation>Agrupar Etiquetas con Dirección</translation>
     </message>
     <message>
-      <source>Agrupar Etiquetas Endereçadas</source>
-      <translation>Agrupar Etiquetas con Dirección</translation>
+        <source>por Linha de Produto</source>
+        <translation>por Línea de Producto</translation>
     </message>
     <message>
-      <source>por Linha de Produto</source>
-      <translation>por Línea de Producto</translation>
+        <source>por Contrato</source>
+        <translation>por Contrato</translation>
     </message>
     <message>
-      <source>por Contrato</source>
-      <translation>por Contrato</translation>
+        <source>por Data de Produção</source>
+        <translation>por Fecha de Producción</translation>
     </message>
     <message>
-      <source>por Data de Produção</source>
-      <translation>por Fecha de Producción</translation>
+        <source>por Data de Embalagem e Data de Produção</source>
+        <translation>por Fecha de Embalaje y Fecha de Producción</translation>
     </message>
     <message>
-      <source>por Data de Embalagem e Data de Produção</source>
-      <translation>por Fecha de Embalaje y Fecha de Producción</translation>
+        <source>por Produto e Data de Produção</source>
+        <translation>por Producto y Fecha de Producción</translation>
     </message>
     <message>
-      <source>por Produto e Data de Produção</source>
-      <translation>por Producto y Fecha de Producción</translation>
+        <source>por Câmara</source>
+        <translation>por Cámara</translation>
     </message>
     <message>
-      <source>por Câmara</source>
-      <translation>por Cámara</translation>
+        <source>por Código de Rastreabilidade</source>
+        <translation>por Código de Trazabilidad</translation>
     </message>
     <message>
-      <source>por Código de Rastreabilidade</source>
-      <translation>por Código de Trazabilidad</translation>
+        <source>por Produto, Data de Produção e Validade</source>
+        <translation>por Producto, Fecha de Producción y Vencimiento</translation>
     </message>
     <message>
-      <source>por Produto, Data de Produção e Validade</source>
-      <translation>por Producto, Fecha de Producción y Vencimiento</translation>
+        <source>por Produto, Data de Produção e SIF</source>
+        <translation>por Producto, Fecha de Producción y SIF</translation>
     </message>
     <message>
-      <source>por Produto, Data de Produção e SIF</source>
-      <translation>por Producto, Fecha de Producción y SIF</translation>
+        <source>por Família e Grupo</source>
+        <translation>por Familia y Grupo</translation>
     </message>
     <message>
-      <source>por Família e Grupo</source>
-      <translation>por Familia y Grupo</translation>
+        <source>por Tipo Conversão</source>
+        <translation>por Tipo Conservación</translation>
     </message>
     <message>
-      <source>por Tipo Conversão</source>
-      <translation>por Tipo Conservación</translation>
+        <source>por Classificação Abate</source>
+        <translation>por Clasificación Faena</translation>
     </message>
     <message>
-      <source>por Classificação Abate</source>
-      <translation>por Clasificación Faena</translation>
+        <source>por Nomenclatura e Linha de Produto</source>
+        <translation>por Nomenclatura y Línea de Producto</translation>
     </message>
     <message>
-      <source>por Nomenclatura e Linha de Produto</source>
-      <translation>por Nomenclatura y Línea de Producto</translation>
+        <source>por Lote Separação</source>
+        <translation>por Lote Separación</translation>
     </message>
     <message>
-      <source>por Lote Separação</source>
-      <translation>por Lote Separación</translation>
+        <source>por Camara e Endereço</source>
+        <translation>por Cámara y Dirección</translation>
     </message>
     <message>
-      <source>por Camara e Endereço</source>
-      <translation>por Cámara y Dirección</translation>
+        <source>por Almoxarifado</source>
+        <translation>por Almacén</translation>
     </message>
     <message>
-      <source>por Almoxarifado</source>
-      <translation>por Almacén</translation>
+        <source>por Data de Produção e Fornecedor</source>
+        <translation>por Fecha de Producción y Proveedor</translation>
     </message>
     <message>
-      <source>por Data de Produção e Fornecedor</source>
-      <translation>por Fecha de Producción y Proveedor</translation>
+        <source>&lt;Todas&gt;</source>
+        <translation>&lt;Todas&gt;</translation>
     </message>
-  </context>
-  <context>
-    <name>est03::errors::TF_Erro</name>
     <message>
-      <source>Mensagem</source>
-      <translation>Mensaje</translation>
+        <source>&lt;Todos&gt;</source>
+        <translation>&lt;Todos&gt;</translation>
     </message>
     <message>
-      <source>&amp;OK</source>
-      <translation>&amp;OK</translation>
+        <source>&lt;Sem Câmara&gt;</source>
+        <translation>&lt;Sin Cámara&gt;</translation>
     </message>
     <message>
-      <source>Copiar informações técnicas</source>
-      <translation>Copiar información técnica</translation>
+        <source> &lt;Sem Contrato&gt;</source>
+        <translation> &lt;Sin Contrato&gt;</translation>
     </message>
     <message>
-      <source>Fechar</source>
-      <translation>Cerrar</translation>
+        <source>EST03 - Estoque Físico de Produto Acabado</source>
+        <translation>EST03 - Stock Físico de Producto Terminado</translation>
     </message>
-  </context>
-  <context>
-    <name>est03::errors::TF_ProcessarContabilizacaoInconsistencia</name>
-    <message>
-      <source>Inconsistências Contábeis</source>
-      <translation>Inconsistencias Contables</translation>
-    </message>
-    <message>
-      <source>&amp;Imprime</source>
-      <translation>&amp;Imprime</translation>
-    </message>
-    <message>
-      <source>Imprimir o relatório</source>
-      <translation>Imprimir el informe</translation>
-    </message>
-    <message>
-      <source>Empresa</source>
-      <translation>Empresa</translation>
-    </message>
-    <message>
-      <source>Data</source>
-      <translation>Fecha</translation>
-    </message>
-    <message>
-      <source>Chave</source>
-      <translation>Clave</translation>
-    </message>
-    <message>
-      <source>Espécie</source>
-      <translation>Especie</translation>
-    </message>
-    <message>
-      <source>Documento</source>
-      <translation>Documento</translation>
-    </message>
-    <message>
-      <source>Descrição</source>
-      <translation>Descripción</translation>
-    </message>
-  </context>
+</context>
 </TS>

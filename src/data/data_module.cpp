@@ -164,11 +164,15 @@ void TDataModule_Library::conferirBancoDoHost() const {
 }
 
 void TDataModule_Library::Database1AfterConnect(sql::Database& db) {
-    // An own login runs as the configured user. Enabling the application role KARVO_USER has no
-    // equivalent on the embedded engine (it has no roles), so the role password is not sent anywhere.
+    // An own login runs as the configured user. On a server it then enables the application role, as
+    // the server enables roles: SET ROLE with the deployment's role name (PostgreSQL roles take no
+    // password; membership decides). The embedded engine has no roles, so nothing is enabled there and
+    // the role password is sent nowhere.
     const std::string user = db.param("USER NAME");
     if (!user.empty())
         db.setSessionUser(user);
+    if (!settings_.roleName.empty() && db.postgresHandle())
+        db.enableRole(settings_.roleName);
     sql::Query q(db);
     q.setSql("BEGIN KARVO.SET_NLS_PARAMETERS; END;");
     q.execSQL();

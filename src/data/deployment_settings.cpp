@@ -33,6 +33,7 @@ DeploymentSettings DeploymentSettings::fromFile(const std::string& iniPath) {
     s.userName = file.value("database/user").toString().toStdString();
     s.password = file.value("database/password").toString().toStdString();
     s.rolePassword = file.value("database/role_password").toString().toStdString();
+    s.roleName = file.value("database/role").toString().toStdString();
     s.hostEngine = hostEngineNamed(file.value("database/engine").toString().toStdString());
     return s;
 }
@@ -48,6 +49,7 @@ DeploymentSettings DeploymentSettings::load() {
     override(s.userName, "EST03_DB_USER");
     override(s.password, "EST03_DB_PASSWORD");
     override(s.rolePassword, "EST03_DB_ROLE_PASSWORD");
+    override(s.roleName, "EST03_DB_ROLE");
     if (const std::string engine = environment("EST03_DB_ENGINE"); !engine.empty())
         s.hostEngine = hostEngineNamed(engine);
     return s;

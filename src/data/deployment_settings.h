@@ -11,6 +11,9 @@ struct DeploymentSettings {
     std::string userName;
     std::string password;
     std::string rolePassword; // of the application role KARVO_USER
+    // The application role an own connection to a server enables (SET ROLE); none when empty. The
+    // embedded engine has no roles.
+    std::string roleName;
 
     // The engine of the host's connection handle that DBSync receives: the embedded engine (a
     // `sqlite3*`, the default) or a PostgreSQL server (a libpq `PGconn*`). The handle carries no mark of
@@ -19,8 +22,9 @@ struct DeploymentSettings {
     HostEngine hostEngine = HostEngine::Embedded;
 
     // Environment first (EST03_DB_SERVER, EST03_DB_USER, EST03_DB_PASSWORD, EST03_DB_ROLE_PASSWORD,
-    // EST03_DB_ENGINE), then the settings file named by EST03_SETTINGS (INI, section [database]: server,
-    // user, password, role_password, engine); an item found in neither stays empty (the engine:
+    // EST03_DB_ROLE, EST03_DB_ENGINE), then the settings file named by EST03_SETTINGS (INI, section
+    // [database]: server, user, password, role_password, role, engine); an item found in neither stays
+    // empty (the engine:
     // embedded). The engine is "sqlite" or "postgresql" (any case); another word gives Unknown, which the
     // attach refuses: reading the host's handle as the wrong engine's would crash the host. Loading
     // itself never fails (it runs in the library's start-up block).

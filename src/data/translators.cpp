@@ -1,5 +1,7 @@
 #include "data/translators.h"
 
+#include "platform/report/display_locale.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLibraryInfo>
@@ -35,6 +37,8 @@ void instalarTradutores(int language) {
         language = 1;
     Installed& state = installed();
     state.language = language;
+    // Numbers and the calendar's names on screens and pages follow the session's language.
+    report::setDisplayLocale(localeOfLanguage(language));
     if (!QCoreApplication::instance())
         return;
     for (auto* old : {&state.own, &state.qt}) {
@@ -53,6 +57,17 @@ void instalarTradutores(int language) {
             QCoreApplication::installTranslator(translator);
     // The windows hear of the change through posted events; they retranslate now, not at the next loop.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+}
+
+QLocale localeOfLanguage(int language) {
+    switch (language) {
+    case 2:
+        return QLocale(QLocale::Spanish, QLocale::Spain);
+    case 3:
+        return QLocale(QLocale::English, QLocale::UnitedStates);
+    default:
+        return QLocale(QLocale::Portuguese, QLocale::Brazil);
+    }
 }
 
 int idiomaInstalado() {

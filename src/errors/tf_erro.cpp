@@ -2,17 +2,22 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStringList>
+#include <QTimer>
+#include <QWindow>
 #include <memory>
 
 #include "detail/error_pictures.h"
 #include "detail/tf_processar_contabilizacao_inconsistencia.h"
+#include "platform/base/version.h"
 #include "platform/sql/query.h"
 
 namespace est03::errors {
@@ -88,7 +93,7 @@ TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent) {
     addAction(Fechar1);
     connect(Fechar1, &QAction::triggered, this, [this] { SpeedButton1Click(); });
     connect(Memo1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupMenu1->popup(Memo1->mapToGlobal(at)); });
+            [this](const QPoint& at) { PopupMenu1->popup(menuPosition(at)); });
     retranslateUi();
 }
 
@@ -112,6 +117,52 @@ void TF_Erro::showEvent(QShowEvent* event) {
         area.moveCenter(screen->availableGeometry().center());
         move(area.topLeft());
     }
+    // A window without a frame is not always given the keyboard by the window manager: it takes it, so
+    // that the first Enter closes it.
+    activateWindow();
+    raise();
+    SpeedButton1->setFocus(Qt::OtherFocusReason);
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible() && !isActiveWindow())
+            activateWindow();
+    });
+}
+
+QPoint TF_Erro::menuPosition(const QPoint& inMemo) const {
+    // At the pointer when it is over the window (a right click), else where the memo asked for it (the
+    // menu key).
+    const QPoint pointer = QCursor::pos();
+    if (frameGeometry().contains(pointer))
+        return pointer;
+    return Memo1->viewport()->mapToGlobal(inMemo);
+}
+
+void TF_Erro::mousePressEvent(QMouseEvent* event) {
+    // The window has no caption bar: its body is where it is dragged from.
+    if (event->button() == Qt::LeftButton) {
+        if (windowHandle() && windowHandle()->startSystemMove()) {
+            event->accept();
+            return;
+        }
+        dragFrom_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
+        event->accept();
+        return;
+    }
+    QDialog::mousePressEvent(event);
+}
+
+void TF_Erro::mouseMoveEvent(QMouseEvent* event) {
+    if (dragFrom_ && (event->buttons() & Qt::LeftButton)) {
+        move(event->globalPosition().toPoint() - *dragFrom_);
+        event->accept();
+        return;
+    }
+    QDialog::mouseMoveEvent(event);
+}
+
+void TF_Erro::mouseReleaseEvent(QMouseEvent* event) {
+    dragFrom_.reset();
+    QDialog::mouseReleaseEvent(event);
 }
 
 void TF_Erro::SpeedButton1Click() {
@@ -120,7 +171,9 @@ void TF_Erro::SpeedButton1Click() {
 
 QString TF_Erro::technicalInformation(const QString& mensagemExibida, const QString& mensagemTecnica) {
     const QStringList itens = {QStringLiteral("****** Mensagem Exibida ******"), mensagemExibida, QString(),
-                               QStringLiteral("****** Mensagem Técnica ******"), mensagemTecnica};
+                               QStringLiteral("****** Mensagem Técnica ******"), mensagemTecnica,
+                               // Whoever reads a pasted report asks first which version made it.
+                               QString(), QString::fromUtf8(base::productName())};
     QString texto;
     for (const QString& item : itens)
         texto += item + QStringLiteral("\r\n");

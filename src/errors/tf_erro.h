@@ -1,11 +1,13 @@
 // The error window: the application-wide handler Translate shows the user the text the server makes of
 // an error (keeping the raw one for "Copiar informações técnicas"), and sends errors of the accounting
-// integration to the inconsistency list instead.
+// integration to the inconsistency list instead. The window has no frame: it is dragged by its body.
 #pragma once
 
 #include <QDialog>
+#include <QPoint>
 #include <QString>
 #include <exception>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -37,9 +39,17 @@ public:
 
     const QString& sMensagemTecnica() const { return sMensagemTecnica_; }
 
+    // Where the memo's context menu opens: at the pointer (`inMemo` is where the memo asked for it).
+    QPoint menuPosition(const QPoint& inMemo) const;
+    QMenu* contextMenu() const { return PopupMenu1; }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // Dragged by its body (it has no caption bar).
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void showStandard(const QString& mensagem);
@@ -54,6 +64,7 @@ private:
     QAction* Copiarinformaestcnicas1 = nullptr;
     QAction* Fechar1 = nullptr;
     QString sMensagemTecnica_;
+    std::optional<QPoint> dragFrom_; // where the pointer holds the window, while it is dragged by hand
 };
 
 // The library's single error window, while it exists.

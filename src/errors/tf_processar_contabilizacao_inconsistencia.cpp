@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLocale>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStandardItemModel>
@@ -16,6 +15,7 @@
 #include "forms/form_icons.h"
 #include "forms/report_printing.h"
 #include "platform/report/data_source.h"
+#include "platform/report/display_locale.h"
 #include "platform/report/layout_reader.h"
 #include "platform/report/report_engine.h"
 #include "platform/sql/day_count.h"
@@ -70,7 +70,7 @@ QString paraGrade(const char* campo, const sql::Value& v) {
     if (QByteArray(campo) == "DATA")
         return QString::fromStdString(sql::formatDateTime(v.asDateTime()));
     if (v.type() == sql::Value::Type::Double || v.type() == sql::Value::Type::Integer)
-        return QLocale().toString(v.asDouble(), 'f', QLocale::FloatingPointShortest);
+        return report::displayNumberShortest(v.asDouble());
     return QString::fromStdString(v.asText());
 }
 
@@ -155,7 +155,7 @@ int TF_ProcessarContabilizacaoInconsistencia::reabrirInconsistencias() {
         }
         model_->appendRow(linha);
     }
-    lblTotal->setText(QStringLiteral("Total:") + QLocale().toString(model_->rowCount()));
+    lblTotal->setText(QStringLiteral("Total:") + report::displayNumber(model_->rowCount(), 0, true));
     return model_->rowCount();
 }
 

@@ -1,5 +1,7 @@
 #include "detail/num_edit.h"
 
+#include "platform/report/display_locale.h"
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QHideEvent>
@@ -67,8 +69,7 @@ void TNumEdit::setCtl3D(bool on) {
 }
 
 QChar TNumEdit::decimalSeparator() const {
-    const QString point = locale().decimalPoint();
-    return point.isEmpty() ? QLatin1Char('.') : point.front();
+    return report::displayDecimalPoint();
 }
 
 double TNumEdit::value() const {
@@ -100,21 +101,17 @@ void TNumEdit::setValue(double value) {
 }
 
 QString TNumEdit::plainForm(double value) const {
-    QLocale plain = locale();
-    plain.setNumberOptions(QLocale::OmitGroupSeparator);
     if (value == 0)
         value = 0; // no "-0"
-    return plain.toString(value, 'f', m_decimals);
+    return report::displayNumber(value, m_decimals, false);
 }
 
 QString TNumEdit::displayForm(double value) const {
     if (!m_showSeparator)
         return plainForm(value);
-    QLocale grouped = locale();
-    grouped.setNumberOptions(QLocale::DefaultNumberOptions);
     if (value == 0)
         value = 0;
-    return grouped.toString(value, 'f', m_decimals);
+    return report::displayNumber(value, m_decimals, true);
 }
 
 void TNumEdit::beep() {
@@ -146,11 +143,11 @@ void TNumEdit::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Backspace:
     case Qt::Key_Delete:
-    case Qt::Key_Escape:
         QLineEdit::keyPressEvent(event);
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
+    case Qt::Key_Escape: // a character too, and outside the set; a window's own Esc shortcut comes first
         beep();
         event->accept();
         return;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/base/version.h"
 #include "platform/files/atomic_file_device.h"
 #include "platform/files/file_error.h"
 
@@ -29,7 +30,9 @@ void drawPages(Device& device, const report::RenderedReport& report, int first, 
                const WriteError& writeError) {
     auto fail = [&](const char* otherwise) {
         const QString error = writeError();
-        throw std::runtime_error(error.isEmpty() ? std::string(otherwise) : error.toStdString());
+        if (!error.isEmpty())
+            throw files::FileError(error.toStdString()); // the file behind the device was not written
+        throw std::runtime_error(otherwise);
     };
     QPainter painter;
     for (int pageNo = first; pageNo <= last; ++pageNo) {
@@ -60,24 +63,20 @@ void printReport(QPrinter& printer, const report::RenderedReport& report, int fr
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
         // Printing to a file: the PDF is written here, so that it takes the file's name only when
         // complete (the printer's own PDF output writes straight into the target).
-        try {
-            const QString name = printer.outputFileName();
-            files::AtomicFileDevice file(name);
-            auto writeError = [&] {
-                const QString reason = file.writeError();
-                return reason.isEmpty() ? reason : QStringLiteral("cannot write %1: %2").arg(name, reason);
-            };
-            {
-                QPdfWriter pdf(&file.device());
-                pdf.setResolution(printer.resolution());
-                pdf.setCreator(QStringLiteral("EST03"));
-                pdf.setTitle(printer.docName());
-                drawPages(pdf, report, first, last, writeError);
-            }
-            file.commit();
-        } catch (const files::FileError& e) {
-            throw std::runtime_error(e.what());
+        const QString name = printer.outputFileName();
+        files::AtomicFileDevice file(name);
+        auto writeError = [&] {
+            const QString reason = file.writeError();
+            return reason.isEmpty() ? reason : QStringLiteral("cannot write %1: %2").arg(name, reason);
+        };
+        {
+            QPdfWriter pdf(&file.device());
+            pdf.setResolution(printer.resolution());
+            pdf.setCreator(QString::fromUtf8(base::productName()));
+            pdf.setTitle(printer.docName());
+            drawPages(pdf, report, first, last, writeError);
         }
+        file.commit();
         return;
     }
     // The pages carry their own margins; the sheet's origin is its corner.

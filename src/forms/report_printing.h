@@ -9,7 +9,8 @@ class QPrinter;
 namespace est03::forms {
 
 // Prints pages fromPage..toPage (1-based, inclusive; 0 for either end means the first / last page).
-// Throws std::runtime_error when the printer cannot be started.
+// Throws std::runtime_error when the printer cannot be started, files::FileError when the PDF file of
+// printing to a file cannot be written.
 void printReport(QPrinter& printer, const report::RenderedReport& report, int fromPage = 0, int toPage = 0);
 
 } // namespace est03::forms

@@ -141,14 +141,21 @@ void ReportViewer::pagesChanged(bool complete) {
         emit pageChanged();
 }
 
+void ReportViewer::setInterrupted(bool interrupted) {
+    m_interrupted = interrupted;
+    showPageStatus();
+}
+
 void ReportViewer::showPageStatus() {
     const int count = pageCount();
     if (count == 0)
         setStatus(QString());
+    else if (m_interrupted) // the pages made until Cancel; no more follow
+        setStatus(tr("Página %1 - Interrompido: %2 páginas").arg(absolutePageNo()).arg(count));
     else if (m_complete)
-        setStatus(QStringLiteral("Página %1 de %2").arg(absolutePageNo()).arg(count));
+        setStatus(tr("Página %1 de %2").arg(absolutePageNo()).arg(count));
     else // the pages made so far; more follow
-        setStatus(QStringLiteral("Página %1 de %2 ...").arg(absolutePageNo()).arg(count));
+        setStatus(tr("Página %1 de %2 ...").arg(absolutePageNo()).arg(count));
 }
 
 void ReportViewer::setHighlight(int pageIndex, const QRectF& areaMm) {

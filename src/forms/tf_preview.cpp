@@ -8,6 +8,7 @@
 #include "errors/error_guard.h"
 #include "forms/report_printing.h"
 #include "platform/base/run_progress.h"
+#include "platform/report/output_devices.h"
 #include "platform/sql/value.h"
 
 #include <QAction>
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -30,6 +32,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -55,9 +58,9 @@ struct ZoomItem {
     int percent;
 };
 const ZoomItem kZoomItems[] = {
-    {"Largura da Página", ZoomKind::PageWidth, 0},
-    {"Página Inteira", ZoomKind::WholePage, 0},
-    {"Tamanho Normal", ZoomKind::Percent, 100},
+    {QT_TRANSLATE_NOOP("est03::forms::TF_Preview", "Largura da Página"), ZoomKind::PageWidth, 0},
+    {QT_TRANSLATE_NOOP("est03::forms::TF_Preview", "Página Inteira"), ZoomKind::WholePage, 0},
+    {QT_TRANSLATE_NOOP("est03::forms::TF_Preview", "Tamanho Normal"), ZoomKind::Percent, 100},
     {"10%", ZoomKind::Percent, 10},
     {"25%", ZoomKind::Percent, 25},
     {"50%", ZoomKind::Percent, 50},
@@ -196,12 +199,29 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent) {
     connect(m_thumbnailList, &QListView::clicked, this,
             [this](const QModelIndex& index) { errors::guarded([&] { goToThumbnail(index); }); });
     retranslatePreview(*this);
+    retranslateLists();
 }
 
 void TF_Preview::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         retranslatePreview(*this);
+        retranslateLists();
+    }
     QDialog::changeEvent(event);
+}
+
+void TF_Preview::retranslateLists() {
+    for (int i = 0; i < m_zoomList->count() && i < int(std::size(kZoomItems)); ++i)
+        m_zoomList->setItemText(i, tr(kZoomItems[i].caption));
+    m_cancelButton->setText(tr("Cancelar"));
+    // The outline and thumbnail tabs are never cut ("Thumbn"): the pane is at least as wide as they are.
+    m_navigation->tabBar()->setElideMode(Qt::ElideNone);
+    m_navigation->setMinimumWidth(m_navigation->tabBar()->sizeHint().width() + 4);
+    if (m_report && !m_generating) {
+        m_viewer->setInterrupted(m_interrupted); // the status again, in the new language
+        if (m_report->outline.empty())
+            fillOutline();
+    }
 }
 
 TF_Preview::~TF_Preview() = default;
@@ -266,7 +286,7 @@ void TF_Preview::buildToolBar(QWidget* bar) {
     m_zoomList->setToolTip(QStringLiteral("Zoom"));
     m_zoomList->setEditable(false);
     for (const ZoomItem& item : kZoomItems) {
-        m_zoomList->addItem(QString::fromUtf8(item.caption), int(item.kind));
+        m_zoomList->addItem(tr(item.caption), int(item.kind));
         m_zoomList->setItemData(m_zoomList->count() - 1, item.percent, kZoomPercentRole);
     }
     m_zoomList->setMinimumContentsLength(16);
@@ -329,14 +349,29 @@ void TF_Preview::buildMenu() {
 
 int TF_Preview::Execute(ReportGenerator report) {
     attachReport(std::move(report));
-    setWindowState(windowState() | Qt::WindowMaximized);
-    return exec();
+    return runModal();
 }
 
 int TF_Preview::Execute(PageStream pages) {
     attachReport(std::move(pages));
+    return runModal();
+}
+
+int TF_Preview::runModal() {
     setWindowState(windowState() | Qt::WindowMaximized);
-    return exec();
+    setWindowModality(Qt::ApplicationModal);
+    setResult(QDialog::Rejected);
+    // The pages may be made while the window is being shown (its page field takes the focus at once), and
+    // the user may close it before that ends: then there is nothing left to wait for. QDialog::exec would
+    // start its loop on the hidden window and never return, leaving the caller's run (and its screen's
+    // commands) hanging.
+    QEventLoop loop;
+    const QMetaObject::Connection ends = connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
+    show();
+    if (isVisible())
+        loop.exec(QEventLoop::DialogExec);
+    disconnect(ends);
+    return result();
 }
 
 void TF_Preview::attachReport(ReportGenerator report) {
@@ -350,15 +385,19 @@ void TF_Preview::attachReport(PageStream pages) {
 }
 
 void TF_Preview::done(int result) {
-    if (m_generating)
+    if (m_generating) {
         m_cancelRequested = true; // the stream stops at its next look-up
+        m_keepPagesOnCancel = false;
+    }
     QDialog::done(result);
 }
 
 void TF_Preview::cancelGeneration() {
-    if (m_generating)
+    // The pages made so far stay on screen; the window stays open.
+    if (m_generating) {
         m_cancelRequested = true;
-    close();
+        m_keepPagesOnCancel = true;
+    }
 }
 
 void TF_Preview::showEvent(QShowEvent* event) {
@@ -394,7 +433,7 @@ void TF_Preview::generate() {
         return;
     }
     BusyCursor busy;
-    m_viewer->setStatus(QStringLiteral("Gerando as páginas ..."));
+    m_viewer->setStatus(tr("Gerando as páginas ..."));
     std::shared_ptr<const report::RenderedReport> rendered;
     try {
         rendered = std::make_shared<const report::RenderedReport>(m_generator ? m_generator()
@@ -427,8 +466,11 @@ void TF_Preview::generateStream() {
     m_thumbnails->setReport(growing);
     m_viewer->setReport(growing);
     m_viewer->pagesChanged(false);
-    m_viewer->setStatus(QStringLiteral("Gerando as páginas ..."));
+    m_viewer->setStatus(tr("Gerando as páginas ..."));
+    m_viewer->setInterrupted(false);
     m_cancelRequested = false;
+    m_keepPagesOnCancel = false;
+    m_interrupted = false;
     setGenerating(true);
 
     // The stream tells the window after each row and page; the window looks up every kPollMs and at
@@ -469,8 +511,18 @@ void TF_Preview::generateStream() {
     } catch (const base::RunCancelled&) {
         m_pollFirstChanged = nullptr;
         setGenerating(false);
-        m_viewer->setStatus(QStringLiteral("..."));
-        close(); // nothing more to see; the caller's run ends without a message
+        if (!m_keepPagesOnCancel || growing->pages.empty()) {
+            m_viewer->setStatus(QStringLiteral("..."));
+            close(); // nothing more to see; the caller's run ends without a message
+            return;
+        }
+        // Cancel: what was made stays to be read (and printed); the status says the report stops there.
+        m_keepPagesOnCancel = false;
+        m_interrupted = true;
+        showPagesMade(firstChanged, true);
+        m_viewer->setInterrupted(true);
+        fillOutline();
+        m_executed = true;
         return;
     } catch (...) {
         m_pollFirstChanged = nullptr;
@@ -509,7 +561,7 @@ void TF_Preview::fillOutline() {
         return;
     if (m_report->outline.empty()) {
         for (size_t i = 0; i < m_report->pages.size(); ++i) {
-            auto* item = new QTreeWidgetItem(m_outline, {QStringLiteral("Página %1").arg(i + 1)});
+            auto* item = new QTreeWidgetItem(m_outline, {tr("Página %1").arg(i + 1)});
             item->setData(0, kOutlinePageRole, int(i));
             item->setData(0, kOutlineYRole, 0.0);
         }
@@ -650,6 +702,8 @@ void TF_Preview::printWithDialog() {
     printer.setDocName(QStringLiteral("Report"));
     QPrintDialog dialog(&printer, this);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, m_printToFile);
+    if (m_printToFile)
+        report::proposePrintFile(dialog); // "Report.pdf" in the documents folder
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, true);
     dialog.setMinMax(1, int(m_report->pages.size()));
@@ -702,7 +756,7 @@ void TF_Preview::findNext() {
         findNextText(*m_report, needle, m_lastMatch, std::max(0, m_viewer->absolutePageNo() - 1));
     if (!match) {
         m_viewer->clearHighlight();
-        m_viewer->setStatus(QStringLiteral("Texto não encontrado: \"%1\"").arg(needle));
+        m_viewer->setStatus(tr("Texto não encontrado: \"%1\"").arg(needle));
         QApplication::beep();
         return;
     }
@@ -714,7 +768,7 @@ void TF_Preview::showMatch(const TextMatch& match) {
     m_viewer->setHighlight(match.pageIndex, match.areaMm);
     m_viewer->gotoPage(match.pageIndex + 1);
     showCurrentPageNumber();
-    m_viewer->setStatus(QStringLiteral("Página %1 de %2 - \"%3\" encontrado")
+    m_viewer->setStatus(tr("Página %1 de %2 - \"%3\" encontrado")
                             .arg(match.pageIndex + 1)
                             .arg(m_viewer->pageCount())
                             .arg(m_lastNeedle));

@@ -44,7 +44,8 @@ public:
     explicit TF_Preview(QWidget* parent = nullptr);
     ~TF_Preview() override;
 
-    // Attaches the report and shows the window maximised and modal; returns when it closes.
+    // Attaches the report and shows the window maximised and modal; returns when it closes (at once when
+    // it was closed while being shown).
     int Execute(ReportGenerator report);
     int Execute(PageStream pages);
     // Attaches the report without showing the window (Execute's first step).
@@ -59,8 +60,11 @@ public:
     bool executed() const { return m_executed; }
     // Pages are being made (a page stream): what exists can be seen; printing waits for the end.
     bool generating() const { return m_generating; }
-    // Stops the making of pages and closes the window.
+    // Stops the making of pages; what was made stays on screen ("Interrompido: N páginas") and the window
+    // stays open. Esc and closing the window stop the making too, and close it.
     void cancelGeneration();
+    // The making of pages was stopped by Cancel: the pages on screen are those made until then.
+    bool interrupted() const { return m_interrupted; }
     const report::RenderedReport* renderedReport() const { return m_report.get(); }
 
     // What the controls do; each runs through the error guard from its connection.
@@ -98,6 +102,9 @@ protected:
     void changeEvent(QEvent* event) override; // retranslates on a language change
 
 private:
+    // Shows the window modally until it closes; a window closed while it was being shown returns at once.
+    int runModal();
+    void retranslateLists();
     void buildToolBar(QWidget* bar);
     void buildMenu();
     void generate();
@@ -119,6 +126,8 @@ private:
     bool m_executed = false;
     bool m_generating = false;
     bool m_cancelRequested = false;
+    bool m_keepPagesOnCancel = false; // the Cancel button (not Esc or closing) asked to stop
+    bool m_interrupted = false;
     int* m_pollFirstChanged = nullptr; // the stream's first page not yet shown, while it runs
     bool m_printToFile = false;
     std::optional<TextMatch> m_lastMatch;

@@ -1,5 +1,7 @@
 #include "detail/tf_relatorio_exportar.h"
 
+#include "detail/export_path.h"
+
 #include "errors/error_guard.h"
 #include "forms/message_box.h"
 #include "forms/tf_print_form5.h"
@@ -7,6 +9,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QShowEvent>
@@ -52,6 +55,14 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent) : TF_Consult_Form5(p
 
     connect(b_arquivo, &QToolButton::clicked, this,
             [this] { errors::guarded([this] { b_arquivoClick(); }); });
+    // A path that ends in the other format's extension follows the format chosen now.
+    connect(cxComboFormaExportar, &QComboBox::currentIndexChanged, this, [this] {
+        const QString atual = caminho->text();
+        const QString outra = extensaoDe(formato() == FormatoExportacao::Pdf ? FormatoExportacao::Excel
+                                                                             : FormatoExportacao::Pdf);
+        if (atual.endsWith(QLatin1Char('.') + outra, Qt::CaseInsensitive))
+            caminho->setText(caminhoComExtensao(atual, formato()));
+    });
     retranslateUi();
 }
 
@@ -60,7 +71,8 @@ TF_RelatorioExportar::~TF_RelatorioExportar() = default;
 void TF_RelatorioExportar::retranslateUi() {
     TF_Consult_Form5::retranslateUi();
     setWindowTitle(tr("Exportar"));
-    B_Localiza->setText(tr("&Salvar"));
+    // Alt+S is the exit button's ("&Sair"): the save button takes the V.
+    B_Localiza->setText(tr("Sal&var"));
     B_Localiza->setToolTip(tr("Salvar"));
     lblFormato->setText(tr("Formato"));
     lblCaminho->setText(tr("Caminho"));
@@ -77,33 +89,59 @@ void TF_RelatorioExportar::FormShow() {
     cxComboFormaExportar->setCurrentIndex(cxComboFormaExportar->findData(int(Excel)));
 }
 
+FormatoExportacao TF_RelatorioExportar::formato() const {
+    return cxComboFormaExportar->currentData().toInt() == Pdf ? FormatoExportacao::Pdf
+                                                              : FormatoExportacao::Excel;
+}
+
+QString TF_RelatorioExportar::filtroDoFormato() const {
+    return formato() == FormatoExportacao::Pdf ? tr("Documento PDF (*.pdf)")
+                                               : tr("Pasta de trabalho do Excel (*.xlsx)");
+}
+
 void TF_RelatorioExportar::b_arquivoClick() {
     QFileDialog SaveDialog1(this);
     SaveDialog1.setObjectName(QStringLiteral("SaveDialog1"));
     SaveDialog1.setAcceptMode(QFileDialog::AcceptSave);
     SaveDialog1.setFileMode(QFileDialog::AnyFile);
-    SaveDialog1.setDefaultSuffix(QStringLiteral("xlsx"));
+    // Only files of the chosen format, and its extension for a name typed without one.
+    SaveDialog1.setNameFilter(filtroDoFormato());
+    SaveDialog1.setDefaultSuffix(extensaoDe(formato()));
+    if (!caminho->text().trimmed().isEmpty())
+        SaveDialog1.selectFile(caminhoComExtensao(caminho->text(), formato()));
     if (SaveDialog1.exec() == QDialog::Accepted && !SaveDialog1.selectedFiles().isEmpty())
-        caminho->setText(SaveDialog1.selectedFiles().constFirst());
+        caminho->setText(caminhoComExtensao(SaveDialog1.selectedFiles().constFirst(), formato()));
+}
+
+bool TF_RelatorioExportar::FormKeyPress(QKeyEvent* key) {
+    // Enter in the path saves, as the button does.
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && focusWidget() == caminho) {
+        errors::guarded([this] { B_LocalizaClick(); });
+        return true;
+    }
+    return TF_Consult_Form5::FormKeyPress(key);
 }
 
 void TF_RelatorioExportar::B_LocalizaClick() {
     TF_Consult_Form5::B_LocalizaClick();
-    if (caminho->text().isEmpty()) {
+    if (caminho->text().trimmed().isEmpty()) {
         showMessage(
             this, MessageKind::Information,
             QString::fromUtf8("Não foi informado o caminho para salvar o arquivo. Por favor, verifique!"));
         caminho->setFocus();
         return;
     }
-    if (cxComboFormaExportar->currentData().toInt() == Pdf) {
+    // The file takes the chosen format's extension (once), and the field shows the name written.
+    const QString arquivo = caminhoComExtensao(caminho->text(), formato());
+    caminho->setText(arquivo);
+    if (formato() == FormatoExportacao::Pdf) {
         if (!ppRelatorio)
             throw std::logic_error("Nenhum relatório foi entregue à exportação.");
-        relatorioBase_->exportar_pdf(*ppRelatorio, caminho->text() + QStringLiteral(".pdf"));
+        relatorioBase_->exportar_pdf(*ppRelatorio, arquivo);
     } else {
         if (!Q_Registro)
             throw std::logic_error("Nenhuma consulta foi entregue à exportação.");
-        relatorioBase_->exportar_excel2(*Q_Registro, caminho->text());
+        relatorioBase_->exportar_excel2(*Q_Registro, arquivo);
     }
 }
 

@@ -122,7 +122,9 @@ QToolButton* WindowBase::addToolButton(const char* objectName, const QIcon& icon
     button->setIconSize(QSize(20, 20));
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(true);
-    button->setFixedWidth(kToolButtonWidth);
+    // 65 wide, wider where the caption of the language needs it ("Selecionar Tudo").
+    button->setMinimumWidth(kToolButtonWidth);
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     // Like the tool-bar buttons they stand for, they leave the focus where it is.
     button->setFocusPolicy(Qt::NoFocus);
     QFont bold = button->font();

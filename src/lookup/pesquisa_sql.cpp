@@ -49,8 +49,10 @@ std::string Predicado(const std::string& operador, const std::string& valor) {
 }
 
 std::string linhaWhere(const std::string& campo, const std::string& operador, const QString& palavra,
-                       ModoCaixa modo) {
+                       ModoCaixa modo, bool campoData) {
     std::string coluna = identificador(campo);
+    if (campoData)
+        coluna = "TO_CHAR(" + coluna + ", 'dd/mm/yyyy')";
     QString valor = palavra;
     switch (modo) {
     case ModoCaixa::Maiusculas:

@@ -34,9 +34,10 @@ std::string identificador(const std::string& nome);
 std::string Predicado(const std::string& operador, const std::string& valor);
 
 // The whole search line: WHERE, the column (under Upper or Lower by case mode), the predicate. The word
-// is put into the case of the mode with full Unicode case mapping.
+// is put into the case of the mode with full Unicode case mapping. A date column (`campoData`) is
+// compared as the grid shows it, TO_CHAR(column, 'dd/mm/yyyy'), so that "16/12" finds 16/12/2026.
 std::string linhaWhere(const std::string& campo, const std::string& operador, const QString& palavra,
-                       ModoCaixa modo);
+                       ModoCaixa modo, bool campoData = false);
 
 // The lines of a lookup over `sql`: "SELECT * FROM (", the caller's text, ")", the WHERE marker, the
 // ORDER BY marker and, for a non-empty `campoOrdem`, ORDER BY that column.

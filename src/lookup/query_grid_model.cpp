@@ -1,8 +1,7 @@
 #include "detail/query_grid_model.h"
 
-#include <QLocale>
-
 #include "errors/error_guard.h"
+#include "platform/report/display_locale.h"
 #include "platform/sql/query.h"
 
 namespace est03::lookup {
@@ -137,11 +136,8 @@ QString QueryGridModel::displayText(const sql::Value& value) {
     switch (value.type()) {
     case sql::Value::Type::Null:
         return {};
-    case sql::Value::Type::Double: {
-        QLocale locale;
-        locale.setNumberOptions(QLocale::OmitGroupSeparator);
-        return locale.toString(value.asDouble(), 'f', QLocale::FloatingPointShortest);
-    }
+    case sql::Value::Type::Double:
+        return report::displayNumberShortest(value.asDouble());
     case sql::Value::Type::Blob:
         return QStringLiteral("(BLOB)");
     default:

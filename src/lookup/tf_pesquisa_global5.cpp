@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -10,6 +11,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -86,6 +90,9 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
     // At least the designed widths; wider where the language's texts need it.
     ComboBox2->setMinimumWidth(81);
     ComboBox2->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // Never narrower than their longest item ("Contendo", "Código Empresa").
+    ComboBox1->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    ComboBox2->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     Word_Search = new QLineEdit(Panel_Pesquisa);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
     Word_Search->setMinimumWidth(196);
@@ -206,12 +213,26 @@ void TF_PesquisaGlobal5::retranslateUi() {
         const QByteArray chave = ComboBox2->itemData(i).toString().toUtf8();
         ComboBox2->setItemText(i, tr(chave.constData()));
     }
+    ajustarOperadores();
+}
+
+void TF_PesquisaGlobal5::ajustarOperadores() {
+    // The operator list as wide as its longest item in this language ("Contendo", "Starts with").
+    int texto = 0;
+    for (int i = 0; i < ComboBox2->count(); ++i)
+        texto = std::max(texto, ComboBox2->fontMetrics().horizontalAdvance(ComboBox2->itemText(i)));
+    QStyleOptionComboBox opcao;
+    opcao.initFrom(ComboBox2);
+    const QSize precisa = ComboBox2->style()->sizeFromContents(
+        QStyle::CT_ComboBox, &opcao, QSize(texto, ComboBox2->fontMetrics().height()), ComboBox2);
+    ComboBox2->setMinimumWidth(std::max(81, precisa.width()));
 }
 
 void TF_PesquisaGlobal5::preencherOperadores() {
     ComboBox2->clear();
     for (const auto& chave : chavesOperadores())
         ComboBox2->addItem(tr(chave.c_str()), QString::fromStdString(chave));
+    ajustarOperadores();
 }
 
 std::vector<std::string> TF_PesquisaGlobal5::chavesOperadores() const {
@@ -240,8 +261,12 @@ sql::Value TF_PesquisaGlobal5::Open(const std::string& SQL, int ResultField, int
                                     int DefaultOperator, pgStyle Style, const std::string& OrderField) {
     struct Fechar {
         TF_PesquisaGlobal5* janela;
-        ~Fechar() { janela->fecharConsulta(); }
+        ~Fechar() {
+            janela->guardarEstado();
+            janela->fecharConsulta();
+        }
     } fechar{this};
+    retomarEstado(SQL);
     abrirConsulta(linhasConsulta(SQL, OrderField));
     aplicarEstilo(Style == pgWordSearch);
     if (wordSearch_)
@@ -252,6 +277,24 @@ sql::Value TF_PesquisaGlobal5::Open(const std::string& SQL, int ResultField, int
     if (row < 0 || ResultField < 1 || ResultField > model_->columnCount())
         return {};
     return model_->value(row, ResultField - 1);
+}
+
+void TF_PesquisaGlobal5::retomarEstado(const std::string& chave) {
+    // Each lookup (told apart by its statement) keeps its own search word and case option; another
+    // lookup's never shows up in it.
+    chaveEstado_ = chave;
+    colunasData_.clear();
+    const auto it = estados_.find(chave);
+    const EstadoPesquisa estado = it != estados_.end() ? it->second : EstadoPesquisa{};
+    Word_Search->setText(estado.palavra);
+    (estado.modo == ModoCaixa::Minusculas ? RadioMinuscula
+     : estado.modo == ModoCaixa::Identico ? RadioIdentico
+                                          : RadioMaiuscula)
+        ->setChecked(true);
+}
+
+void TF_PesquisaGlobal5::guardarEstado() {
+    estados_[chaveEstado_] = EstadoPesquisa{Word_Search->text(), modoCaixa()};
 }
 
 void TF_PesquisaGlobal5::abrirConsulta(const std::vector<std::string>& linhas) {
@@ -275,7 +318,83 @@ void TF_PesquisaGlobal5::QueryAfterOpen() {
     // further ones as it scrolls.
     model_->fetchUpTo(model_->chunkSize());
     depoisDeAbrir();
+    // Which columns hold dates, as far as the rows show it (a search with no hits keeps what was seen).
+    for (int c = 0; c < model_->columnCount(); ++c)
+        for (int r = 0; r < model_->rowCount(); ++r) {
+            const sql::Value& v = model_->value(r, c);
+            if (v.isNull())
+                continue;
+            if (v.type() == sql::Value::Type::DateTime)
+                colunasData_.insert(model_->fieldNames()[static_cast<std::size_t>(c)]);
+            break;
+        }
+    ajustarColunas();
     irParaLinha(0);
+}
+
+void TF_PesquisaGlobal5::ajustarColunas() {
+    // Each column as wide as its title and the rows read so far, up to a limit; the description (the
+    // widest text) takes what is left of the grid's width.
+    QHeaderView* titulos = DBGrid1->horizontalHeader();
+    titulos->setStretchLastSection(false);
+    const QFontMetrics texto(DBGrid1->font());
+    const QFontMetrics negrito(titulos->font());
+    constexpr int kMargem = 16;
+    constexpr int kLimite = 220;
+    int descricao = -1;
+    int maisLarga = -1;
+    std::vector<int> larguras(static_cast<std::size_t>(model_->columnCount()), 0);
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        titulos->setSectionResizeMode(c, QHeaderView::Interactive);
+        if (DBGrid1->isColumnHidden(c))
+            continue;
+        int largura = negrito.horizontalAdvance(model_->headerData(c, Qt::Horizontal).toString()) + kMargem;
+        int conteudo = 0;
+        bool textual = false;
+        for (int r = 0; r < model_->rowCount(); ++r) {
+            const QModelIndex celula = model_->index(r, c);
+            conteudo = std::max(conteudo, texto.horizontalAdvance(model_->data(celula).toString()) + kMargem);
+            textual = textual || model_->value(r, c).type() == sql::Value::Type::Text;
+        }
+        if (c == model_->checkColumn())
+            conteudo = std::max(conteudo, 24);
+        largura = std::max(largura, conteudo);
+        larguras[static_cast<std::size_t>(c)] = largura;
+        if (textual && conteudo > maisLarga) {
+            maisLarga = conteudo;
+            descricao = c;
+        }
+    }
+    larguraColunas_ = 0;
+    for (int c = 0; c < model_->columnCount(); ++c)
+        if (!DBGrid1->isColumnHidden(c) && c != descricao) {
+            DBGrid1->setColumnWidth(c, std::min(larguras[static_cast<std::size_t>(c)], kLimite));
+            larguraColunas_ += DBGrid1->columnWidth(c);
+        }
+    if (descricao >= 0) {
+        DBGrid1->setColumnWidth(descricao, larguras[static_cast<std::size_t>(descricao)]);
+        larguraColunas_ += larguras[static_cast<std::size_t>(descricao)];
+        titulos->setSectionResizeMode(descricao, QHeaderView::Stretch);
+    } else {
+        titulos->setStretchLastSection(true);
+    }
+    caberColunas();
+}
+
+void TF_PesquisaGlobal5::caberColunas() {
+    // The window grows (up to the screen) until the columns fit: the description then shows whole.
+    if (!isVisible() || larguraColunas_ <= 0)
+        return;
+    const int barra =
+        DBGrid1->verticalScrollBar()->isVisible() ? 0 : DBGrid1->verticalScrollBar()->sizeHint().width();
+    const int falta = larguraColunas_ + barra - DBGrid1->viewport()->width();
+    if (falta <= 0)
+        return;
+    int largura = width() + falta;
+    if (const QScreen* tela = screen())
+        largura = std::min(largura, tela->availableGeometry().width() - 40);
+    if (largura > width())
+        resize(largura, height());
 }
 
 void TF_PesquisaGlobal5::preencherCampos(int DefaultField, int DefaultOperator) {
@@ -352,7 +471,7 @@ void TF_PesquisaGlobal5::reject() {
 std::vector<std::string> TF_PesquisaGlobal5::linhasDaPesquisa() {
     const std::string campo = ComboBox1->currentText().toStdString();
     const std::string operador = ComboBox2->currentData().toString().toStdString();
-    return {linhaWhere(campo, operador, Word_Search->text(), modoCaixa())};
+    return {linhaWhere(campo, operador, Word_Search->text(), modoCaixa(), colunasData_.count(campo) > 0)};
 }
 
 int TF_PesquisaGlobal5::pesquisar(bool acertoFecha) {
@@ -387,7 +506,9 @@ void TF_PesquisaGlobal5::B_LocalizaClick() {
 
 void TF_PesquisaGlobal5::Localizar1Click() {
     B_LocalizaClick();
-    if (isVisible())
+    // Rows to pick from: the grid takes the focus. None: the focus stays in the search box, for the
+    // next word.
+    if (isVisible() && model_->rowCount() > 0)
         DBGrid1->setFocus();
 }
 
@@ -421,7 +542,8 @@ bool TF_PesquisaGlobal5::FormKeyPress(QKeyEvent* key) {
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (wordSearch_ && enterPesquisa(focusWidget()))
+        // With nothing to pick, Enter searches (it never closes the window empty-handed).
+        if (wordSearch_ && (enterPesquisa(focusWidget()) || model_->rowCount() == 0))
             errors::guarded([this] { Localizar1Click(); });
         else
             errors::guarded([this] { B_OKClick(); });
@@ -436,7 +558,10 @@ bool TF_PesquisaGlobal5::FormKeyPress(QKeyEvent* key) {
 
 void TF_PesquisaGlobal5::showEvent(QShowEvent* event) {
     forms::WindowBase::showEvent(event);
-    errors::guarded([this] { FormShow(); });
+    errors::guarded([this] {
+        caberColunas();
+        FormShow();
+    });
 }
 
 void TF_PesquisaGlobal5::FormShow() {

@@ -3,7 +3,9 @@
 // TF_PesquisaGlobal2 and the multi-selection dialogs are variations of it.
 #pragma once
 
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -98,8 +100,18 @@ protected:
     int pesquisar(bool acertoFecha);
     // Refills the operator list from chavesOperadores (a member with another order calls it again).
     void preencherOperadores();
+    // The operator list never narrower than its longest item.
+    void ajustarOperadores();
     // Puts a tool button of a derived window before `antes` in the tool bar.
     void moverBotaoAntes(QWidget* botao, QWidget* antes);
+    // The search word and case option this lookup (its statement, `chave`) had when it last closed;
+    // nothing for a lookup not opened before.
+    void retomarEstado(const std::string& chave);
+    void guardarEstado();
+    // Columns as wide as their contents (up to a limit), the description column takes the rest.
+    void ajustarColunas();
+    // A shown window too narrow for its columns grows until they fit (within the screen).
+    void caberColunas();
 
     void retranslateUi() override;
     bool FormKeyPress(QKeyEvent* key) override;
@@ -130,6 +142,14 @@ protected:
     QAction* Localizar2 = nullptr;
     bool wordSearch_ = false;
     bool ok_ = false;
+    struct EstadoPesquisa {
+        QString palavra;
+        ModoCaixa modo = ModoCaixa::Maiusculas;
+    };
+    std::map<std::string, EstadoPesquisa> estados_;
+    std::string chaveEstado_;
+    std::set<std::string> colunasData_; // the result's columns that hold dates
+    int larguraColunas_ = 0;            // what the visible columns need side by side
     // Moving to a row also selects it (not in the multi-selection grid, where only the user selects).
     bool selecionaAoMover_ = true;
 };

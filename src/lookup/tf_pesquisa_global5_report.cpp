@@ -110,12 +110,14 @@ std::optional<std::vector<std::string>> TF_PesquisaGlobal5Report::Open() {
     struct Reset {
         TF_PesquisaGlobal5Report* janela;
         ~Reset() {
+            janela->guardarEstado();
             janela->fecharConsulta();
             janela->parametrosPesquisa = TParametrosPesquisa{};
         }
     } reset{this};
     try {
         TParametrosPesquisa& p = parametrosPesquisa;
+        retomarEstado(p.Sql);
         multiplaSelecao_ = p.utilizaMultiplasSelecao;
         pnlBotoes->setVisible(multiplaSelecao_);
         if (p.nomeCampoAtivo.empty() &&
@@ -137,10 +139,6 @@ std::optional<std::vector<std::string>> TF_PesquisaGlobal5Report::Open() {
         ComboBox1->setCurrentIndex(campo >= 0 && campo < ComboBox1->count() ? campo : -1);
         const int operador = p.DefaultOperator - 1;
         ComboBox2->setCurrentIndex(operador >= 0 && operador < ComboBox2->count() ? operador : -1);
-        DBGrid1->horizontalHeader()->setSectionResizeMode(ComboBox1->count() > 3 ? QHeaderView::Interactive
-                                                                                 : QHeaderView::Stretch);
-        if (ComboBox1->count() > 3)
-            DBGrid1->resizeColumnsToContents();
 
         if (!mostrarModal())
             return std::nullopt;

@@ -40,8 +40,12 @@ std::optional<std::vector<std::string>> TF_PesquisaMultiplaSelecao5::Open(const 
                                                                           const std::string& OrderField) {
     struct Fechar {
         TF_PesquisaMultiplaSelecao5* janela;
-        ~Fechar() { janela->fecharConsulta(); }
+        ~Fechar() {
+            janela->guardarEstado();
+            janela->fecharConsulta();
+        }
     } fechar{this};
+    retomarEstado(SQL);
     abrirConsulta(linhasConsulta(SQL, OrderField));
     aplicarEstilo(Style == pgWordSearchMultiplaSelecao);
     if (wordSearch_)

@@ -5,8 +5,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -20,6 +23,7 @@
 #include "errors/tf_erro.h"
 #include "forms/form_test_support.h"
 #include "host/host_fixture.h"
+#include "platform/base/version.h"
 #include "platform/oracle_sqlite/oracle_sqlite.h"
 
 namespace {
@@ -125,14 +129,17 @@ TEST_F(ErrorWindowTest, ShowsTheServersWordingAndKeepsTheRawMessage) {
 
 TEST_F(ErrorWindowTest, CopiesBothMessagesToTheClipboard) {
     window.findChild<QAction*>("Copiarinformaestcnicas1")->trigger();
+    const QString version = "\r\nEST03 " + QString::fromUtf8(est03::base::productVersion()) + "\r\n";
     EXPECT_EQ(QApplication::clipboard()->text(), "****** Mensagem Exibida ******\r\n\r\n\r\n"
-                                                 "****** Mensagem Técnica ******\r\n\r\n");
+                                                 "****** Mensagem Técnica ******\r\n\r\n" +
+                                                     version);
 
     withModal([&] { window.Translate(std::runtime_error("ORA-20001: Linha 1\nLinha 2")); },
               [&](QWidget&) { window.findChild<QAction*>("Copiarinformaestcnicas1")->trigger(); });
     EXPECT_EQ(QApplication::clipboard()->text(),
               "****** Mensagem Exibida ******\r\nLinha 1\nLinha 2\r\n\r\n"
-              "****** Mensagem Técnica ******\r\nORA-20001: Linha 1\nLinha 2\r\n");
+              "****** Mensagem Técnica ******\r\nORA-20001: Linha 1\nLinha 2\r\n" +
+                  version);
 }
 
 TEST_F(ErrorWindowTest, EnterClosesIt) {
@@ -146,6 +153,58 @@ TEST_F(ErrorWindowTest, EnterClosesIt) {
                   closedByEnter = !modal.isVisible();
               });
     EXPECT_TRUE(closedByEnter);
+}
+
+// The first Enter closes the window: it takes the keyboard (and its button the focus) as it shows, without
+// the test activating it.
+TEST_F(ErrorWindowTest, TheFirstEnterClosesItWithoutActivatingItFirst) {
+    bool active = false;
+    bool closedByEnter = false;
+    withModal([&] { window.Translate(std::runtime_error("ORA-20001: x")); },
+              [&](QWidget& modal) {
+                  active = QTest::qWaitForWindowActive(&modal, 2000);
+                  QWidget* focus = QApplication::focusWidget();
+                  EXPECT_EQ(focus, modal.findChild<QPushButton*>("SpeedButton1"));
+                  QTest::keyClick(focus ? focus : &modal, Qt::Key_Return);
+                  closedByEnter = !modal.isVisible();
+              });
+    EXPECT_TRUE(active);
+    EXPECT_TRUE(closedByEnter);
+}
+
+// Without a caption bar, the window is dragged by its body.
+TEST_F(ErrorWindowTest, IsDraggedByItsBody) {
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QPoint start = window.pos();
+    QWidget* body = window.childAt(40, 170); // below the icon, beside the memo
+    ASSERT_NE(body, nullptr);
+    QTest::mousePress(body, Qt::LeftButton, {}, body->mapFrom(&window, QPoint(40, 170)));
+    QMouseEvent move(QEvent::MouseMove, body->mapFrom(&window, QPoint(90, 200)),
+                     window.mapToGlobal(QPoint(90, 200)), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(body, &move);
+    QTest::mouseRelease(body, Qt::LeftButton, {}, body->mapFrom(&window, QPoint(90, 200)));
+    EXPECT_EQ(window.pos(), start + QPoint(50, 30));
+    window.hide();
+}
+
+// The memo's context menu opens where the pointer is.
+TEST_F(ErrorWindowTest, TheContextMenuOpensAtThePointer) {
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QPoint pointer = window.mapToGlobal(QPoint(300, 100));
+    QCursor::setPos(pointer);
+    auto* memo = window.findChild<QPlainTextEdit*>("Memo1");
+    EXPECT_EQ(window.menuPosition(QPoint(5, 5)), pointer);
+    emit memo->customContextMenuRequested(QPoint(5, 5));
+    QApplication::processEvents();
+    EXPECT_TRUE(window.contextMenu()->isVisible());
+    EXPECT_EQ(window.contextMenu()->pos(), pointer);
+    window.contextMenu()->hide();
+    // From the keyboard (the pointer elsewhere) it opens at the memo.
+    QCursor::setPos(window.mapToGlobal(QPoint(-200, -200)));
+    EXPECT_EQ(window.menuPosition(QPoint(5, 5)), memo->viewport()->mapToGlobal(QPoint(5, 5)));
+    window.hide();
 }
 
 TEST_F(ErrorWindowTest, ShowsTheRawMessageWhenTheServerCannotWordIt) {

@@ -1,4 +1,5 @@
 // The export dialog's rules and the consultation base's sorting by column title.
+#include "detail/export_path.h"
 #include "detail/spreadsheet_opener.h"
 #include "detail/tf_relatorio_exportar.h"
 #include "form_test_support.h"
@@ -9,11 +10,12 @@
 #include "platform/report/report_engine.h"
 #include "platform/sql/database.h"
 #include "platform/sql/query.h"
-#include "xlsx_reader.h"
+#include "tests/platform/spreadsheet/xlsx_reader.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -22,10 +24,10 @@
 
 using namespace est03::forms;
 using est03::forms::testing::guiApp;
-using est03::forms::testing::readXlsxSheet;
 using est03::forms::testing::Recorders;
 using est03::forms::testing::showActive;
 using est03::forms::testing::whenReady;
+using est03::spreadsheet::testing::readXlsxSheet;
 namespace sql = est03::sql;
 namespace report = est03::report;
 
@@ -96,7 +98,7 @@ TEST_F(ExportDialog, OffersExcelThenPdfWithExcelChosenAndSaveAsTheSearchButton) 
     EXPECT_EQ(formato->itemText(0), "Excel");
     EXPECT_EQ(formato->itemText(1), "PDF");
     EXPECT_EQ(formato->currentData().toInt(), TF_RelatorioExportar::Excel);
-    EXPECT_EQ(salvar->text(), "&Salvar");
+    EXPECT_EQ(salvar->text(), "Sal&var"); // Alt+S is "&Sair"
     EXPECT_FALSE(dialog.findChild<QToolButton*>("b_detalhe")->isVisible());
     EXPECT_FALSE(dialog.findChild<QToolButton*>("b_imprime")->isVisible());
     EXPECT_TRUE(dialog.findChild<QToolButton*>("B_Sair")->isVisible());
@@ -118,28 +120,88 @@ TEST_F(ExportDialog, AnEmptyPathIsRefusedWithTheFocusOnThePathAndNothingWritten)
     EXPECT_TRUE(files().isEmpty());
 }
 
-TEST_F(ExportDialog, PdfGoesToThePathPlusPdfAlsoAfterTheSaveDialogAddedItsExtension) {
+// The file takes the chosen format's extension once: added when missing, kept when there, put in place
+// of the other format's (a plain table: the rule has no widget).
+TEST(ExportPath, TheExtensionFollowsTheChosenFormat) {
+    struct Case {
+        const char* typed;
+        FormatoExportacao format;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"estoque_linha", FormatoExportacao::Excel, "estoque_linha.xlsx"},
+        {"estoque_linha", FormatoExportacao::Pdf, "estoque_linha.pdf"},
+        {"x.pdf", FormatoExportacao::Pdf, "x.pdf"},
+        {"X.PDF", FormatoExportacao::Pdf, "X.PDF"},
+        {"x.xlsx", FormatoExportacao::Pdf, "x.pdf"},
+        {"x.pdf", FormatoExportacao::Excel, "x.xlsx"},
+        {"x.xlsx", FormatoExportacao::Excel, "x.xlsx"},
+        {"contas.2026", FormatoExportacao::Excel, "contas.2026.xlsx"},
+        {"/tmp/pasta.v2/estoque", FormatoExportacao::Pdf, "/tmp/pasta.v2/estoque.pdf"},
+        {"  x  ", FormatoExportacao::Pdf, "x.pdf"},
+        {"x.", FormatoExportacao::Pdf, "x.pdf"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(caminhoComExtensao(QString::fromUtf8(c.typed), c.format), QString::fromUtf8(c.written))
+            << c.typed;
+}
+
+// The save dialog lists only files of the chosen format and proposes the path with its extension; what
+// is saved has the chosen format's extension, also after browsing with the other format chosen.
+TEST_F(ExportDialog, SaveDialogFiltersByTheChosenFormatAndTheFileGetsItsExtensionOnce) {
     Recorders r(QMessageBox::No);
-    // The save dialog adds its default extension to a name typed without one.
     QString offeredSuffix;
-    whenReady([] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr; },
-              [&] {
-                  if (auto* save = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-                      offeredSuffix = save->defaultSuffix();
-                      save->selectFile(dir.filePath("relatorio"));
-                      QMetaObject::invokeMethod(save, "accept");
-                  }
-              });
-    choose(TF_RelatorioExportar::Pdf); // the chosen name goes into the path whatever the format
+    QStringList offeredFilters;
+    QString proposed;
+    auto answer = [&](const QString& chosen) {
+        whenReady([] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr; },
+                  [&, chosen] {
+                      if (auto* save = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                          offeredSuffix = save->defaultSuffix();
+                          offeredFilters = save->nameFilters();
+                          proposed = save->selectedFiles().value(0);
+                          save->selectFile(chosen);
+                          QMetaObject::invokeMethod(save, "accept");
+                      }
+                  });
+    };
+    choose(TF_RelatorioExportar::Pdf);
+    answer(dir.filePath("relatorio"));
+    dialog.findChild<QToolButton*>("b_arquivo")->click();
+    EXPECT_EQ(offeredSuffix, "pdf");
+    ASSERT_EQ(offeredFilters.size(), 1);
+    EXPECT_TRUE(offeredFilters[0].contains("*.pdf")) << offeredFilters[0].toStdString();
+    EXPECT_EQ(caminho->text(), dir.filePath("relatorio.pdf"));
+    salvar->click();
+
+    // Browsing with Excel chosen proposes the typed name with the workbook's extension.
+    choose(TF_RelatorioExportar::Excel);
+    caminho->setText(dir.filePath("x.pdf"));
+    answer(dir.filePath("x.xlsx"));
     dialog.findChild<QToolButton*>("b_arquivo")->click();
     EXPECT_EQ(offeredSuffix, "xlsx");
-    EXPECT_EQ(caminho->text(), dir.filePath("relatorio.xlsx"));
+    EXPECT_TRUE(offeredFilters.value(0).contains("*.xlsx"));
+    EXPECT_EQ(QFileInfo(proposed).fileName(), "x.xlsx");
+    // Then PDF is chosen after all: the path follows, and the PDF is saved once as x.pdf.
+    choose(TF_RelatorioExportar::Pdf);
+    EXPECT_EQ(caminho->text(), dir.filePath("x.pdf"));
     salvar->click();
     caminho->setText(dir.filePath("digitado"));
     salvar->click();
-    EXPECT_EQ(files(), (QStringList{"digitado.pdf", "relatorio.xlsx.pdf"}));
+    EXPECT_EQ(files(), (QStringList{"digitado.pdf", "relatorio.pdf", "x.pdf"}));
     EXPECT_TRUE(r.errors.empty());
     EXPECT_TRUE(dialog.isVisible()); // the dialog stays open after an export
+}
+
+TEST_F(ExportDialog, ExcelWithoutAnExtensionIsSavedAsAWorkbookAndEnterInThePathSaves) {
+    Recorders r(QMessageBox::No);
+    caminho->setFocus();
+    caminho->setText(dir.filePath("estoque_linha"));
+    QTest::keyClick(caminho, Qt::Key_Return);
+    EXPECT_EQ(files(), QStringList{"estoque_linha.xlsx"});
+    EXPECT_EQ(readXlsxSheet(dir.filePath("estoque_linha.xlsx")).rows, 4);
+    EXPECT_EQ(caminho->text(), dir.filePath("estoque_linha.xlsx"));
+    EXPECT_TRUE(r.errors.empty());
 }
 
 TEST_F(ExportDialog, TwoExcelSavesWriteTheFileTwiceWithoutAskingToOverwrite) {

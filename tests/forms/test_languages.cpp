@@ -55,7 +55,8 @@ const Text kPrintForm[] = {
     {"B_Imprime", "caption", "&Imprime", "&Imprime", "&Print"},
     {"B_Envia", "caption", "&Envia", "&Envia", "&Send"},
     {"B_Sair", "caption", "&Sair", "&Salir", "E&xit"},
-    {"B_Exportar", "caption", "E&xportar", "E&xportar", "E&xport"},
+    // English "E&xport" would share Alt+X with "E&xit".
+    {"B_Exportar", "caption", "E&xportar", "E&xportar", "&Export"},
     {"B_Visualiza", "hint", "Exibir o relatório em vídeo", "Vea el informe en video",
      "View the report on video"},
     {"B_Imprime", "hint", "Imprimir o relatório", "Imprimir el informe", "Print the report"},
@@ -69,7 +70,8 @@ const Text kExportDialog[] = {
     {"B_Sair", "caption", "&Sair", "&Salir", "E&xit"},
     {"B_Sair", "hint", "Fechar a tela", "Cierre la pantalla", "Close the screen"},
     {"Sair1", "caption", "&Sair", "&Salir", "E&xit"},
-    {"B_Localiza", "caption", "&Salvar", "&Guardar", "&Save"},
+    // Portuguese "&Salvar" would share Alt+S with "&Sair".
+    {"B_Localiza", "caption", "Sal&var", "&Guardar", "&Save"},
     {"B_Localiza", "hint", "Salvar", "Guardar", "Save"},
     {"b_detalhe", "caption", "&Detalhes", "&Detalles", "&Details"},
     {"b_detalhe", "hint", "Exibir detalhes do item selecionado", "Mostrar detalles del elemento seleccionado",

@@ -1,5 +1,6 @@
 #include "detail/num_edit.h"
 #include "gui_test_support.h"
+#include "platform/report/display_locale.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -78,6 +79,20 @@ TEST_F(NumEditTest, ValueReadingSkipsNoiseAndTakesSignFromFirstCharacter) {
     }
 }
 
+// The session's language decides the separators, whatever the process locale.
+TEST_F(NumEditTest, SeparatorsFollowTheSessionLanguage) {
+    const QLocale process;
+    QLocale::setDefault(QLocale::c());
+    est03::report::setDisplayLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    place("", 0);
+    QTest::keyClicks(edit, "1234,5"); // the comma types the session's decimal point
+    EXPECT_EQ(edit->text(), "1234.5");
+    EXPECT_EQ(edit->displayForm(edit->value()), "1,234.50");
+    est03::report::setDisplayLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    EXPECT_EQ(edit->displayForm(1234.5), "1.234,50");
+    QLocale::setDefault(process);
+}
+
 TEST_F(NumEditTest, FullStopTypesTheLocalDecimalSeparator) {
     place("12", 2);
     QTest::keyClick(edit, '.');
@@ -93,7 +108,8 @@ TEST_F(NumEditTest, RefusedCharactersBeepAndChangeNothing) {
     QTest::keyClick(edit, ' ');
     QTest::keyClick(edit, Qt::Key_Return);
     QTest::keyClick(edit, '+');
-    EXPECT_EQ(beeps.count(), 4);
+    QTest::keyClick(edit, Qt::Key_Escape); // a character outside the set too: refused, not passed on
+    EXPECT_EQ(beeps.count(), 5);
     EXPECT_EQ(edit->text(), "12");
     EXPECT_EQ(edit->cursorPosition(), 1);
 }

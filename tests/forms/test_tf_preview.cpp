@@ -4,6 +4,7 @@
 #include "forms/tf_preview.h"
 #include "gui_test_support.h"
 #include "platform/base/run_progress.h"
+#include "platform/report/output_devices.h"
 #include "sample_report.h"
 
 #include <QAction>
@@ -418,11 +419,14 @@ TEST(PreviewPrinting, CtrlPOpensThePrintDialogWithTheCallersChoiceOfPrintingToAF
         ASSERT_TRUE(preview.executed());
         std::optional<bool> offeredFile;
         int maxPage = 0;
+        QString proposedFile = QStringLiteral("<no file field>");
         whenReady([] { return qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()) != nullptr; },
                   [&] {
                       if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
                           offeredFile = dialog->testOption(QAbstractPrintDialog::PrintToFile);
                           maxPage = dialog->maxPage();
+                          if (auto* field = dialog->findChild<QLineEdit*>("filename"))
+                              proposedFile = field->text();
                           dialog->reject();
                       }
                   });
@@ -430,6 +434,9 @@ TEST(PreviewPrinting, CtrlPOpensThePrintDialogWithTheCallersChoiceOfPrintingToAF
         ASSERT_TRUE(offeredFile.has_value());
         EXPECT_EQ(*offeredFile, toFile);
         EXPECT_EQ(maxPage, 2);
+        // Printing to a file proposes "Report.pdf" in the documents folder, printer installed or not.
+        if (toFile)
+            EXPECT_EQ(proposedFile, QDir::toNativeSeparators(est03::report::proposedPrintFileName()));
     }
 }
 
@@ -542,11 +549,10 @@ TEST_F(StreamedPreview, ShowsTheFirstPageAtOnceAndEndsWithEveryPage) {
     EXPECT_TRUE(errorsSeen.empty());
 }
 
-// Cancel, Esc or closing the window while pages are being made stops the making without a message;
-// the next preview runs as usual.
+// Esc or closing the window while pages are being made stops the making without a message and closes
+// it; the next preview runs as usual.
 TEST_F(StreamedPreview, StoppingWhileMakingPagesClosesCleanlyAndTheNextPreviewWorks) {
     const std::vector<std::pair<const char*, std::function<void(TF_Preview&)>>> ways = {
-        {"Cancel", [](TF_Preview& p) { p.findChild<QPushButton*>("B_CancelarGeracao")->click(); }},
         {"Esc",
          [](TF_Preview& p) { QTest::keyClick(p.focusWidget() ? p.focusWidget() : &p, Qt::Key_Escape); }},
         {"close", [](TF_Preview& p) { p.close(); }},
@@ -590,6 +596,64 @@ TEST_F(StreamedPreview, StoppingWhileMakingPagesClosesCleanlyAndTheNextPreviewWo
         EXPECT_TRUE(next.executed());
         EXPECT_EQ(next.renderedReport()->pages.size(), 2u);
     }
+}
+
+// Cancel stops the making but keeps the pages made on screen, says so in the status, and leaves the
+// window open to read and print them; Esc then closes it.
+TEST_F(StreamedPreview, CancelKeepsThePagesMadeAndTheWindowOpen) {
+    TF_Preview preview;
+    SlowStream stream{sampleReport(3), 5};
+    stream.maxPages = 5000;
+    stream.afterEarlyPage = [&](int index) {
+        if (index == 3)
+            preview.findChild<QPushButton*>("B_CancelarGeracao")->click();
+    };
+    preview.attachReport(std::function(stream));
+    ASSERT_TRUE(showActive(preview));
+    EXPECT_TRUE(preview.isVisible());
+    EXPECT_FALSE(preview.generating());
+    EXPECT_TRUE(preview.interrupted());
+    ASSERT_NE(preview.renderedReport(), nullptr);
+    // The stream stops at its next look-up: the pages made until then, no fewer than at the click.
+    const int made = int(preview.renderedReport()->pages.size());
+    EXPECT_GE(made, 4);
+    EXPECT_LT(made, 10);
+    auto* viewer = child<ReportViewer>(preview, "ppViewer1");
+    EXPECT_EQ(viewer->pageCount(), made);
+    EXPECT_TRUE(child<QLabel>(preview, "L_Status")
+                    ->text()
+                    .contains(QStringLiteral("Interrompido: %1 páginas").arg(made)))
+        << child<QLabel>(preview, "L_Status")->text().toStdString();
+    EXPECT_FALSE(child<QPushButton>(preview, "B_CancelarGeracao")->isVisible());
+    EXPECT_TRUE(child<QToolButton>(preview, "B_Imprime")->isEnabled());
+    EXPECT_EQ(preview.findChild<QTreeWidget*>("tvIndice")->topLevelItemCount(), made);
+    EXPECT_TRUE(errorsSeen.empty()) << (errorsSeen.empty() ? "" : errorsSeen[0]);
+    QTest::keyClick(preview.focusWidget() ? preview.focusWidget() : &preview, Qt::Key_Escape);
+    EXPECT_FALSE(preview.isVisible());
+}
+
+// Execute returns when the window is closed while it is still being shown (its pages are made as it
+// takes the focus): the caller's run never waits on a window nobody sees.
+TEST_F(StreamedPreview, ExecuteReturnsWhenTheWindowClosesWhileBeingShown) {
+    TF_Preview preview;
+    SlowStream stream{sampleReport(3), 5};
+    stream.maxPages = 5000;
+    stream.afterEarlyPage = [&](int index) {
+        if (index == 2)
+            preview.close();
+    };
+    bool hung = false;
+    // A watchdog: were the modal loop left running on the hidden window, it ends it and says so.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        hung = true;
+        preview.done(QDialog::Rejected);
+    });
+    watchdog.start(5000);
+    preview.Execute([&](const est03::report::ReportEngine::PageSink& sink) { return stream(sink); });
+    EXPECT_FALSE(hung);
+    EXPECT_FALSE(preview.isVisible());
 }
 
 // A report that fails midway shows the error as before; the window stays, with the pages made so far.

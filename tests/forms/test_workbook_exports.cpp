@@ -11,7 +11,7 @@
 #include "platform/report/report_engine.h"
 #include "platform/sql/database.h"
 #include "platform/sql/query.h"
-#include "xlsx_reader.h"
+#include "tests/platform/spreadsheet/xlsx_reader.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,9 +24,9 @@
 
 using namespace est03::forms;
 using est03::forms::testing::guiApp;
-using est03::forms::testing::readXlsxSheet;
 using est03::forms::testing::Recorders;
-using est03::forms::testing::xlsxSheetNames;
+using est03::spreadsheet::testing::readXlsxSheet;
+using est03::spreadsheet::testing::xlsxSheetNames;
 namespace sql = est03::sql;
 namespace report = est03::report;
 

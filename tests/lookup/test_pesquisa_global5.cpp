@@ -7,7 +7,9 @@
 #include "lookup/tf_pesquisa_multipla_selecao5.h"
 #include "lookup_driver.h"
 #include "lookup_fixture.h"
+#include "platform/sql/day_count.h"
 
+#include <QFontMetrics>
 #include <QTableView>
 #include <gtest/gtest.h>
 
@@ -69,7 +71,6 @@ TEST_F(PesquisaGlobal5, TwoHitsLeaveTheFirstRowCurrentAndTheWindowOpenUntilEnter
         currentRow = janela.grid()->currentIndex().row();
         focusAfterSearch = QApplication::focusWidget();
         EXPECT_EQ(descricoes(), (QStringList{"Picanha bovina", "Picanha suína"}));
-        screenshot(janela, "lookup_dialog.png");
         janela.grid()->setCurrentIndex(janela.model().index(1, 1));
         key(janela, Qt::Key_Return); // Enter in the grid is OK
     });
@@ -247,6 +248,116 @@ TEST_F(PesquisaGlobal5, TheWordTheCaseModeAndTheSizeStayForTheNextCallOverAnUnfi
     EXPECT_EQ(rows, 6);
     EXPECT_EQ(size, QSize(700, 500));
     EXPECT_EQ(focus, child<QLineEdit>(janela, "Word_Search"));
+}
+
+// A lookup keeps its search word and case option for itself: another lookup (another statement) opens
+// with an empty box, and the first finds its own again.
+TEST_F(PesquisaGlobal5, EachLookupKeepsItsOwnSearchWord) {
+    const std::string linhas = "select CODIGO \"Código\", DESCRICAO \"Linha\" from PROD order by DESCRICAO";
+    open([&] {
+        typeWord(janela, "picanha");
+        child<QRadioButton>(janela, "RadioIdentico")->setChecked(true);
+        key(janela, Qt::Key_Return);
+    });
+    QString word = QStringLiteral("?");
+    bool maiusculas = false;
+    open(
+        [&] {
+            word = child<QLineEdit>(janela, "Word_Search")->text();
+            maiusculas = child<QRadioButton>(janela, "RadioMaiuscula")->isChecked();
+            typeWord(janela, "alc");
+        },
+        3, pgWordSearch, linhas);
+    EXPECT_EQ(word, QString());
+    EXPECT_TRUE(maiusculas);
+    bool identico = false;
+    open([&] {
+        word = child<QLineEdit>(janela, "Word_Search")->text();
+        identico = child<QRadioButton>(janela, "RadioIdentico")->isChecked();
+    });
+    EXPECT_EQ(word, "picanha");
+    EXPECT_TRUE(identico);
+    open([&] { word = child<QLineEdit>(janela, "Word_Search")->text(); }, 3, pgWordSearch, linhas);
+    EXPECT_EQ(word, "alc");
+}
+
+// A search without hits leaves the focus in the search box; Enter with nothing to pick searches again
+// (it never closes the window empty-handed).
+TEST_F(PesquisaGlobal5, WithoutHitsTheFocusStaysInTheBoxAndEnterSearchesAgain) {
+    QWidget* focusAfterNoHit = nullptr;
+    bool openAfterEnterInEmptyGrid = false;
+    const Value v = open([&] {
+        typeWord(janela, "cupim");
+        key(janela, Qt::Key_Return);
+        focusAfterNoHit = QApplication::focusWidget();
+        janela.grid()->setFocus();
+        key(janela, Qt::Key_Return);
+        openAfterEnterInEmptyGrid = janela.isVisible();
+        typeWord(janela, "fraldi");
+        key(janela, Qt::Key_Return);
+    });
+    EXPECT_EQ(focusAfterNoHit, child<QLineEdit>(janela, "Word_Search"));
+    EXPECT_TRUE(openAfterEnterInEmptyGrid);
+    EXPECT_EQ(v.asInteger(), 5);
+}
+
+// A date column is searched as the grid shows it: "16/12" finds the day of 16/12/2026.
+TEST_F(PesquisaGlobal5, ADateColumnIsSearchedAsItIsShown) {
+    db.exec("CREATE TABLE LOTES (NUMERO NUMBER, DATA_ABATE DATE)");
+    const std::pair<int, double> lotes[] = {{7, est03::sql::dayCount(2026, 12, 16, 0, 0)},
+                                            {8, est03::sql::dayCount(2026, 12, 15, 0, 0)},
+                                            {9, est03::sql::dayCount(2025, 11, 16, 0, 0)}};
+    for (const auto& [numero, dia] : lotes) {
+        est03::sql::Query q;
+        q.setSql("INSERT INTO LOTES VALUES (:n, :d)");
+        q.bindInteger("n", numero);
+        q.bindDateTime("d", dia);
+        q.execSQL();
+    }
+    QString shown;
+    const Value v = open(
+        [&] {
+            shown = janela.model().data(janela.model().index(0, 1)).toString();
+            typeWord(janela, "16/12");
+            key(janela, Qt::Key_Return);
+        },
+        3, pgWordSearch, "select NUMERO \"Número Lote\", DATA_ABATE \"Data Abate\" from LOTES order by 1");
+    EXPECT_EQ(shown, "16/12/2026");
+    EXPECT_EQ(v.asInteger(), 7);
+    EXPECT_TRUE(recorders.errors.empty()) << (recorders.errors.empty() ? "" : recorders.errors[0]);
+}
+
+// Each column is as wide as its title and contents (up to a limit); the description takes the rest of
+// the grid, so that no text is cut.
+TEST_F(PesquisaGlobal5, ColumnsTakeTheirContentsAndTheDescriptionTheRest) {
+    db.exec("CREATE TABLE CAM (CODIGO NUMBER, DESCRICAO VARCHAR2(80), NUMERO NUMBER)");
+    db.exec("INSERT INTO CAM VALUES (1, 'Câmara 01 - Resfriados de carcaças bovinas - 1', 1)");
+    db.exec("INSERT INTO CAM VALUES (2, 'Câmara 02 - Congelados - 2', 2)");
+    const std::string sql = "select CODIGO \"Código Empresa\", DESCRICAO||' - '||CODIGO \"Câmara\", "
+                            "NUMERO \"Número Câmara\" from CAM";
+    std::vector<int> widths;
+    int viewport = 0;
+    QFont bold;
+    QFont plain;
+    open(
+        [&] {
+            QApplication::processEvents();
+            for (int c = 0; c < 3; ++c)
+                widths.push_back(janela.grid()->columnWidth(c));
+            viewport = janela.grid()->viewport()->width();
+            bold = janela.grid()->horizontalHeader()->font();
+            plain = janela.grid()->font();
+        },
+        3, pgWordSearch, sql);
+    ASSERT_EQ(widths.size(), 3u);
+    const QFontMetrics titles(bold);
+    const QFontMetrics cells(plain);
+    EXPECT_GE(widths[0], titles.horizontalAdvance("Código Empresa"));
+    EXPECT_GE(widths[2], titles.horizontalAdvance(QString::fromUtf8("Número Câmara")));
+    EXPECT_GE(widths[1], cells.horizontalAdvance(
+                             QString::fromUtf8("Câmara 01 - Resfriados de carcaças bovinas - 1 - 1")));
+    EXPECT_LT(widths[0], widths[1]);
+    EXPECT_GE(widths[0] + widths[1] + widths[2], viewport - 2) << "the description takes the rest";
 }
 
 TEST_F(PesquisaGlobal5, AFailingStatementReachesTheCallerFromOpenAndTheErrorHandlerFromTheWindow) {

@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -154,8 +155,52 @@ TEST_F(OutputFiles, AFullDiskEndsTheRunWithTheReasonAndKeepsTheEarlierFile) {
         const Outcome r = report(option, small / "earlier");
         EXPECT_EQ(r.code, 1) << option;
         EXPECT_NE(r.errors.find("No space left on device"), std::string::npos) << option << ": " << r.errors;
+        // One message, ours: the spreadsheet library's own "[ERROR][./src/packager.c:...]" stays off.
+        EXPECT_EQ(r.errors.find("[ERROR]"), std::string::npos) << option << ": " << r.errors;
         EXPECT_EQ(readText(small / "earlier"), "earlier") << option;
         EXPECT_EQ(small.entries(), Entries{"earlier"}) << option;
+    }
+}
+
+// Under a file-size limit (ulimit -f) a run used to end by SIGXFSZ without a word. The write past the
+// limit now fails like a full disk: exit 1 with the reason, the earlier file kept, nothing left. For
+// XLSX the limit lies above the packed workbook but below its data sheet, which the spreadsheet library
+// writes into scratch files without checking its writes.
+TEST_F(OutputFiles, AFileSizeLimitEndsTheRunWithTheReasonAndKeepsTheEarlierFile) {
+    for (const char* option : {"--csv", "--xlsx", "--pdf"}) {
+        ASSERT_EQ(report(option, folder_ / "whole").code, 0) << option;
+        const std::size_t whole = readText(folder_ / "whole").size();
+        const rlim_t limit = std::string(option) == "--xlsx" ? rlim_t(whole + 4096) : rlim_t(whole / 2);
+        if (std::string(option) == "--xlsx") {
+            QProcess unzip;
+            unzip.start("unzip",
+                        {"-p", QString::fromStdString(folder_ / "whole"), "xl/worksheets/sheet1.xml"});
+            unzip.waitForFinished();
+            ASSERT_GT(std::size_t(unzip.readAllStandardOutput().size()), limit) << "the sheet fits the limit";
+        }
+        ::unlink((folder_ / "whole").c_str());
+        writeText(folder_ / "earlier", "earlier");
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        p.setProcessEnvironment(env);
+        p.setChildProcessModifier([limit] {
+            const rlimit l{limit, limit};
+            ::setrlimit(RLIMIT_FSIZE, &l);
+        });
+        p.start(EST03_CLI_PATH,
+                {"report", "--db", QString::fromStdString(db_), "--codigo-almoxarifado", "0",
+                 "--tipo-relatorio", "0", option, QString::fromStdString(folder_ / "earlier")});
+        ASSERT_TRUE(p.waitForFinished(120000));
+        const std::string errors = p.readAllStandardError().toStdString();
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << option << ": killed by SIGXFSZ";
+        EXPECT_EQ(p.exitCode(), 1) << option << ": " << errors;
+        EXPECT_NE(errors.find("cannot write " + (folder_ / "earlier") + ": File too large"),
+                  std::string::npos)
+            << option << ": " << errors;
+        EXPECT_EQ(readText(folder_ / "earlier"), "earlier") << option;
+        EXPECT_EQ(folder_.entries(), (Entries{"earlier", "host.db"})) << option;
+        ::unlink((folder_ / "earlier").c_str());
     }
 }
 

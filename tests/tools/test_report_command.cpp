@@ -22,6 +22,7 @@
 #include "platform/oracle_sqlite/oracle_sqlite.h"
 #include "platform/sql/database.h"
 #include "platform/sql/query.h"
+#include "tests/platform/spreadsheet/xlsx_reader.h"
 
 namespace {
 
@@ -181,10 +182,10 @@ TEST_F(ReportCommand, XlsxHasTheDataSheetAnEmptySheetAndTypedCells) {
     const QByteArray workbook = unzip(xlsx, "xl/workbook.xml");
     EXPECT_TRUE(workbook.contains("name=\"Relatório\"")) << workbook.toStdString();
     EXPECT_EQ(workbook.count("<sheet "), 2);
-    const QByteArray strings = unzip(xlsx, "xl/sharedStrings.xml");
-    EXPECT_TRUE(strings.contains("<t>PESO</t>")) << strings.toStdString();
-    EXPECT_TRUE(strings.contains("<t>COSTELA, PONTA</t>"));
+    // Texts stream with their rows: they are in the sheet itself, not in a table of shared strings.
     const QByteArray folha = unzip(xlsx, "xl/worksheets/sheet1.xml");
+    EXPECT_TRUE(folha.contains("<t>PESO</t>")) << folha.toStdString();
+    EXPECT_TRUE(folha.contains("<t>COSTELA, PONTA</t>"));
     // Numbers are number cells (no t="s"), the summed weight among them.
     EXPECT_TRUE(folha.contains("<v>22.5</v>")) << folha.toStdString();
     // The production date is a styled number cell (a date-time), not a text.
@@ -257,6 +258,14 @@ INSTANTIATE_TEST_SUITE_P(
         CasoRuim{"ValorQueEUmaOpcao", {"--rua", "--help"}, 2, "--rua needs a value, got the option '--help'"},
         CasoRuim{
             "AjudaComoValorDeCodigo", {"--codigo-linha", "-h"}, 2, "--codigo-linha expects a whole number"},
+        CasoRuim{"LinhaComAspas",
+                 {"--codigo-linha", "' OR '1'='1"},
+                 2,
+                 "--codigo-linha expects a whole number from 0 to 9999999999, got '' OR '1'='1'"},
+        CasoRuim{"LinhaDeOnzeAlgarismos",
+                 {"--codigo-linha", "00000000001"},
+                 2,
+                 "--codigo-linha expects a whole number of at most 10 digits, got '00000000001'"},
         CasoRuim{"OpcaoRepetida", {"--quebra", "1", "--quebra", "2"}, 2, "--quebra is given more than once"},
         CasoRuim{"SaidaRepetida", {"--pdf", "outro.pdf"}, 2, "--pdf is given more than once"},
         CasoRuim{"EmpresaNegativa",
@@ -276,6 +285,74 @@ INSTANTIATE_TEST_SUITE_P(
                  2,
                  "at least one of"}),
     [](const auto& info) { return std::string(info.param.nome); });
+
+// What the user typed comes back in messages; an escape sequence in it is shown, never sent to the
+// terminal (where it could recolour or clear the screen, or hide the rest of the message).
+TEST_F(ReportCommand, ControlCharactersInWhatTheUserTypedAreShownEscaped) {
+    struct Caso {
+        QStringList args; // the output is added unless given
+        int codigo;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {{"--db", banco_, "--sif", "\x1b[31mRED"}, 0, "Campo Inválido: \\e[31mRED"},
+        {{"--db", "no\x1b[2J..."}, 1, "no\\e[2J..."},
+        {{"--db", banco_, "--quebra", "\x1b[2J"}, 2, "got '\\e[2J'"},
+        {{"--db", banco_, "--\x1b[1mx"}, 2, "unknown option '--\\e[1mx'"},
+        {{"--db", banco_, "--sif", "1\n2\x07"}, 0, "Campo Inválido: 1\\n2\\a"},
+        {{"--db", banco_, "--csv", arquivo("x\x1b]0;t\x07.csv")}, 0, "rows written to"},
+    };
+    for (const Caso& c : casos) {
+        QStringList args = c.args;
+        if (!args.contains("--csv"))
+            args += QStringList{"--csv", arquivo("estoque.csv")};
+        const Resultado r = executar(args);
+        EXPECT_EQ(r.codigo, c.codigo) << r.erros.toStdString();
+        EXPECT_TRUE(r.erros.contains(QString::fromUtf8(c.mensagem))) << r.erros.toStdString();
+        EXPECT_FALSE(r.erros.contains(QChar(0x1b)) || r.erros.contains(QChar(0x07))) << r.erros.toStdString();
+    }
+    EXPECT_TRUE(ler(arquivo("x\x1b]0;t\x07.csv")).contains("PICANHA")) << "the file keeps its name";
+}
+
+// Text the database holds in Latin-1 (migrated data) reaches every output as UTF-8; a description that
+// a spreadsheet program would run as a formula stays a text.
+TEST_F(ReportCommand, DescriptionsReachEveryOutputAsTheirText) {
+    sqlite3* banco = nullptr;
+    ASSERT_EQ(sqlite3_open(banco_.toUtf8().constData(), &banco), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(banco,
+                           "UPDATE \"KARVO_PCP.LOTE_ENTRADA\" SET DESCRICAO_PRODUTO ="
+                           " CAST(X'506963616E68612056E163756F' AS TEXT) WHERE SEQUENCIAL_PRODUTO = 1;"
+                           "UPDATE \"KARVO_PCP.LOTE_ENTRADA\" SET DESCRICAO_PRODUTO ="
+                           " '=HYPERLINK(\"http://x\",\"y\")' WHERE SEQUENCIAL_PRODUTO = 2",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(banco);
+    const QString vacuo = QString::fromUtf8("Picanha Vácuo");
+    const QString formula = QStringLiteral("=HYPERLINK(\"http://x\",\"y\")");
+
+    ASSERT_EQ(executar({"--db", banco_, "--csv", arquivo("e.csv")}).codigo, 0);
+    const QByteArray csv = ler(arquivo("e.csv"));
+    EXPECT_TRUE(csv.contains(vacuo.toUtf8())) << csv.toStdString();
+    EXPECT_TRUE(csv.contains("\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\"")) << csv.toStdString();
+
+    ASSERT_EQ(executar({"--db", banco_, "--xlsx", arquivo("e.xlsx")}).codigo, 0);
+    const auto folha = est03::spreadsheet::testing::readXlsxSheet(arquivo("e.xlsx"));
+    EXPECT_TRUE(folha.wellFormed);
+    QStringList textos;
+    for (const auto& celula : folha.cells) {
+        EXPECT_FALSE(celula.formula);
+        textos << celula.text;
+    }
+    EXPECT_TRUE(textos.contains(vacuo)) << textos.join('|').toStdString();
+    EXPECT_TRUE(textos.contains(formula)) << textos.join('|').toStdString();
+
+    ASSERT_EQ(executar({"--db", banco_, "--pdf", arquivo("e.pdf")}).codigo, 0);
+    QProcess texto;
+    texto.start(QStringLiteral("pdftotext"), {arquivo("e.pdf"), QStringLiteral("-")});
+    texto.waitForFinished();
+    const QString pagina = QString::fromUtf8(texto.readAllStandardOutput());
+    EXPECT_TRUE(pagina.contains(vacuo)) << pagina.toStdString();
+}
 
 TEST_F(ReportCommand, MissingDatabaseAndUnwritableTargetFailWithoutAFile) {
     Resultado r = executar({"--db", arquivo("nada.db"), "--pdf", arquivo("x.pdf")});
@@ -337,7 +414,7 @@ TEST_F(ReportCommand, WarehouseDefaultsToTheCompanysAsOnTheScreen) {
             EXPECT_TRUE(csv.contains(QLatin1String("COSTELA")));
     }
     const Resultado ajuda = executar({"--help"});
-    EXPECT_TRUE(ajuda.erros.contains("default warehouse")) << ajuda.erros.toStdString();
+    EXPECT_TRUE(ajuda.saida.contains("default warehouse")) << ajuda.saida.toStdString();
 }
 
 // Files never need a display: one that is named but cannot be reached must not stop them.
@@ -373,6 +450,33 @@ TEST_F(ReportCommand, UnderACommaLocaleFilesKeepThePointAndPagesTheComma) {
     ASSERT_TRUE(texto.waitForFinished());
     const QByteArray pagina = texto.readAllStandardOutput();
     EXPECT_TRUE(pagina.contains("22,500")) << pagina.toStdString();
+}
+
+// The session's language decides the separators on the pages, whatever the process locale: Portuguese
+// and Spanish the decimal comma, English the point.
+TEST_F(ReportCommand, PagesTakeTheirSeparatorsFromTheLanguageNotTheProcessLocale) {
+    struct Caso {
+        const char* locale;
+        const char* idioma;
+        const char* peso;
+    };
+    const Caso casos[] = {{"C.UTF-8", "1", "22,500"},
+                          {"C.UTF-8", "2", "22,500"},
+                          {"pt_BR.UTF-8", "3", "22.500"},
+                          {"C.UTF-8", "3", "22.500"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.locale) + " language " + c.idioma);
+        const QStringList ambiente = {QStringLiteral("LC_ALL=") + c.locale,
+                                      QStringLiteral("LANG=") + c.locale};
+        const Resultado r = executar({"--db", banco_, "--language", c.idioma, "--pdf", arquivo("idioma.pdf")},
+                                     QStringLiteral("offscreen"), ambiente);
+        ASSERT_EQ(r.codigo, 0) << r.erros.toStdString();
+        QProcess texto;
+        texto.start(QStringLiteral("pdftotext"), {arquivo("idioma.pdf"), QStringLiteral("-")});
+        ASSERT_TRUE(texto.waitForFinished());
+        const QByteArray pagina = texto.readAllStandardOutput();
+        EXPECT_TRUE(pagina.contains(c.peso)) << pagina.toStdString();
+    }
 }
 
 // A writer that holds its lock for a moment is waited for, not reported.
@@ -436,7 +540,12 @@ TEST_F(ReportCommand, HelpListsEveryOption) {
                           "--nivel",
                           "--apto",
                           "--language"})
-        EXPECT_TRUE(r.erros.contains(QString::fromLatin1(o))) << o;
+        EXPECT_TRUE(r.saida.contains(QString::fromLatin1(o))) << o;
+    // The help asked for goes to standard output (the manual page is made from it); the breaks by name.
+    EXPECT_TRUE(r.erros.isEmpty()) << r.erros.toStdString();
+    for (const char* quebra : {" 0  por Linha de Produto", " 6  por Código de Rastreabilidade",
+                               "14  por Camara e Endereço", "16  por Data de Produção e Fornecedor"})
+        EXPECT_TRUE(r.saida.contains(QString::fromUtf8(quebra))) << quebra;
 }
 
 // A filter that matches nothing still gives the (empty) report for the ordinary breaks.

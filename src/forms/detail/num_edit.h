@@ -52,7 +52,8 @@ public:
 
     void setOnKeyDown(KeyDownHandler handler) { m_onKeyDown = std::move(handler); }
 
-    // The value with `Decimals` places in the running locale, without / with thousands separators.
+    // The value with `Decimals` places and the session language's separators, without / with thousands
+    // separators.
     QString plainForm(double value) const;
     QString displayForm(double value) const;
 

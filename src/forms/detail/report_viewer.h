@@ -23,6 +23,8 @@ public:
     // it is); `complete` once the last page exists. Until then the status says that more are coming.
     void pagesChanged(bool complete);
     bool complete() const { return m_complete; }
+    // The making of pages was stopped: the status says how many there are ("Interrompido: N páginas").
+    void setInterrupted(bool interrupted);
     const report::RenderedReport* report() const { return m_report.get(); }
     int pageCount() const;
     // 1-based; 0 while there are no pages.
@@ -88,6 +90,7 @@ private:
     QRectF m_highlightMm;
     bool m_paintFailed = false;
     bool m_complete = true;
+    bool m_interrupted = false;
 };
 
 } // namespace est03::forms

@@ -1,8 +1,9 @@
 // TF_RelatorioExportar: the export dialog. The user picks a format (Excel or PDF) and a path, and "Salvar"
-// writes the caller's query as a workbook or the caller's report as a PDF through a report base window of
-// the dialog's own. The dialog stays open after an export.
+// (or Enter in the path) writes the caller's query as a workbook or the caller's report as a PDF through
+// a report base window of the dialog's own. The dialog stays open after an export.
 #pragma once
 
+#include "detail/export_path.h"
 #include "forms/tf_global_form5.h"
 
 #include <memory>
@@ -35,16 +36,22 @@ public:
     int NumeroTotalColunas = 0; // kept for the caller; the dialog's export takes every field
 
     void FormShow();
-    // Opens the save dialog; a confirmed file name goes into the path, whatever the format.
+    // Opens the save dialog for files of the chosen format; a confirmed name goes into the path, with
+    // the format's extension.
     void b_arquivoClick();
-    // Saves: the path must not be empty; PDF goes to the path + ".pdf", Excel to the path as it is.
+    // Saves: the path must not be empty; the file is the path with the chosen format's extension (added
+    // once when missing, put in place of the other format's).
     void B_LocalizaClick() override;
 
 protected:
     void retranslateUi() override;
     void showEvent(QShowEvent* event) override;
+    bool FormKeyPress(QKeyEvent* key) override;
 
 private:
+    FormatoExportacao formato() const;
+    QString filtroDoFormato() const;
+
     QLabel* lblFormato = nullptr;
     QComboBox* cxComboFormaExportar = nullptr;
     QLabel* lblCaminho = nullptr;

@@ -1,6 +1,7 @@
 // The files behind the report base's export operations, without any window: two spreadsheet forms of a
-// query's rows and the PDF of a report. Each file appears whole or not at all (export_file.h); numbers in
-// the files never depend on the process locale.
+// query's rows and the PDF of a report, written by the platform's writers (platform/spreadsheet,
+// platform/report): each file appears whole or not at all, rows stream to disk, numbers in the files
+// never depend on the process locale, and a file not written is a files::FileError.
 #pragma once
 
 #include <QString>
@@ -24,7 +25,8 @@ int gravarPlanilhaPorTexto(sql::Query& query, const QString& caminho, int coluna
 
 // The data sheet "Relatório" followed by one empty sheet: a header row of the field names, then cells
 // typed by the field's kind: numbers, date-times (a null of either kind gives 0), every other kind as its
-// text. Returns the data rows.
+// text. A number in a column the host names as a date (DATA, DATA_..., :P_DATA_...) is a date.
+// Returns the data rows.
 int gravarPlanilhaPorTipo(sql::Query& query, const QString& caminho);
 
 // The report as a PDF file.

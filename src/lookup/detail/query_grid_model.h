@@ -57,7 +57,8 @@ public:
     // While `column` >= 0, the rows whose value there is not "1" are written in red (inactive rows).
     void setInactiveMarkColumn(int column);
 
-    // The text a person reads in a cell: numbers with the locale's decimal separator, dates dd/mm/yyyy.
+    // The text a person reads in a cell: numbers with the session language's decimal point, dates
+    // dd/mm/yyyy.
     static QString displayText(const sql::Value& value);
 
     int rowCount(const QModelIndex& parent = {}) const override;

@@ -50,6 +50,9 @@ public:
     bool unnamed() const { return unnamed_; }
     // The target as the caller named it, for messages.
     const std::string& name() const { return shown_; }
+    // The folder the file is written in (the target's, symbolic links followed): where a library that
+    // needs scratch files for it should put them, so that they share its disk and its limits.
+    const std::string& folder() const { return folder_; }
 
     // Appends bytes at the file's current offset; every short write is retried, every failure thrown.
     void write(std::string_view bytes);

@@ -2,7 +2,7 @@
 // C library formats numbers by the locale in effect, and Qt sets the process locale from the
 // environment (LC_ALL=pt_BR.UTF-8 would make 18.066 into "18,066"). This puts the C locale in effect
 // for the calling thread only, for the life of the object: inside a host process the global locale
-// belongs to the host and other threads keep theirs.
+// belongs to the host and other threads keep theirs. Scopes nest; a scope is cheap (no allocation).
 #pragma once
 
 #include <locale.h>
@@ -17,7 +17,6 @@ public:
     CLocaleScope& operator=(const CLocaleScope&) = delete;
 
 private:
-    locale_t c_;
     locale_t previous_;
 };
 

@@ -12,7 +12,11 @@
 namespace est03::files {
 
 void throwCannotWrite(const std::string& file, int err) {
-    throw FileError("cannot write " + file + ": " + std::error_code(err, std::generic_category()).message());
+    throwCannotWrite(file, std::error_code(err, std::generic_category()).message());
+}
+
+void throwCannotWrite(const std::string& file, const std::string& reason) {
+    throw FileError("cannot write " + file + ": " + reason);
 }
 
 namespace {

@@ -49,6 +49,10 @@ void removeTemporariesOnSignals() {
     }
 }
 
+void failWritesPastTheSizeLimit() {
+    ::signal(SIGXFSZ, SIG_IGN);
+}
+
 int registerTemporary(const char* path) {
     if (std::strlen(path) >= PATH_MAX)
         return -1;

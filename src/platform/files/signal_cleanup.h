@@ -1,6 +1,7 @@
 // Named temporaries a signal must not leave behind. A file being written under a temporary name is
 // registered while the name exists; when the process is stopped by SIGINT, SIGTERM, SIGHUP or SIGXFSZ
-// (a file-size limit), the registered names are removed before the signal takes its usual effect.
+// (a file-size limit, unless the program has it fail the write instead: below), the registered names
+// are removed before the signal takes its usual effect.
 // Unnamed temporaries (O_TMPFILE) need none of this: the kernel drops them with the process, even after
 // SIGKILL, which no handler can catch.
 #pragma once
@@ -16,5 +17,10 @@ void removeTemporariesOnSignals();
 // ordinary failure path).
 int registerTemporary(const char* path);
 void unregisterTemporary(int slot);
+
+// A file-size limit (ulimit -f) stops a process with SIGXFSZ, without a word, at the first write past
+// it. Ignored, the signal leaves the write to fail with EFBIG instead, which the writers report ("cannot
+// write x.csv: File too large") and handle like a full disk. For programs, as above.
+void failWritesPastTheSizeLimit();
 
 } // namespace est03::files

@@ -1,8 +1,8 @@
 #include "detail/display_format.h"
 
 #include "platform/base/day_count.h"
+#include "platform/report/display_locale.h"
 
-#include <QLocale>
 #include <QStringList>
 #include <cmath>
 
@@ -43,9 +43,7 @@ NumberSection parseSection(const QString& s) {
 }
 
 QString applySection(double absValue, const NumberSection& sec) {
-    QLocale locale;
-    locale.setNumberOptions(sec.grouping ? QLocale::DefaultNumberOptions : QLocale::OmitGroupSeparator);
-    return sec.prefix + locale.toString(absValue, 'f', sec.decimals) + sec.suffix;
+    return sec.prefix + displayNumber(absValue, sec.decimals, sec.grouping) + sec.suffix;
 }
 
 } // namespace

@@ -81,9 +81,17 @@ void drawPage(QPainter& painter, const Page& page, double pixelsPerMm) {
                 textPenSet = true;
             }
             int flags = p.alignment ? p.alignment : int(Qt::AlignLeft | Qt::AlignVCenter);
-            if (p.wordWrap)
+            const QRectF box = scaled(p.rect, k);
+            if (p.wordWrap) {
                 flags |= Qt::TextWordWrap;
-            painter.drawText(scaled(p.rect, k), flags, p.text);
+            } else if (painter.fontMetrics().horizontalAdvance(p.text) <=
+                       box.width() + 0.5 * p.text.size() + 1) {
+                // On a screen each glyph takes whole pixels, and a text that fits its box on paper comes
+                // out up to half a pixel wider per letter: it is drawn whole rather than cut at some zooms
+                // ("...para Vend"). A text really wider than its box is still cut there.
+                flags |= Qt::TextDontClip;
+            }
+            painter.drawText(box, flags, p.text);
             break;
         }
         case Primitive::Kind::Line:

@@ -1,6 +1,7 @@
 #include "platform/report/output_devices.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -12,6 +13,7 @@
 
 #include <functional>
 
+#include "platform/base/version.h"
 #include "platform/files/atomic_file_device.h"
 #include "platform/files/file_error.h"
 
@@ -63,11 +65,14 @@ public:
     }
 
 private:
-    // The file's own reason when there is one ("No space left on device"), else `otherwise`.
+    // The file's own reason when there is one ("No space left on device"), else `otherwise`. A device
+    // with a file behind it failed to write that file; a printer is no file.
     [[noreturn]] void fail(const QString& otherwise) {
         const QString reason = writeError_ ? writeError_() : QString();
         if (!reason.isEmpty())
-            throw RenderError(QStringLiteral("cannot write %1: %2").arg(what_, reason).toStdString());
+            files::throwCannotWrite(what_.toStdString(), reason.toStdString());
+        if (writeError_)
+            throw files::FileError(otherwise.arg(what_).toStdString());
         throw RenderError(otherwise.arg(what_).toStdString());
     }
 
@@ -109,25 +114,21 @@ void streamTo(const RenderedReport& report, Device& device, const QString& what,
 
 void setUpPdf(QPdfWriter& writer, const QString& title) {
     writer.setResolution(1200);
-    writer.setCreator(QStringLiteral("EST03"));
+    writer.setCreator(QString::fromUtf8(base::productName()));
     writer.setTitle(title);
 }
 
 // A PDF file that takes its name only when complete and on disk; `draw` streams the pages into the
 // writer it is given and its result is returned.
 template <typename Draw> auto toPdfFile(const QString& fileName, const QString& title, Draw draw) {
-    try {
-        files::AtomicFileDevice file(fileName);
-        auto result = [&] {
-            QPdfWriter writer(&file.device());
-            setUpPdf(writer, title);
-            return draw(writer, [&file] { return file.writeError(); });
-        }();
-        file.commit();
-        return result;
-    } catch (const files::FileError& e) {
-        throw RenderError(e.what());
-    }
+    files::AtomicFileDevice file(fileName);
+    auto result = [&] {
+        QPdfWriter writer(&file.device());
+        setUpPdf(writer, title);
+        return draw(writer, [&file] { return file.writeError(); });
+    }();
+    file.commit();
+    return result;
 }
 
 // Printing to a file (chosen in the print dialog) writes the PDF itself, with the same file rules as
@@ -153,6 +154,7 @@ bool askPrinter(QPrinter& printer, QSizeF sizeMm, QWidget* parent) {
         printer.setOutputFileName(proposedPrintFileName());
     QPrintDialog dialog(&printer, parent);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    proposePrintFile(dialog);
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -191,6 +193,12 @@ QString proposedPrintFileName() {
     if (folder.isEmpty())
         folder = QDir::homePath();
     return QDir(folder).filePath(QStringLiteral("Report.pdf"));
+}
+
+void proposePrintFile(QPrintDialog& dialog) {
+    // The file field of the platform's print dialog (Qt's own on Linux); a native dialog has none.
+    if (auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("filename")))
+        field->setText(QDir::toNativeSeparators(proposedPrintFileName()));
 }
 
 bool printWithDialog(ReportEngine& engine, QWidget* parent) {

@@ -6,20 +6,21 @@
 
 #include <QString>
 
+class QPrintDialog;
 class QPrinter;
 class QWidget;
 
 namespace est03::report {
 
 // Writes the report to `fileName` as PDF (text as text, fonts embedded, page size of the layout).
-// Throws RenderError when the file cannot be written.
+// Throws files::FileError when the file cannot be written.
 RenderSummary writePdf(ReportEngine& engine, const QString& fileName, const QString& title = {});
 
 // Prints on a printer the caller has set up (page size and orientation are taken from the layout).
 RenderSummary printReport(ReportEngine& engine, QPrinter& printer);
 
-// Shows the print dialog (printing to a file allowed, "Report.pdf" in the documents folder proposed
-// when no printer is installed) and prints. Returns false when the user cancels.
+// Shows the print dialog (printing to a file allowed, "Report.pdf" in the documents folder proposed for
+// it) and prints. Returns false when the user cancels.
 bool printWithDialog(ReportEngine& engine, QWidget* parent = nullptr);
 
 // The same for pages already rendered (the preview keeps them): no handler runs again.
@@ -29,5 +30,9 @@ bool printWithDialog(const RenderedReport& report, QWidget* parent = nullptr);
 
 // The file the print dialog proposes for printing to a file.
 QString proposedPrintFileName();
+
+// Puts proposedPrintFileName() into the print dialog's file field, so that a user who chooses to print to
+// a file finds it there (the dialog's own proposal is the working folder, or nothing).
+void proposePrintFile(QPrintDialog& dialog);
 
 } // namespace est03::report

@@ -179,6 +179,14 @@ void Database::setSessionUser(const std::string& user) {
     connection().setSessionUser(user);
 }
 
+void Database::enableRole(const std::string& role) {
+    connection().enableRole(role);
+}
+
+void driver::Connection::enableRole(const std::string&) {
+    throw DatabaseError("this database engine has no roles to enable");
+}
+
 void Database::registerQuery(Query* q) {
     if (std::find(queries_.begin(), queries_.end(), q) == queries_.end())
         queries_.push_back(q);

@@ -69,6 +69,9 @@ public:
 
     // The user the session's USER gives (the login of an own connection).
     void setSessionUser(const std::string& user);
+    // Makes `role` the session's role on a server (SET ROLE, the name quoted as an identifier); the
+    // embedded engine has no roles and refuses with an error.
+    void enableRole(const std::string& role);
 
     // Statements open on this connection are told before the handle goes away.
     void registerQuery(class Query* q);

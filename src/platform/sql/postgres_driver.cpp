@@ -371,6 +371,15 @@ public:
 
     void setSessionUser(const std::string& user) override { personality::setSessionUser(conn_, user); }
 
+    void enableRole(const std::string& role) override {
+        char* quoted = PQescapeIdentifier(conn_, role.c_str(), role.size());
+        if (!quoted)
+            throw DatabaseError(trimmedMessage(PQerrorMessage(conn_)));
+        const std::string command = "SET ROLE " + std::string(quoted);
+        PQfreemem(quoted);
+        checked(conn_, PQexec(conn_, command.c_str()));
+    }
+
     bool beginReadSnapshot() override {
         if (PQtransactionStatus(conn_) != PQTRANS_IDLE) {
             began_.push_back(false);

@@ -1,15 +1,18 @@
 // The embedded engine behind the driver seam: SQLite with the Oracle personality.
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <exception>
-#include <string>
-#include <vector>
-
 #include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 #include "detail/driver.h"
 #include "platform/base/ascii_text.h"
 #include "platform/base/run_progress.h"
+#include "platform/base/utf8_text.h"
 #include "platform/oracle_sqlite/oracle_sqlite.h"
 
 namespace est03::sql::driver {
@@ -37,7 +40,7 @@ public:
     }
 
 private:
-    [[noreturn]] void fail() const { throw DatabaseError(sqlite3_errmsg(db_)); }
+    [[noreturn]] void fail() const;
     bool step();
     int stepWatched();
     const SqliteConnection& owner_;
@@ -185,6 +188,45 @@ SqliteStatement::SqliteStatement(const SqliteConnection& owner, sqlite3* db, sql
     isDate_ = declaredDate_;
 }
 
+namespace {
+
+// The folder where the engine puts its temporary files (large sorts, temporary tables such as the key
+// lists), found the way it finds it: the first of its own setting, SQLITE_TMPDIR, TMPDIR, /var/tmp,
+// /usr/tmp, /tmp and the current folder that is a folder it may write in.
+std::string engineTemporaryFolder() {
+    std::vector<const char*> candidates{sqlite3_temp_directory,
+                                        std::getenv("SQLITE_TMPDIR"),
+                                        std::getenv("TMPDIR"),
+                                        "/var/tmp",
+                                        "/usr/tmp",
+                                        "/tmp",
+                                        "."};
+    for (const char* folder : candidates) {
+        struct stat st {};
+        if (folder && ::stat(folder, &st) == 0 && S_ISDIR(st.st_mode) && ::access(folder, W_OK | X_OK) == 0)
+            return folder;
+    }
+    return ".";
+}
+
+} // namespace
+
+void SqliteStatement::fail() const {
+    std::string message = sqlite3_errmsg(db_);
+    // "database or disk is full" alone sends the user to the database's disk, while a report that only
+    // reads fills the temporary folder: say which folder that is.
+    if ((sqlite3_errcode(db_) & 0xFF) == SQLITE_FULL) {
+        const std::string folder = engineTemporaryFolder();
+        message += sqlite3_stmt_readonly(statement_)
+                       ? ": no room left in the temporary folder " + folder +
+                             ", where the engine sorts large results (TMPDIR chooses it)"
+                       : ": no room left in the temporary folder " + folder +
+                             " (the engine's sorts and temporary tables; TMPDIR chooses it) or on the "
+                             "database's disk";
+    }
+    throw DatabaseError(message);
+}
+
 const Connection& SqliteStatement::connection() const {
     return owner_;
 }
@@ -301,9 +343,11 @@ void SqliteStatement::readRow(std::vector<Value>& row) {
             break;
         }
         case SQLITE_TEXT: {
+            // Text is UTF-8 from here on, for every output: migrated data may hold Latin-1 bytes, which
+            // a workbook's XML, a PDF and a CSV would each mangle their own way.
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, col));
-            v = Value::text(
-                std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement_, col))));
+            v = Value::text(base::validUtf8(
+                std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(statement_, col)))));
             break;
         }
         case SQLITE_BLOB: {

@@ -100,6 +100,7 @@ FimExecucao executarRelatorioEstoque(TFiltroEstoque& filtro, TEstadoExecucao& es
         char texto[32];
         std::snprintf(texto, sizeof texto, "%.0f", dias == 0 ? 0.0 : dias);
         filtro.DiasEstoqueFim = texto;
+        ui.fieldChanged("EdtDiasEstoqueFim", filtro.DiasEstoqueFim);
     }
 
     if (filtro.Quebra == 11 && !(filtro.Tendal && !filtro.Desossa && !filtro.Miudos && !filtro.SubProduto))

@@ -9,10 +9,11 @@
 
 #include <functional>
 
+#include "platform/base/version.h"
 #include "platform/files/atomic_file_device.h"
 #include "platform/files/file_error.h"
 #include "platform/report/output_devices.h"
-#include "platform/spreadsheet/spreadsheet_writer.h"
+#include "platform/spreadsheet/query_sheet.h"
 #include "reports/stock/queries/registro_consultas.h"
 
 namespace est03::stock {
@@ -40,7 +41,10 @@ report::RenderSummary desenharPaginas(report::ReportEngine& engine, QPagedPaintD
     auto falha = [&](const char* senao) {
         const QString motivo = erroDeEscrita ? erroDeEscrita() : QString();
         if (!motivo.isEmpty())
-            throw report::RenderError("cannot write " + nome.toStdString() + ": " + motivo.toStdString());
+            files::throwCannotWrite(nome.toStdString(), motivo.toStdString());
+        // A file device that gives no reason is still a file not written; a printer is not a file.
+        if (erroDeEscrita)
+            throw files::FileError(senao + nome.toStdString());
         throw report::RenderError(senao + nome.toStdString());
     };
     QPainter painter;
@@ -82,29 +86,25 @@ SaidaPdf::SaidaPdf(QString arquivo, ProgressoPaginas progresso, FontesCabecalho 
 
 void SaidaPdf::emitir(const RelatorioPronto& pronto) {
     RelatorioEstoque relatorio = relatorioDaExecucao(pronto, fontes_);
-    try {
-        files::AtomicFileDevice arquivo(arquivo_);
-        {
-            QPdfWriter pdf(&arquivo.device());
-            pdf.setResolution(1200);
-            pdf.setCreator(QStringLiteral("EST03"));
-            pdf.setTitle(relatorio.layout().nome);
-            desenharPaginas(relatorio.engine(), pdf, pdf.resolution(), arquivo_, progresso_, tempos_,
-                            [&] { return arquivo.writeError(); });
-        }
-        arquivo.commit();
-    } catch (const files::FileError& e) {
-        throw report::RenderError(e.what());
+    files::AtomicFileDevice arquivo(arquivo_);
+    {
+        QPdfWriter pdf(&arquivo.device());
+        pdf.setResolution(1200);
+        pdf.setCreator(QString::fromUtf8(base::productName()));
+        pdf.setTitle(relatorio.layout().nome);
+        desenharPaginas(relatorio.engine(), pdf, pdf.resolution(), arquivo_, progresso_, tempos_,
+                        [&] { return arquivo.writeError(); });
     }
+    arquivo.commit();
 }
 
 void SaidaPlanilha::emitir(const RelatorioPronto& pronto) {
     QElapsedTimer t;
     t.start();
-    const std::vector<std::string>& datas = consultasDaQuebra(pronto.filtro.Quebra).datasMestre;
-    tempos_.linhas = formato_ == FormatoPlanilha::Xlsx
-                         ? spreadsheet::writeXlsx(pronto.mestre, arquivo_, datas)
-                         : spreadsheet::writeCsv(pronto.mestre, arquivo_, datas);
+    tempos_.linhas = spreadsheet::writeQuery(
+        pronto.mestre, arquivo_,
+        formato_ == FormatoPlanilha::Xlsx ? spreadsheet::FileFormat::Xlsx : spreadsheet::FileFormat::Csv,
+        spreadsheet::datesNamed(consultasDaQuebra(pronto.filtro.Quebra).datasMestre));
     tempos_.saidaSegundos = double(t.nsecsElapsed()) / 1e9;
 }
 

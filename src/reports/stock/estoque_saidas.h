@@ -34,7 +34,8 @@ RelatorioEstoque relatorioDaExecucao(const RelatorioPronto& pronto,
 
 // Draws each page on `device` (at `resolucao` dots per inch) as soon as the engine finishes it, timing
 // the drawing apart from the paging. `erroDeEscrita` gives the reason the device's file cannot be
-// written, if it cannot: a full disk stops the run at the page that met it. Throws report::RenderError.
+// written, if it cannot: a full disk stops the run at the page that met it. A file not written is a
+// files::FileError; a device that is no file (a printer) that fails is a report::RenderError.
 report::RenderSummary desenharPaginas(report::ReportEngine& engine, QPagedPaintDevice& device, int resolucao,
                                       const QString& nome, const ProgressoPaginas& progresso,
                                       TemposSaida& tempos,

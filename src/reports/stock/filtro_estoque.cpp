@@ -1,12 +1,12 @@
 #include "reports/stock/filtro_estoque.h"
 
-#include <QLocale>
 #include <QString>
 
 #include <charconv>
 #include <system_error>
 
 #include "platform/base/ascii_text.h"
+#include "platform/report/display_locale.h"
 #include "platform/sql/value.h"
 
 namespace est03::stock {
@@ -29,10 +29,10 @@ std::int64_t inteiroDoTexto(const std::string& text) {
 
 double realDoTexto(const std::string& text) {
     std::string t = aparado(text);
-    const QString point = QLocale().decimalPoint();
-    const char decimal = point.size() == 1 && point[0].unicode() < 128 ? char(point[0].unicode()) : '.';
-    // Only the locale's separator is a decimal point; a full stop under a comma locale is refused, as
-    // the field would be misread otherwise.
+    // The session language's separator, as the screens show numbers; only it is a decimal point, a full
+    // stop in a comma language is refused, as the field would be misread otherwise.
+    const QChar point = report::displayDecimalPoint();
+    const char decimal = point.unicode() < 128 ? char(point.unicode()) : '.';
     bool bad = t.empty();
     for (char& c : t) {
         if (c == decimal)

@@ -2,6 +2,7 @@
 // texts a rendered page shows.
 #pragma once
 
+#include "platform/report/display_locale.h"
 #include "platform/report/page.h"
 
 #include <QApplication>
@@ -19,16 +20,21 @@ inline void ensureApplication() {
     static QApplication app(argc, argv);
 }
 
-// Sets pt_BR as the running locale for the lifetime of the object.
+// Sets pt_BR as the running locale and as the session's display locale for the lifetime of the object.
 class BrazilianLocale {
 public:
-    BrazilianLocale() : previous_(QLocale()) {
+    BrazilianLocale() : previous_(QLocale()), previousDisplay_(displayLocale()) {
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        setDisplayLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     }
-    ~BrazilianLocale() { QLocale::setDefault(previous_); }
+    ~BrazilianLocale() {
+        QLocale::setDefault(previous_);
+        setDisplayLocale(previousDisplay_);
+    }
 
 private:
     QLocale previous_;
+    QLocale previousDisplay_;
 };
 
 inline QStringList texts(const Page& page) {

@@ -1,4 +1,5 @@
 #include "detail/display_format.h"
+#include "platform/report/display_locale.h"
 #include "report_test_support.h"
 
 #include <gtest/gtest.h>
@@ -42,11 +43,33 @@ TEST(DisplayFormat, MasksUseTheBrazilianSeparators) {
             << c.label;
 }
 
-TEST(DisplayFormat, SeparatorsFollowTheRunningLocale) {
+// The session's language decides, whatever the process locale: Portuguese and Spanish write the
+// decimal comma and the thousands full stop (also in four-digit numbers), English the reverse.
+TEST(DisplayFormat, SeparatorsFollowTheSessionLanguageNotTheProcessLocale) {
     const QLocale previous;
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    EXPECT_EQ(formatValue(1234.5, QStringLiteral("#,0.000;-#,0.000")), QStringLiteral("1,234.500"));
+    const QLocale previousDisplay = displayLocale();
+    struct Caso {
+        QLocale processo;
+        QLocale sessao;
+        const char* quilos;
+        const char* caixas;
+    };
+    const Caso casos[] = {
+        {QLocale::c(), QLocale(QLocale::Portuguese, QLocale::Brazil), "9.717,619", "1.467"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::Spanish, QLocale::Spain),
+         "9.717,619", "1.467"},
+        {QLocale(QLocale::Portuguese, QLocale::Brazil), QLocale(QLocale::English, QLocale::UnitedStates),
+         "9,717.619", "1,467"},
+    };
+    for (const Caso& c : casos) {
+        QLocale::setDefault(c.processo);
+        setDisplayLocale(c.sessao);
+        SCOPED_TRACE(c.sessao.name().toStdString());
+        EXPECT_EQ(formatValue(9717.619, QStringLiteral("#,0.000;-#,0.000")), QString::fromLatin1(c.quilos));
+        EXPECT_EQ(formatValue(1467, QStringLiteral("#,0;-#,0")), QString::fromLatin1(c.caixas));
+    }
     QLocale::setDefault(previous);
+    setDisplayLocale(previousDisplay);
 }
 
 TEST(DisplayFormat, DayCountsRoundTrip) {

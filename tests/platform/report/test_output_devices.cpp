@@ -1,3 +1,4 @@
+#include "platform/files/file_error.h"
 #include "platform/report/layout_reader.h"
 #include "platform/report/output_devices.h"
 #include "report_test_support.h"
@@ -91,7 +92,8 @@ TEST_F(OutputDevicesTest, PagesKeptByThePreviewWriteTheSamePdf) {
 TEST_F(OutputDevicesTest, PdfThatCannotBeWrittenIsAnError) {
     ReportEngine engine(parseLayout(QByteArray(kLayout), QStringLiteral("pdf.json")));
     engine.setMasterSource(&data_);
-    EXPECT_THROW(writePdf(engine, dir_.filePath(QStringLiteral("no/such/folder/report.pdf"))), RenderError);
+    EXPECT_THROW(writePdf(engine, dir_.filePath(QStringLiteral("no/such/folder/report.pdf"))),
+                 est03::files::FileError);
 }
 
 TEST_F(OutputDevicesTest, PrinterOutputToAFileGetsEveryPage) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <ostream>
 
+#include "platform/files/file_error.h"
 #include "platform/report/layout_reader.h"
 #include "platform/report/output_devices.h"
 #include "report_test_support.h"
@@ -74,7 +75,7 @@ TEST_P(PdfFile, AFullDiskSaysSoAndKeepsTheEarlierFile) {
         GTEST_SKIP() << "mounting a small file system needs root";
     writeText(folder_ / "report.pdf", "earlier");
     EXPECT_THAT([&] { write(folder_ / "report.pdf"); },
-                ThrowsMessage<RenderError>(HasSubstr("No space left on device")))
+                ThrowsMessage<est03::files::FileError>(HasSubstr("No space left on device")))
         << "the PDF fitted in 16 KiB";
     EXPECT_EQ(readText(folder_ / "report.pdf"), "earlier");
     EXPECT_EQ(folder_.entries(), Entries{"report.pdf"});

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
+
 #include <algorithm>
 #include <tuple>
 
@@ -475,6 +477,35 @@ TEST_F(ReportEngineTest, UnknownNamesInHandlersAndSourcesAreErrors) {
     MemoryDataSource master({QStringLiteral("PRODUTO")}, {{QStringLiteral("X")}});
     lists.setMasterSource(&master);
     EXPECT_THROW(lists.renderAll(), RenderError); // no source named Q_Ana
+}
+
+// A text that fits its box on paper is drawn whole at every zoom (a screen's whole-pixel glyphs make it a
+// little wider there); a text really wider than its box is cut at the box.
+TEST_F(ReportEngineTest, ATextThatFitsOnPaperIsDrawnWholeAtEveryZoom) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(8);
+    const QString text = QString::fromUtf8("Listar Somente Caixas em Câmaras Disponíveis para Venda");
+    QImage printed(10, 10, QImage::Format_ARGB32);
+    printed.setDotsPerMeterX(int(1200 / 0.0254));
+    printed.setDotsPerMeterY(int(1200 / 0.0254));
+    const double printedMm = QFontMetricsF(font, &printed).horizontalAdvance(text) / 1200.0 * 25.4;
+    auto page = [&](double widthMm) {
+        Page p;
+        p.sizeMm = QSizeF(200, 20);
+        Primitive t;
+        t.kind = Primitive::Kind::Text;
+        t.rect = QRectF(5, 5, widthMm, 4);
+        t.text = text;
+        t.font = font;
+        t.alignment = int(Qt::AlignLeft | Qt::AlignVCenter);
+        p.items.push_back(t);
+        return p;
+    };
+    for (double zoom : {2.0, 3.78, 4.6, 6.0}) {
+        const QImage roomy = pageImage(page(150), zoom);
+        EXPECT_EQ(pageImage(page(printedMm + 0.05), zoom), roomy) << "cut at zoom " << zoom;
+        EXPECT_NE(pageImage(page(printedMm * 0.8), zoom), roomy) << "not cut at zoom " << zoom;
+    }
 }
 
 TEST_F(ReportEngineTest, PrintedPageImageShowsInk) {

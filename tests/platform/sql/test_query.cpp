@@ -10,6 +10,7 @@
 #include "platform/base/run_progress.h"
 #include "platform/sql/sql.h"
 #include "sql_fixture.h"
+#include "tests/platform/files/files_test_support.h"
 
 using est03::sql::Database;
 using est03::sql::DatabaseError;
@@ -359,3 +360,54 @@ TEST_P(QueryTest, ACancelReachesAStatementWhileTheEngineRunsIt) {
     quick.open();
     EXPECT_EQ(quick.fieldByName("N").asInteger(), 1000);
 }
+
+namespace {
+
+// Migrated data often holds Latin-1 bytes where UTF-8 belongs; every output (a workbook's XML, a PDF, a
+// CSV) needs UTF-8, so the driver reads such text once, the same way for all of them.
+TEST_P(QueryTest, TextThatIsNotUtf8IsReadAsLatin1) {
+    if (GetParam() != Engine::Sqlite)
+        GTEST_SKIP() << "the server keeps its text valid in its own encoding";
+    struct Case {
+        const char* stored; // as hex, so that the bytes reach the file as they are
+        const char* read;
+    };
+    const Case cases[] = {
+        {"506963616E68612056E163756F", "Picanha V\xC3\xA1"
+                                       "cuo"}, // Latin-1
+        {"506963616E68612056C3A163756F", "Picanha V\xC3\xA1"
+                                         "cuo"},          // UTF-8 as it should be
+        {"43C3A26D61726120E9", "C\xC3\xA2mara \xC3\xA9"}, // both in one text
+    };
+    for (const Case& c : cases) {
+        host_->exec(std::string("UPDATE PRODUTO SET DESCRICAO = CAST(X'") + c.stored +
+                    "' AS TEXT) WHERE CODIGO = 1");
+        Query q(*db_);
+        q.setSql("SELECT DESCRICAO, DESCRICAO || '!' MARCADA FROM PRODUTO WHERE CODIGO = 1");
+        q.open();
+        EXPECT_EQ(q.field(0).asText(), c.read) << c.stored;
+        EXPECT_EQ(q.field(1).asText(), std::string(c.read) + "!") << c.stored;
+    }
+}
+
+// A report that only reads fills the engine's temporary folder with a large sort; "database or disk is
+// full" alone would send the user to the database's disk.
+TEST_P(QueryTest, AFullTemporaryFolderIsNamed) {
+    if (GetParam() != Engine::Sqlite)
+        GTEST_SKIP() << "the server's temporary files are the server's";
+    est03::files::testing::ScratchFolder temporary;
+    if (!temporary.makeSmall(64))
+        GTEST_SKIP() << "mounting a small file system needs root";
+    host_->exec("PRAGMA temp_store = FILE; PRAGMA cache_size = 10; PRAGMA temp_store_directory = '" +
+                temporary.path() + "'");
+    Query q(*db_);
+    q.setSql("WITH RECURSIVE N(X) AS (SELECT 1 UNION ALL SELECT X + 1 FROM N WHERE X < 200000)"
+             " SELECT X, HEX(RANDOMBLOB(64)) FROM N ORDER BY 2");
+    EXPECT_THAT([&] { q.open(); }, ThrowsMessage<DatabaseError>(
+                                       HasSubstr("database or disk is full: no room left in the temporary "
+                                                 "folder " +
+                                                 temporary.path())));
+    host_->exec("PRAGMA temp_store_directory = ''; PRAGMA temp_store = DEFAULT");
+}
+
+} // namespace

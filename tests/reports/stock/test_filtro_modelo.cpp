@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "detail/modelo_parametros.h"
+#include "platform/report/display_locale.h"
 #include "platform/sql/value.h"
 #include "stock_fixture.h"
 #include "summary_runner.h"
@@ -31,8 +32,8 @@ TEST(FiltroTexto, WholeNumbersAsTheBlockDecisionsReadThem) {
                         ::testing::StrEq(std::string("'") + ruim + "' is not a valid integer value")));
 }
 
-TEST(FiltroTexto, DecimalsFollowTheLocaleSeparator) {
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+TEST(FiltroTexto, DecimalsFollowTheSessionLanguagesSeparator) {
+    report::setDisplayLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     EXPECT_DOUBLE_EQ(realDoTexto("1,5"), 1.5);
     EXPECT_DOUBLE_EQ(realDoTexto("-2"), -2);
     EXPECT_DOUBLE_EQ(realDoTexto(" 9999 "), 9999);
@@ -45,10 +46,13 @@ TEST(FiltroTexto, DecimalsFollowTheLocaleSeparator) {
     } catch (const sql::ConversionError& e) {
         EXPECT_STREQ(e.what(), "'abc' is not a valid floating point value");
     }
+    // The process locale has no say.
     QLocale::setDefault(QLocale::c());
+    EXPECT_DOUBLE_EQ(realDoTexto("1,5"), 1.5);
+    report::setDisplayLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_DOUBLE_EQ(realDoTexto("1.5"), 1.5);
     EXPECT_THROW(realDoTexto("1,5"), sql::ConversionError);
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    report::setDisplayLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
 }
 
 // --- product line ----------------------------------------------------------------------------------

@@ -157,7 +157,7 @@ TEST_F(LayoutsRenderTest, ChamberAndAddressLayoutsPrintTheQueryTotalsAndCounts) 
     f.TipoRelatorio = 1;
     const QString sintetico = compacto(imprimir(fx.database(), f).texto);
     for (const char* t : {"Estoque Físico por Câmara e Endereço (Sintético)", "SALDO ESTOQUE", "Câmara:",
-                          "CAMARA UM", "Total Câmara:", "TOTAL:", "Endereço:", "( 0 ) - <Todas>", "OPERADOR"})
+                          "CAMARA UM", "Total Câmara:", "TOTAL:", "Endereço:", "(0) - Todas", "OPERADOR"})
         EXPECT_TRUE(sintetico.contains(QString::fromUtf8(t))) << t << "\n" << sintetico.toStdString();
 
     f.TipoRelatorio = 0;

@@ -30,6 +30,47 @@ bool contem(const QString& texto, const char* trecho) {
     return texto.contains(QString::fromUtf8(trecho));
 }
 
+// The company prints one way in every header: the master queries' P_EMPRESA form, which the
+// chamber-and-address layouts (without that column) build the same way.
+TEST(RotuloEmpresa, TheFormOfEveryHeader) {
+    struct Caso {
+        const char* codigo;
+        const char* nome;
+        const char* rotulo;
+    };
+    const Caso casos[] = {
+        {"0", "<Todas>", "(0) - Todas "},
+        {"1", "FRIGORIFICO SUL LTDA", "( 01) - FRIGORIFICO SUL LTDA"},
+        {" 12 ", "CARNES NORTE SA", "( 12) - CARNES NORTE SA"},
+        {"123", "FILIAL", "(###) - FILIAL"},
+        {"-1", "X", "(-01) - X"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(rotuloEmpresa(c.codigo, c.nome), QString::fromUtf8(c.rotulo)) << c.codigo;
+}
+
+// The standard family's header prints P_EMPRESA as the server makes it; the chamber-and-address one
+// prints the same text.
+TEST_F(CabecalhoTest, TheCompanyReadsTheSameInTheStandardAndTheChamberAddressHeaders) {
+    for (const char* codigo : {"0", "1"}) {
+        SCOPED_TRACE(codigo);
+        QStringList rotulos;
+        for (int quebra : {0, 14}) {
+            TFiltroEstoque f;
+            f.Quebra = quebra;
+            f.CodigoEmpresa = codigo;
+            f.DescricaoEmpresa = std::string(codigo) == "0" ? "<Todas>" : "FRIGORIFICO SUL LTDA";
+            f.CodigoAlmoxarifado = "0";
+            const QString t = texto(f);
+            static const QRegularExpression empresa(QStringLiteral("Empresa: (\\([^)]*\\) - \\S+)"));
+            const QRegularExpressionMatch m = empresa.match(t);
+            ASSERT_TRUE(m.hasMatch()) << t.toStdString();
+            rotulos << m.captured(1);
+        }
+        EXPECT_EQ(rotulos[0], rotulos[1]);
+    }
+}
+
 TEST_F(CabecalhoTest, TitleCarriesTheReportType) {
     struct Caso {
         int quebra;
@@ -187,7 +228,8 @@ TEST_F(CabecalhoTest, ChamberAndAddressHeaderCompanyAddressAndUser) {
         f.DescricaoEndereco = "R01C02N3A04";
         const QString t = texto(f);
         EXPECT_TRUE(contem(t, c.esperado)) << t.toStdString();
-        EXPECT_TRUE(contem(t, "( 1 ) - FRIGORIFICO SUL LTDA")) << t.toStdString();
+        // The company in the form of every other layout's header (P_EMPRESA).
+        EXPECT_TRUE(contem(t, "( 01) - FRIGORIFICO SUL LTDA")) << t.toStdString();
         EXPECT_TRUE(contem(t, "Usuário: OPERADOR")) << t.toStdString();
     }
 }

@@ -1,5 +1,5 @@
 // Display masks of printed values ("#,0.000;-#,0.000", "dd/mm/yyyy hh:nn", ...), with the decimal and
-// thousands separators of the running locale (QLocale()).
+// thousands separators of the session's language (display_locale.h).
 #pragma once
 
 #include <QDateTime>

@@ -62,6 +62,9 @@ public:
 
     // The user the session's USER gives.
     virtual void setSessionUser(const std::string& user) = 0;
+    // Makes `role` the session's role, as the server enables roles; the name is quoted as an identifier,
+    // never pasted into the text. An engine without roles refuses.
+    virtual void enableRole(const std::string& role);
 
     // A report run's reads, until the matching endReadSnapshot() (they nest): a read-only transaction
     // that sees one snapshot of the database, where the engine has such a thing and no transaction is

@@ -6,6 +6,7 @@
 
 #include "data/db_routines.h"
 #include "platform/base/day_count.h"
+#include "platform/sql/value.h"
 
 namespace est03::stock {
 
@@ -117,6 +118,24 @@ QString enderecoCamara(const TFiltroEstoque& f) {
 
 } // namespace
 
+QString rotuloEmpresa(const std::string& codigo, const std::string& razaoSocial) {
+    std::int64_t numero = 0;
+    try {
+        numero = inteiroDoTexto(codigo);
+    } catch (const sql::ConversionError&) {
+        return QStringLiteral("(") + q(aparado(codigo)) + QStringLiteral(") - ") + q(razaoSocial);
+    }
+    if (numero == 0)
+        return QStringLiteral("(0) - Todas ");
+    // TO_CHAR(code, '09'): a sign position (blank or minus) and two digits; a wider number does not fit
+    // the picture and prints as "###", as the server prints it.
+    const std::int64_t absoluto = numero < 0 ? -numero : numero;
+    const QString digitos =
+        absoluto > 99 ? QStringLiteral("###")
+                      : QString(numero < 0 ? u'-' : u' ') + QString::number(absoluto).rightJustified(2, u'0');
+    return QStringLiteral("(") + digitos + QStringLiteral(") - ") + q(razaoSocial);
+}
+
 FontesCabecalho fontesDaSessao() {
     return {[] { return data::LogotipoEmpresa(); }, [] { return data::UsuarioBanco(); }};
 }
@@ -207,8 +226,7 @@ report::BeforePrint cabecalhoEstoque(const LayoutEstoque& layout, const TFiltroE
             regrasFornecedor(ctx, f.TipoRelatorio != 0);
         if (camaraEndereco) {
             ctx.element(QStringLiteral("lblEmpresa"))
-                .setText(QStringLiteral("( ") + q(f.CodigoEmpresa) + QStringLiteral(" )") +
-                         QStringLiteral(" - ") + q(f.DescricaoEmpresa));
+                .setText(rotuloEmpresa(f.CodigoEmpresa, f.DescricaoEmpresa));
             ctx.element(QStringLiteral("lblEndereco")).setText(enderecoCamara(f));
             ctx.element(QStringLiteral("lblUsuario"))
                 .setText(fontes.usuario ? q(fontes.usuario()) : QString());

@@ -30,6 +30,10 @@ FontesCabecalho fontesDaSessao();
 // day; empty for an empty field.
 QString textoData(const std::optional<double>& dia);
 
+// The company as every page header prints it, the master queries' P_EMPRESA: "(", the code in the
+// picture "09" (" 01"), ") - " and the company name; "(0) - Todas " for all companies.
+QString rotuloEmpresa(const std::string& codigo, const std::string& razaoSocial);
+
 // The handler for the page header of `layout`. The filter set and run state are read when a page
 // prints, so they must outlive the report.
 report::BeforePrint cabecalhoEstoque(const LayoutEstoque& layout, const TFiltroEstoque& filtro,

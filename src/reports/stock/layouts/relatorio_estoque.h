@@ -60,7 +60,7 @@ public:
 
     // All pages in memory, for the screen preview.
     report::RenderedReport paginas();
-    // Streams the pages into a PDF file (throws report::RenderError when it cannot be written).
+    // Streams the pages into a PDF file (throws files::FileError when it cannot be written).
     report::RenderSummary gravarPdf(const QString& arquivo);
     // Prints on a printer the caller has set up.
     report::RenderSummary imprimir(QPrinter& impressora);

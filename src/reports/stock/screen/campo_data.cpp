@@ -6,6 +6,7 @@
 #include <QStyle>
 #include <cmath>
 
+#include "platform/report/display_locale.h"
 #include "platform/sql/day_count.h"
 #include "platform/sql/value.h"
 
@@ -82,6 +83,8 @@ void CampoData::abreCalendario() {
             setFocus();
         });
     }
+    // Month and day names in the session's language, whatever the process locale.
+    calendario_->setLocale(report::displayLocale());
     QDate atual = QDate::fromString(text().left(10), kFormatoData);
     calendario_->setSelectedDate(atual.isValid() ? atual : QDate::currentDate());
     calendario_->move(mapToGlobal(QPoint(0, height())));

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,12 +13,14 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyleOptionButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cmath>
 
 #include "data/db_routines.h"
+#include "detail/caixa_quebra.h"
 #include "detail/campo_data.h"
 #include "errors/error_guard.h"
 #include "forms/message_box.h"
@@ -33,6 +36,7 @@
 #include "reports/stock/lookup_statements.h"
 #include "reports/stock/queries/registro_consultas.h"
 #include "reports/stock/screen/saidas_janela.h"
+#include "reports/stock/screen/texto_campo.h"
 
 namespace est03::stock {
 
@@ -69,10 +73,38 @@ constexpr int kXCampo = 125;
 constexpr int kXBotao = 198;
 constexpr int kXDescricao = 222;
 
+// What a description label shows for "all" and "none": translated on the screen, while the report (its
+// pages stay Portuguese) reads the text it always had.
+const char* const kTodas = QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "<Todas>");
+const char* const kTodos = QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "<Todos>");
+const char* const kSemCamara = QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "<Sem Câmara>");
+const char* const kSemContrato = QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", " <Sem Contrato>");
+// The property of a description label that holds the untranslated fixed text it shows, if any.
+constexpr const char* kTextoFixo = "est03TextoFixo";
+
+// A description read from the database: shown as it is.
+void descreve(QLabel* rotulo, const std::string& descricao) {
+    rotulo->setProperty(kTextoFixo, QVariant());
+    rotulo->setText(QString::fromStdString(descricao));
+}
+
+// One of the fixed descriptions above, in the session's language.
+void descreveFixo(QLabel* rotulo, const char* fixo) {
+    rotulo->setProperty(kTextoFixo, QString::fromUtf8(fixo));
+    rotulo->setText(QCoreApplication::translate(kContexto, fixo));
+}
+
+// The description as the report prints it.
+std::string descricaoDoRotulo(const QLabel* rotulo) {
+    const QVariant fixo = rotulo->property(kTextoFixo);
+    return (fixo.isValid() ? fixo.toString() : rotulo->text()).toStdString();
+}
+
 // The run's messages and focus requests on the screen's own widgets.
 class InteracaoTela : public UserInteraction {
 public:
-    explicit InteracaoTela(QWidget* tela) : tela_(tela) {}
+    using CampoMudou = std::function<void(const std::string& campo, const std::string& texto)>;
+    InteracaoTela(QWidget* tela, CampoMudou campoMudou) : tela_(tela), campoMudou_(std::move(campoMudou)) {}
     void showMessage(MessageIcon icon, const std::string& text) override {
         const forms::MessageKind kind = icon == MessageIcon::Error     ? forms::MessageKind::Error
                                         : icon == MessageIcon::Warning ? forms::MessageKind::Warning
@@ -83,9 +115,13 @@ public:
         if (auto* w = tela_->findChild<QWidget*>(QString::fromStdString(field)))
             w->setFocus();
     }
+    void fieldChanged(const std::string& field, const std::string& text) override {
+        campoMudou_(field, text);
+    }
 
 private:
     QWidget* tela_;
+    CampoMudou campoMudou_;
 };
 
 std::string texto(const QLineEdit* e) {
@@ -130,25 +166,23 @@ private:
     forms::TF_Print_Form5& tela_;
 };
 
-// Lets only the characters through that a field accepts (typed or pasted).
+// Lets through only what a code field can hold (digits, and a leading minus where the field allows a
+// sign), whether typed, pasted or dropped.
 class FiltroTeclas : public QObject {
 public:
     FiltroTeclas(QLineEdit* campo, bool aceitaSinal) : QObject(campo), aceitaSinal_(aceitaSinal) {
         campo->installEventFilter(this);
-        // A paste bypasses key presses: drop the characters the keys would refuse.
+        // A paste or a drop bypasses key presses: what the keys would refuse is dropped afterwards.
         connect(campo, &QLineEdit::textEdited, this, [this, campo](const QString& t) {
-            QString limpo;
-            for (QChar c : t)
-                if (aceita(c))
-                    limpo.append(c);
-            if (limpo != t) {
-                const int pos = campo->cursorPosition() - int(t.size() - limpo.size());
-                campo->setText(limpo);
-                campo->setCursorPosition(std::max(0, pos));
-            }
+            const QString limpo = textoDeCodigo(t, aceitaSinal_);
+            if (limpo == t)
+                return;
+            const int pos = posicaoNoCodigo(t, campo->cursorPosition(), aceitaSinal_);
+            campo->setText(limpo);
+            campo->setCursorPosition(pos);
         });
     }
-    bool aceita(QChar c) const { return c.isDigit() && c.unicode() < 128 ? true : aceitaSinal_ && c == u'-'; }
+    bool aceita(QChar c) const { return (c.isDigit() && c.unicode() < 128) || (aceitaSinal_ && c == u'-'); }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
@@ -211,6 +245,7 @@ TF_REstoqueGeral::TF_REstoqueGeral(QWidget* parent) : forms::TF_Print_Form5(pare
     memoLoteAbate->setObjectName(QStringLiteral("memoLoteAbate"));
     memoLoteAbate->setGeometry(kXCampo, 2, 71, 58);
     memoLoteAbate->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memoLoteAbate->setTabChangesFocus(true);
     btnLoteAbate = botaoPesquisa(pnlLote, "btnLoteAbate", kXBotao, 2);
 
     chkListarSomenteCaixasDisponivel = new QCheckBox(pnlChekCamara);
@@ -317,7 +352,8 @@ void TF_REstoqueGeral::montaFiltros(QWidget* pai) {
         campo(e, nome, "0", y);
         b = botaoPesquisa(pai, nomeBotao, kXBotao, y);
         d = rotuloDescricao(pai, nomeDescricao, y);
-        d->setText(QString::fromUtf8(descricao));
+        if (*descricao)
+            descreveFixo(d, descricao);
         y += passo;
     };
     linhaCodigo(QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Empresa"), edt_empresa, "edt_empresa",
@@ -431,11 +467,17 @@ void TF_REstoqueGeral::montaFiltros(QWidget* pai) {
     edtEspecieMovimento->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     btnEspecieMovimento = botaoPesquisa(pai, "btnEspecieMovimento", kXBotao, y);
 
-    // Key filters: line codes are digits only; chamber, contract, conservation, address and days may
-    // carry a sign (-1 means "none" in the chamber and contract).
-    new FiltroTeclas(edLinha, false);
+    // Key filters: company, warehouse, line, product and mix codes are digits only; chamber and contract
+    // take a leading minus (-1 means "none"), and so do conservation, address and days, as they always
+    // have.
+    for (QLineEdit* e : {edt_empresa, Edt_Almoxarifado, edLinha, EdtProduto, edtMixProduto})
+        new FiltroTeclas(e, false);
     for (QLineEdit* e : {edCamara, edContrato, edtConservacao, EdtDiasEstoqueIni, EdtDiasEstoqueFim})
         new FiltroTeclas(e, true);
+
+    // Tab leaves the memos like any field; Enter keeps its own meaning in each.
+    for (QPlainTextEdit* m : {MemoSIF, edtEspecieMovimento})
+        m->setTabChangesFocus(true);
 }
 
 void TF_REstoqueGeral::montaQuebra(QWidget* pai) {
@@ -450,7 +492,8 @@ void TF_REstoqueGeral::montaQuebra(QWidget* pai) {
     rotulo->setGeometry(kXRotulo, 5, kLarguraRotulo, kAlturaLinha);
     rotulo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     rotulos_.push_back({rotulo, QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Quebra")});
-    cmbQuebra = new QComboBox(Pnl_Quebra);
+    auto* caixaQuebra = new CaixaQuebra(Pnl_Quebra);
+    cmbQuebra = caixaQuebra;
     cmbQuebra->setObjectName(QStringLiteral("cmbQuebra"));
     cmbQuebra->setGeometry(kXCampo, 5, 347, kAlturaLinha);
     for (const QuebraEstoque& q : quebrasEstoque())
@@ -475,7 +518,7 @@ void TF_REstoqueGeral::montaQuebra(QWidget* pai) {
     new FiltroTeclas(Edt_Endereco, true);
     SpB_Endereco = botaoPesquisa(Pnl_Endereco, "SpB_Endereco", kXBotao, 2);
     Lbl_Endereco = rotuloDescricao(Pnl_Endereco, "Lbl_Endereco", 2);
-    Lbl_Endereco->setText(QStringLiteral("<Todos>"));
+    descreveFixo(Lbl_Endereco, kTodos);
 
     Pnl_EstruturaEndereco = new QFrame(Pnl_CamaraEndereco);
     Pnl_EstruturaEndereco->setObjectName(QStringLiteral("Pnl_EstruturaEndereco"));
@@ -550,6 +593,11 @@ void TF_REstoqueGeral::conectaRegras() {
     connect(Chk_Periodo, &QCheckBox::clicked, this, [this](bool on) {
         DT_Inicial->setEnabled(on);
         DT_Final->setEnabled(on);
+        // Without the period the whole stock is asked for again: the days it set go back.
+        if (!on && diasAntesDoPeriodo_) {
+            EdtDiasEstoqueFim->setText(*diasAntesDoPeriodo_);
+            diasAntesDoPeriodo_.reset();
+        }
     });
     connect(chk_dataEmbalagem, &QCheckBox::clicked, this, [this](bool on) {
         DT_EmbalagemInicio->setEnabled(on);
@@ -576,6 +624,8 @@ void TF_REstoqueGeral::conectaRegras() {
     for (QCheckBox* c : {chkTendal, chkDesossa, chkMiudos, chkSubProduto})
         connect(c, &QCheckBox::clicked, this, [this, c] { ciclaTipoProduto(c); });
     connect(cmbQuebra, &QComboBox::currentIndexChanged, this,
+            guardado([this] { regraPainelEndereco(quebra14()); }));
+    connect(static_cast<CaixaQuebra*>(cmbQuebra), &CaixaQuebra::listaFechada, this,
             guardado([this] { regraPainelEndereco(quebra14()); }));
     connect(tipoRelatorio_, &QButtonGroup::idClicked, this, [this] { regraAgrupamento(); });
     connect(producaoBloqueada_, &QButtonGroup::idClicked, this, [this] { regraAgrupamento(); });
@@ -608,6 +658,17 @@ void TF_REstoqueGeral::registraSaidas() {
     setLeaveCheck(Edt_Endereco, [this] { saidaEndereco(); });
     setLeaveCheck(EdtDiasEstoqueIni, [this] { saidaDiasEstoque(EdtDiasEstoqueIni); });
     setLeaveCheck(EdtDiasEstoqueFim, [this] { saidaDiasEstoque(EdtDiasEstoqueFim); });
+    for (CampoData* d : {edtDataBase, DT_Inicial, DT_Final, DT_EmbalagemInicio, DT_EmbalagemFim})
+        setLeaveCheck(d, [this, d] { saidaData(d); });
+    // A code being changed no longer has the description of the code it replaces.
+    const std::pair<QLineEdit*, QLabel*> descritos[] = {
+        {edt_empresa, Label4},       {Edt_Almoxarifado, lbl_AlmoxarifadoDescricao},
+        {edLinha, lblLinha},         {edCamara, lblCamara},
+        {edContrato, lblContrato},   {edtConservacao, txtConservacao},
+        {EdtProduto, Label8},        {edtMixProduto, txtMixProduto},
+        {Edt_Endereco, Lbl_Endereco}};
+    for (const auto& [campo, rotulo] : descritos)
+        connect(campo, &QLineEdit::textEdited, this, [rotulo] { descreve(rotulo, std::string()); });
 }
 
 void TF_REstoqueGeral::ordemTabulacao() {
@@ -655,7 +716,9 @@ void TF_REstoqueGeral::ordemTabulacao() {
 
 void TF_REstoqueGeral::retranslateUi() {
     forms::TF_Print_Form5::retranslateUi();
-    setWindowTitle(QCoreApplication::translate(kContexto, "EST03 - Estoque Físico de Produto Acabado"));
+    setWindowTitle(QCoreApplication::translate(
+        kContexto,
+        QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "EST03 - Estoque Físico de Produto Acabado")));
     for (const Rotulo& r : rotulos_) {
         const QString t = QCoreApplication::translate(kContexto, r.texto);
         if (auto* l = qobject_cast<QLabel*>(r.widget))
@@ -663,10 +726,63 @@ void TF_REstoqueGeral::retranslateUi() {
         else if (auto* b = qobject_cast<QAbstractButton*>(r.widget))
             b->setText(t);
     }
+    for (QLabel* d : {Label4, lbl_AlmoxarifadoDescricao, lblLinha, lblCamara, lblContrato, txtConservacao,
+                      Label8, Lbl_Endereco}) {
+        const QVariant fixo = d ? d->property(kTextoFixo) : QVariant();
+        if (fixo.isValid())
+            d->setText(QCoreApplication::translate(kContexto, fixo.toString().toUtf8().constData()));
+    }
+    ajustaLegendas();
     if (cmbQuebra)
         for (int i = 0; i < cmbQuebra->count(); ++i)
             cmbQuebra->setItemText(
                 i, QCoreApplication::translate(kContexto, quebrasEstoque()[std::size_t(i)].item));
+}
+
+void TF_REstoqueGeral::ajustaLegendas() {
+    if (!producaoBloqueada_ || !chkSubProduto)
+        return; // the base's constructor: the controls come later
+    // Side by side, each as wide as its caption in this language: the blocked-production choices and the
+    // product kinds.
+    int x = 0;
+    for (QAbstractButton* r : producaoBloqueada_->buttons()) {
+        const int largura = r->sizeHint().width();
+        r->setGeometry(x, 0, largura, 20);
+        x += largura + 24;
+    }
+    x = kXCampo;
+    for (QCheckBox* c : {chkTendal, chkDesossa, chkMiudos, chkSubProduto}) {
+        const int largura = std::max(95, c->sizeHint().width());
+        c->setGeometry(x, c->y(), largura, kAlturaLinha);
+        x += largura + 2;
+    }
+    // The captions end at a fixed column: one that the language makes longer than the column takes a
+    // smaller type, down to 6.5 points, rather than being cut.
+    const QFont base = clientArea()->font();
+    for (const Rotulo& r : rotulos_) {
+        QWidget* w = r.widget;
+        if (w->x() != kXRotulo || w->width() != kLarguraRotulo)
+            continue;
+        QFont fonte = base;
+        w->setFont(fonte);
+        for (;;) {
+            int disponivel = w->width();
+            QString texto;
+            if (auto* l = qobject_cast<QLabel*>(w)) {
+                texto = l->text();
+            } else if (auto* c = qobject_cast<QCheckBox*>(w)) {
+                QStyleOptionButton opcao;
+                opcao.initFrom(c);
+                opcao.text = c->text();
+                disponivel = c->style()->subElementRect(QStyle::SE_CheckBoxContents, &opcao, c).width();
+                texto = c->text().trimmed();
+            }
+            if (QFontMetrics(fonte).horizontalAdvance(texto) <= disponivel || fonte.pointSizeF() <= 6.5)
+                break;
+            fonte.setPointSizeF(fonte.pointSizeF() - 0.5);
+            w->setFont(fonte);
+        }
+    }
 }
 
 bool TF_REstoqueGeral::quebra14() const {
@@ -707,11 +823,11 @@ void TF_REstoqueGeral::regraPainelEndereco(bool quebra14) {
             Pnl_EstruturaEndereco->show();
             Pnl_Endereco->hide();
             Edt_Endereco->setText(QStringLiteral("0"));
-            Lbl_Endereco->setText(QStringLiteral("<Todos>"));
+            descreveFixo(Lbl_Endereco, kTodos);
         } else {
             if (camara != estado_.V_CodigoCamara) {
                 Edt_Endereco->setText(QStringLiteral("0"));
-                Lbl_Endereco->setText(QStringLiteral("<Todos>"));
+                descreveFixo(Lbl_Endereco, kTodos);
             }
             Pnl_Endereco->show();
             Pnl_EstruturaEndereco->hide();
@@ -762,11 +878,11 @@ void TF_REstoqueGeral::saidaEmpresa() {
         edt_empresa->setText(QStringLiteral("0"));
     const std::string empresa = texto(edt_empresa);
     if (empresa != "0") {
-        Label4->setText(QString::fromStdString(
-            descricaoDe("KARVO_FIS.Empresa", "Razao_Social", "Codigo_empresa", sql::Value::text(empresa))));
+        descreve(Label4, descricaoDe("KARVO_FIS.Empresa", "Razao_Social", "Codigo_empresa",
+                                     sql::Value::text(empresa)));
         regraPainelLote(realDoTexto(empresa));
     } else {
-        Label4->setText(QStringLiteral("<Todas>"));
+        descreveFixo(Label4, kTodas);
         regraPainelLote(double(data::EmpresaAtual()));
     }
     almoxarifadoPadraoDaEmpresa(empresa);
@@ -780,7 +896,7 @@ void TF_REstoqueGeral::saidaAlmoxarifado() {
 
 void TF_REstoqueGeral::verificaAlmoxarifado(std::int64_t empresa, bool comPesquisa) {
     if (aparado(texto(Edt_Almoxarifado)) == "0" && !comPesquisa) {
-        lbl_AlmoxarifadoDescricao->setText(QStringLiteral("<Todos>"));
+        descreveFixo(lbl_AlmoxarifadoDescricao, kTodos);
         return;
     }
     if (comPesquisa) {
@@ -791,7 +907,7 @@ void TF_REstoqueGeral::verificaAlmoxarifado(std::int64_t empresa, bool comPesqui
                                       : QStringLiteral("0"));
     }
     if (aparado(texto(Edt_Almoxarifado)) == "0") {
-        lbl_AlmoxarifadoDescricao->setText(QStringLiteral("<Todos>"));
+        descreveFixo(lbl_AlmoxarifadoDescricao, kTodos);
         Edt_Almoxarifado->setText(QStringLiteral("0"));
         return;
     }
@@ -799,25 +915,27 @@ void TF_REstoqueGeral::verificaAlmoxarifado(std::int64_t empresa, bool comPesqui
     f.CodigoEmpresa = std::to_string(empresa);
     f.CodigoAlmoxarifado = texto(Edt_Almoxarifado);
     if (almoxarifadoValido(f)) {
-        lbl_AlmoxarifadoDescricao->setText(QString::fromStdString(f.DescricaoAlmoxarifado));
+        descreve(lbl_AlmoxarifadoDescricao, f.DescricaoAlmoxarifado);
         Edt_Almoxarifado->setText(QString::fromStdString(f.CodigoAlmoxarifado));
         return;
     }
+    // The description of the code that was there before goes before the warning shows.
+    descreve(lbl_AlmoxarifadoDescricao, std::string());
     forms::showMessage(this, forms::MessageKind::Warning,
                        QString::fromUtf8(mensagens::kAlmoxarifadoNaoLocalizado), QMessageBox::Ok,
                        QString::fromUtf8("..:: Atenção ::.."));
     Edt_Almoxarifado->setFocus();
-    lbl_AlmoxarifadoDescricao->clear();
 }
 
 void TF_REstoqueGeral::saidaLinha() {
     if (aparado(texto(edLinha)).empty())
         edLinha->setText(QStringLiteral("0"));
     const std::string linha = texto(edLinha);
-    lblLinha->setText(linha == "0"
-                          ? QStringLiteral("<Todas>")
-                          : QString::fromStdString(descricaoDe("KARVO_VEN.LINHA", "DESCRICAO", "CODIGO_LINHA",
-                                                               sql::Value::text(linha))));
+    if (linha == "0")
+        descreveFixo(lblLinha, kTodas);
+    else
+        descreve(lblLinha,
+                 descricaoDe("KARVO_VEN.LINHA", "DESCRICAO", "CODIGO_LINHA", sql::Value::text(linha)));
 }
 
 void TF_REstoqueGeral::saidaCamara() {
@@ -825,11 +943,13 @@ void TF_REstoqueGeral::saidaCamara() {
     if (t.empty() || t == "-")
         edCamara->setText(QStringLiteral("0"));
     const std::int64_t camara = inteiroDoTexto(texto(edCamara));
-    lblCamara->setText(
-        camara == -1  ? QString::fromUtf8("<Sem Câmara>")
-        : camara == 0 ? QStringLiteral("<Todas>")
-                      : QString::fromStdString(descricaoDe("KARVO_MAT.CAMARA", "DESCRICAO", "CODIGO_CAMARA",
-                                                           sql::Value::number(double(camara)))));
+    if (camara == -1)
+        descreveFixo(lblCamara, kSemCamara);
+    else if (camara == 0)
+        descreveFixo(lblCamara, kTodas);
+    else
+        descreve(lblCamara, descricaoDe("KARVO_MAT.CAMARA", "DESCRICAO", "CODIGO_CAMARA",
+                                        sql::Value::number(double(camara))));
     if (quebra14())
         regraPainelEndereco(true);
 }
@@ -839,28 +959,31 @@ void TF_REstoqueGeral::saidaContrato() {
     if (t.empty() || t == "-")
         edContrato->setText(QStringLiteral("0"));
     const std::int64_t contrato = inteiroDoTexto(texto(edContrato));
-    lblContrato->setText(contrato == -1  ? QStringLiteral(" <Sem Contrato>")
-                         : contrato == 0 ? QStringLiteral("<Todos>")
-                                         : QString::fromStdString(descricaoDe(
-                                               "KARVO_VEN.ORDEM_VENDA", "DESCRICAO", "ID_ORDEM_VENDA",
-                                               sql::Value::number(double(contrato)))));
+    if (contrato == -1)
+        descreveFixo(lblContrato, kSemContrato);
+    else if (contrato == 0)
+        descreveFixo(lblContrato, kTodos);
+    else
+        descreve(lblContrato, descricaoDe("KARVO_VEN.ORDEM_VENDA", "DESCRICAO", "ID_ORDEM_VENDA",
+                                          sql::Value::number(double(contrato))));
 }
 
 void TF_REstoqueGeral::saidaConservacao() {
     if (aparado(texto(edtConservacao)).empty())
         edtConservacao->setText(QStringLiteral("0"));
     const std::int64_t tipo = inteiroDoTexto(texto(edtConservacao));
-    txtConservacao->setText(tipo == 0 ? QStringLiteral("<Todos>")
-                                      : QString::fromStdString(descricaoDe(
-                                            "KARVO_VEN.TIPO_CONSERVACAO", "DESCRICAO", "ID_TIPO_CONSERVACAO",
-                                            sql::Value::number(double(tipo)))));
+    if (tipo == 0)
+        descreveFixo(txtConservacao, kTodos);
+    else
+        descreve(txtConservacao, descricaoDe("KARVO_VEN.TIPO_CONSERVACAO", "DESCRICAO", "ID_TIPO_CONSERVACAO",
+                                             sql::Value::number(double(tipo))));
 }
 
 void TF_REstoqueGeral::saidaProduto() {
     if (aparado(texto(EdtProduto)).empty())
         EdtProduto->setText(QStringLiteral("0"));
     if (texto(EdtProduto) == "0") {
-        Label8->setText(QStringLiteral("<Todos>"));
+        descreveFixo(Label8, kTodos);
         return;
     }
     TFiltroEstoque f;
@@ -868,7 +991,7 @@ void TF_REstoqueGeral::saidaProduto() {
     f.CodigoLinha = texto(edLinha);
     f.IdTipoConservacao = texto(edtConservacao);
     if (produtoValido(f)) {
-        Label8->setText(QString::fromStdString(f.DescricaoProduto));
+        descreve(Label8, f.DescricaoProduto);
         return;
     }
     forms::showMessage(this, forms::MessageKind::Warning,
@@ -904,7 +1027,7 @@ void TF_REstoqueGeral::saidaEndereco() {
     }
     if (codigo == 0) {
         Edt_Endereco->setText(QStringLiteral("0"));
-        Lbl_Endereco->setText(QStringLiteral("<Todos>"));
+        descreveFixo(Lbl_Endereco, kTodos);
         return;
     }
     TFiltroEstoque f;
@@ -912,12 +1035,59 @@ void TF_REstoqueGeral::saidaEndereco() {
     f.CodigoAlmoxarifado = texto(Edt_Almoxarifado);
     f.Endereco = texto(Edt_Endereco);
     if (enderecoValido(f, estado_)) {
-        Lbl_Endereco->setText(QString::fromStdString(f.DescricaoEndereco));
+        descreve(Lbl_Endereco, f.DescricaoEndereco);
         return;
     }
     forms::showMessage(this, forms::MessageKind::Warning, QString::fromUtf8(mensagens::kEnderecoInvalido));
-    Lbl_Endereco->clear();
+    descreve(Lbl_Endereco, std::string());
     Edt_Endereco->setFocus();
+}
+
+std::vector<std::pair<CampoData*, const char*>> TF_REstoqueGeral::datasEmUso() const {
+    std::vector<std::pair<CampoData*, const char*>> datas;
+    if (ckbDataBase->isChecked())
+        datas.emplace_back(edtDataBase, "Data Base");
+    if (Chk_Periodo->isChecked()) {
+        datas.emplace_back(DT_Inicial, "Data Produção inicial");
+        datas.emplace_back(DT_Final, "Data Produção final");
+    }
+    if (chk_dataEmbalagem->isChecked()) {
+        datas.emplace_back(DT_EmbalagemInicio, "Data Embalagem inicial");
+        datas.emplace_back(DT_EmbalagemFim, "Data Embalagem final");
+    }
+    return datas;
+}
+
+bool TF_REstoqueGeral::dataValida(CampoData* campo, const char* nome) {
+    try {
+        (void)campo->diaContado();
+        return true;
+    } catch (const sql::ConversionError&) {
+    }
+    forms::showMessage(this, forms::MessageKind::Warning, mensagemDataInvalida(nome, campo->displayText()));
+    campo->setFocus();
+    return false;
+}
+
+void TF_REstoqueGeral::saidaData(CampoData* campo) {
+    for (const auto& [emUso, nome] : datasEmUso())
+        if (emUso == campo && !dataValida(campo, nome))
+            throw errors::SilentAbort(); // the message has been shown; a command that left the field ends
+}
+
+bool TF_REstoqueGeral::datasValidas() {
+    for (const auto& [campo, nome] : datasEmUso())
+        if (!dataValida(campo, nome))
+            return false;
+    return true;
+}
+
+void TF_REstoqueGeral::diasDoPeriodo(const QString& dias) {
+    // What the days held before the period first set them comes back when the period is unticked.
+    if (!diasAntesDoPeriodo_)
+        diasAntesDoPeriodo_ = EdtDiasEstoqueFim->text();
+    EdtDiasEstoqueFim->setText(dias);
+    EdtDiasEstoqueFim->repaint();
 }
 
 void TF_REstoqueGeral::saidaDiasEstoque(QLineEdit* campo) {
@@ -1045,19 +1215,19 @@ bool TF_REstoqueGeral::eventFilter(QObject* watched, QEvent* event) {
 TFiltroEstoque TF_REstoqueGeral::filtroDaTela() const {
     TFiltroEstoque f;
     f.CodigoEmpresa = texto(edt_empresa);
-    f.DescricaoEmpresa = Label4->text().toStdString();
+    f.DescricaoEmpresa = descricaoDoRotulo(Label4);
     f.CodigoAlmoxarifado = texto(Edt_Almoxarifado);
-    f.DescricaoAlmoxarifado = lbl_AlmoxarifadoDescricao->text().toStdString();
+    f.DescricaoAlmoxarifado = descricaoDoRotulo(lbl_AlmoxarifadoDescricao);
     f.CodigoLinha = texto(edLinha);
-    f.DescricaoLinha = lblLinha->text().toStdString();
+    f.DescricaoLinha = descricaoDoRotulo(lblLinha);
     f.CodigoCamara = texto(edCamara);
-    f.DescricaoCamara = lblCamara->text().toStdString();
+    f.DescricaoCamara = descricaoDoRotulo(lblCamara);
     f.Contrato = texto(edContrato);
-    f.DescricaoContrato = lblContrato->text().toStdString();
+    f.DescricaoContrato = descricaoDoRotulo(lblContrato);
     f.IdTipoConservacao = texto(edtConservacao);
-    f.DescricaoTipoConservacao = txtConservacao->text().toStdString();
+    f.DescricaoTipoConservacao = descricaoDoRotulo(txtConservacao);
     f.CodigoProduto = texto(EdtProduto);
-    f.DescricaoProduto = Label8->text().toStdString();
+    f.DescricaoProduto = descricaoDoRotulo(Label8);
     f.UsaMixProduto = ckbMixProduto->isChecked();
     f.IdProdutoMix = texto(edtMixProduto);
     f.DescricaoMixProduto = txtMixProduto->text().toStdString();
@@ -1068,14 +1238,20 @@ TFiltroEstoque TF_REstoqueGeral::filtroDaTela() const {
     f.Desossa = chkDesossa->isChecked();
     f.Miudos = chkMiudos->isChecked();
     f.SubProduto = chkSubProduto->isChecked();
+    // A date field that is not in use is not read (it may hold anything, greyed).
     f.UsaDataBase = ckbDataBase->isChecked();
-    f.DataBase = edtDataBase->diaContado();
+    if (f.UsaDataBase)
+        f.DataBase = edtDataBase->diaContado();
     f.UsaPeriodoProducao = Chk_Periodo->isChecked();
-    f.DataInicial = DT_Inicial->diaContado();
-    f.DataFinal = DT_Final->diaContado();
+    if (f.UsaPeriodoProducao) {
+        f.DataInicial = DT_Inicial->diaContado();
+        f.DataFinal = DT_Final->diaContado();
+    }
     f.UsaPeriodoEmbalagem = chk_dataEmbalagem->isChecked();
-    f.DataEmbalagemInicio = DT_EmbalagemInicio->diaContado();
-    f.DataEmbalagemFim = DT_EmbalagemFim->diaContado();
+    if (f.UsaPeriodoEmbalagem) {
+        f.DataEmbalagemInicio = DT_EmbalagemInicio->diaContado();
+        f.DataEmbalagemFim = DT_EmbalagemFim->diaContado();
+    }
     f.DiasEstoqueIni = texto(EdtDiasEstoqueIni);
     f.DiasEstoqueFim = texto(EdtDiasEstoqueFim);
     f.SomenteDisponivelVenda = chkListarSomenteCaixasDisponivel->isChecked();
@@ -1085,7 +1261,7 @@ TFiltroEstoque TF_REstoqueGeral::filtroDaTela() const {
     f.Ordenacao = ordenacao_->checkedId();
     f.AgruparEnderecadas = chkAgruparEnderecadas->isChecked();
     f.Endereco = texto(Edt_Endereco);
-    f.DescricaoEndereco = Lbl_Endereco->text().toStdString();
+    f.DescricaoEndereco = descricaoDoRotulo(Lbl_Endereco);
     f.EstruturaEndereco = !Pnl_EstruturaEndereco->isHidden();
     f.Rua = texto(Edt_CamaraRua);
     f.Coluna = texto(Edt_CamaraColuna);
@@ -1095,13 +1271,18 @@ TFiltroEstoque TF_REstoqueGeral::filtroDaTela() const {
 }
 
 void TF_REstoqueGeral::Imprime_Visualiza(QObject* sender) {
+    if (!datasValidas())
+        return;
     TFiltroEstoque filtro = filtroDaTela();
     // What a run derives starts afresh; what the exit checks prepared (address id, chamber) stays.
     TEstadoExecucao estado;
     estado.V_Id_EnderecoAlmoxarifado = estado_.V_Id_EnderecoAlmoxarifado;
     estado.V_CodigoCamara = estado_.V_CodigoCamara;
     ConsultasEstoque consultas(filtro, estado);
-    InteracaoTela ui(this);
+    InteracaoTela ui(this, [this](const std::string& campo, const std::string& texto) {
+        if (campo == "EdtDiasEstoqueFim")
+            diasDoPeriodo(QString::fromStdString(texto));
+    });
     const std::unique_ptr<SaidaRelatorio> saida = sender == B_Exportar
                                                       ? std::make_unique<SaidaExportacao>(*this)
                                                       : fabricaSaida_(sender == B_Visualiza, this);

@@ -6,7 +6,10 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "forms/tf_print_form5.h"
 #include "reports/stock/estado_execucao.h"
@@ -64,6 +67,8 @@ public:
     void saidaMixProduto();
     void saidaEndereco();
     void saidaDiasEstoque(QLineEdit* campo);
+    // A date field in use that holds no date: a message naming it, the focus back in it.
+    void saidaData(CampoData* campo);
     // The warehouse check for a company, optionally through its lookup first.
     void verificaAlmoxarifado(std::int64_t empresa, bool comPesquisa);
 
@@ -97,6 +102,16 @@ private:
     void ordemTabulacao();
     void FormShow();
     bool quebra14() const;
+    // Captions that the language changes: choices side by side by their widths, the left column's
+    // captions fitted to it.
+    void ajustaLegendas();
+    // The date fields whose check box is ticked, with the names the messages give them.
+    std::vector<std::pair<CampoData*, const char*>> datasEmUso() const;
+    bool dataValida(CampoData* campo, const char* nome);
+    // Every date field in use holds a date (or none); otherwise the first one's message and false.
+    bool datasValidas();
+    // The run's days from the production period, shown at once.
+    void diasDoPeriodo(const QString& dias);
     // Single-selection lookup: a value puts its text into the field and runs its exit check.
     void pesquisaSimples(QLineEdit* campo, bool focoAntes, const std::string& instrucao, int operador,
                          void (TF_REstoqueGeral::*saida)());
@@ -108,6 +123,8 @@ private:
     FabricaSaida fabricaSaida_;
     bool iniciado_ = false;
     bool exportando_ = false;
+    // What EdtDiasEstoqueFim held before a production period first set it.
+    std::optional<QString> diasAntesDoPeriodo_;
 
     QFrame* pnlFiltro = nullptr;
     QFrame* pnlLote = nullptr;

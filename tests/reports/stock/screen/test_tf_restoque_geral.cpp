@@ -6,7 +6,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -17,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -28,6 +32,7 @@
 #include "../test_run_support.h"
 #include "detail/campo_data.h"
 #include "detail/tf_relatorio_exportar.h"
+#include "forms/tf_preview.h"
 #include "lookup/pesquisas.h"
 #include "lookup/tf_pesquisa_global5.h"
 #include "lookup/tf_pesquisa_global5_report.h"
@@ -38,6 +43,7 @@
 #include "reports/stock/estoque_saidas.h"
 #include "reports/stock/layouts/relatorio_estoque.h"
 #include "reports/stock/queries/registro_consultas.h"
+#include "reports/stock/screen/saidas_janela.h"
 #include "reports/stock/screen/tf_restoque_geral.h"
 
 namespace est03::stock {
@@ -245,29 +251,40 @@ TEST(TelaEstoque, AddressPanelFollowsTheChamberStructure) {
     EXPECT_EQ(t.textoDe("Lbl_Endereco"), QStringLiteral("<Todos>"));
 }
 
+// Code fields hold what a code can be: digits, and a leading minus where the field takes one (-1 is
+// "none" for the chamber and the contract); typed or pasted alike.
 TEST(TelaEstoque, KeyFiltersDropWhatACodeCannotHold) {
     Tela t;
     struct Caso {
         const char* campo;
-        const char* digitado;
+        const char* entrada;
+        bool colado;
         const char* fica;
     };
-    const Caso casos[] = {{"edLinha", "1a-2", "12"},
-                          {"edCamara", "-1x", "-1"},
-                          {"edContrato", "b5", "5"},
-                          {"EdtDiasEstoqueIni", "3 0", "30"}};
+    const Caso casos[] = {
+        {"edt_empresa", "1a", false, "1"},      {"edt_empresa", "-1", false, "1"},
+        {"Edt_Almoxarifado", "2b", false, "2"}, {"edLinha", "1a-2", false, "12"},
+        {"EdtProduto", "10x1", false, "101"},   {"edCamara", "-1x", false, "-1"},
+        {"edCamara", "--1", false, "-1"},       {"edCamara", "1-", false, "1"},
+        {"edContrato", "b5", false, "5"},       {"EdtDiasEstoqueIni", "3 0", false, "30"},
+        {"edt_empresa", "1a", true, "1"},       {"edLinha", "9z9", true, "99"},
+        {"EdtProduto", " 101 ", true, "101"},   {"edCamara", "-1-2", true, "-12"},
+        {"edContrato", "x-1", true, "1"},
+    };
     for (const Caso& c : casos) {
         auto* e = t.w<QLineEdit>(c.campo);
         e->setFocus();
         e->clear();
-        QTest::keyClicks(e, QString::fromLatin1(c.digitado));
-        EXPECT_EQ(e->text(), QString::fromLatin1(c.fica)) << c.campo;
+        if (c.colado) {
+            e->insert(QString::fromLatin1(c.entrada)); // as a paste does
+            emit e->textEdited(e->text());
+        } else {
+            QTest::keyClicks(e, QString::fromLatin1(c.entrada));
+        }
+        EXPECT_EQ(e->text(), QString::fromLatin1(c.fica)) << c.campo << " " << c.entrada;
     }
-    auto* e = t.w<QLineEdit>("edLinha");
-    e->clear();
-    e->insert(QStringLiteral("9z9")); // as a paste does
-    emit e->textEdited(e->text());
-    EXPECT_EQ(e->text(), QStringLiteral("99"));
+    t.sai();
+    EXPECT_TRUE(t.recorders.errors.empty()) << (t.recorders.errors.empty() ? "" : t.recorders.errors[0]);
 }
 
 TEST(TelaEstoque, ExitChecksNormaliseAndDescribe) {
@@ -313,11 +330,12 @@ TEST(TelaEstoque, UnknownWarehouseWarnsAndTakesTheFocusBack) {
     EXPECT_EQ(QApplication::focusWidget(), t.w("Edt_Almoxarifado"));
 }
 
-TEST(TelaEstoque, DoubleMinusInTheChamberReachesTheErrorHandlerAndTheTextStays) {
+TEST(TelaEstoque, ASecondMinusInTheChamberIsDroppedAndALoneMinusMeansAll) {
     Tela t;
     t.digita("edCamara", "--");
-    ASSERT_EQ(t.recorders.errors.size(), 1u);
-    EXPECT_EQ(t.textoDe("edCamara"), QStringLiteral("--"));
+    EXPECT_TRUE(t.recorders.errors.empty());
+    EXPECT_EQ(t.textoDe("edCamara"), QStringLiteral("0"));
+    EXPECT_EQ(t.textoDe("lblCamara"), QStringLiteral("<Todas>"));
 }
 
 TEST(TelaEstoque, SlaughterLotPanelForACompanyThatPrintsLots) {
@@ -372,6 +390,42 @@ TEST(TelaEstoque, LineLookupPutsTheChosenCodeAndItsDescription) {
         EXPECT_EQ(t.textoDe("lblLinha"), QString::fromUtf8(c.rotulo));
         EXPECT_TRUE(t.recorders.errors.empty()) << (t.recorders.errors.empty() ? "" : t.recorders.errors[0]);
     }
+}
+
+// The chamber lookup shows every text whole: the description column takes the room its texts need.
+TEST(TelaEstoque, ChamberLookupShowsTheDescriptionsWhole) {
+    Tela t;
+    t.fx.exec("INSERT INTO KARVO_MAT.CAMARA (ID_CAMARA, CODIGO_CAMARA, NUMERO_CAMARA, DESCRICAO, "
+              "CODIGO_ALMOXARIFADO, NAO_DISPONIVEL_VENDA) VALUES (30, 3, 'C3', "
+              "'CAMARA 03 - RESFRIADOS DE CARCACAS BOVINAS', 1, 0)");
+    t.fx.exec("INSERT INTO KARVO_MAT.CAMARA (ID_CAMARA, CODIGO_CAMARA, NUMERO_CAMARA, DESCRICAO, "
+              "CODIGO_ALMOXARIFADO, NAO_DISPONIVEL_VENDA) VALUES (40, 4, 'C4', "
+              "'CAMARA 04 - CONGELADOS DE EXPORTACAO', 1, 0)");
+    lookup::TF_PesquisaGlobal5* dialogo = lookup::F_PesquisaGlobal5;
+    QStringList cortados;
+    forms::testing::whenReady(
+        [dialogo] { return dialogo->isVisible(); },
+        [&] {
+            QApplication::processEvents();
+            QTableView* grade = dialogo->grid();
+            const QFontMetrics celula(grade->font());
+            const QFontMetrics titulo(grade->horizontalHeader()->font());
+            QAbstractItemModel* m = grade->model();
+            for (int c = 0; c < m->columnCount(); ++c) {
+                if (grade->isColumnHidden(c))
+                    continue;
+                int precisa = titulo.horizontalAdvance(m->headerData(c, Qt::Horizontal).toString());
+                for (int r = 0; r < m->rowCount(); ++r)
+                    precisa = std::max(precisa, celula.horizontalAdvance(m->index(r, c).data().toString()));
+                if (grade->columnWidth(c) < precisa)
+                    cortados << m->headerData(c, Qt::Horizontal).toString();
+            }
+            screenshot(*dialogo, "lookup_dialog.png");
+            dialogo->B_CancelaClick();
+        });
+    t.clica("b_Camara");
+    EXPECT_EQ(cortados, QStringList());
+    EXPECT_TRUE(t.recorders.errors.empty()) << (t.recorders.errors.empty() ? "" : t.recorders.errors[0]);
 }
 
 TEST(TelaEstoque, F3OpensTheFieldsLookup) {
@@ -508,17 +562,57 @@ TEST(TelaEstoque, AddressCodeOfAnotherChamberIsRefusedAndKeptForCorrection) {
     EXPECT_EQ(QApplication::focusWidget(), t.w("Edt_Endereco"));
 }
 
-TEST(TelaEstoque, ADateThatDoesNotExistStopsTheRunWithTheConversionError) {
-    Tela t;
-    t.clica("Chk_Periodo");
-    auto* inicio = t.w<CampoData>("DT_Inicial");
-    ASSERT_TRUE(inicio->isEnabled());
-    inicio->setText(QStringLiteral("31/02/2026"));
-    t.w<CampoData>("DT_Final")->setText(QStringLiteral("10/03/2026"));
-    t.clica("B_Visualiza");
-    EXPECT_EQ(t.previews, 0);
-    ASSERT_EQ(t.recorders.errors.size(), 1u);
-    EXPECT_NE(t.recorders.errors[0].find("31/02/2026"), std::string::npos);
+// A date field in use that holds no date is named in a message when it is left and when a run starts;
+// a date field that is not in use is not read, whatever it holds.
+TEST(TelaEstoque, ADateThatDoesNotExistIsNamedWhenLeftAndADisabledOneIsNotRead) {
+    struct Caso {
+        const char* caixa; // ticked, or none
+        const char* campo;
+        const char* texto;
+        bool deixa;    // leave the field before the run
+        int mensagens; // shown in all
+        const char* nome;
+    };
+    const Caso casos[] = {
+        // Left: named then, and again by the run (the field is still wrong and still has the focus).
+        {"Chk_Periodo", "DT_Inicial", "31/02/2026", true, 2, "Data Produção inicial"},
+        {"Chk_Periodo", "DT_Final", "31/02/2026", false, 1, "Data Produção final"},
+        {"chk_dataEmbalagem", "DT_EmbalagemFim", "12/1", true, 2, "Data Embalagem final"},
+        {"ckbDataBase", "edtDataBase", "30/02/2026 10:00", true, 2, "Data Base"},
+        {nullptr, "DT_Inicial", "31/02/2026", false, 0, nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.campo);
+        Tela t;
+        t.fx.inserir(Caixa{.id = 1});
+        auto* campo = t.w<CampoData>(c.campo);
+        if (c.caixa) {
+            t.clica(c.caixa);
+            for (const char* outro : {"DT_Inicial", "DT_Final", "DT_EmbalagemInicio", "DT_EmbalagemFim"})
+                if (t.w<CampoData>(outro)->isEnabled())
+                    t.w<CampoData>(outro)->setText(QStringLiteral("01/12/2026"));
+        }
+        // A greyed field holds whatever was left in it.
+        campo->setText(QString::fromLatin1(c.texto));
+        if (c.deixa) {
+            campo->setFocus();
+            t.sai();
+            ASSERT_EQ(t.recorders.messages.size(), 1u);
+            EXPECT_EQ(QApplication::focusWidget(), campo);
+        }
+        t.clica("B_Visualiza");
+        EXPECT_TRUE(t.recorders.errors.empty()) << (t.recorders.errors.empty() ? "" : t.recorders.errors[0]);
+        ASSERT_EQ(int(t.recorders.messages.size()), c.mensagens);
+        if (c.nome) {
+            EXPECT_EQ(t.previews, 0);
+            const QString texto = t.recorders.messages.back().text;
+            EXPECT_TRUE(texto.contains(QString::fromUtf8(c.nome))) << texto.toStdString();
+            EXPECT_EQ(t.recorders.messages.back().icon, QMessageBox::Warning);
+            EXPECT_EQ(QApplication::focusWidget(), campo);
+        } else {
+            EXPECT_EQ(t.previews, 1);
+        }
+    }
 }
 
 TEST(TelaEstoque, PackingDatesComeLastInTheTabOrder) {
@@ -602,6 +696,8 @@ TEST(TelaEstoque, CaptionsFollowTheLanguageAndTheBreakKeepsItsNumber) {
         EXPECT_EQ(t.tela.filtroDaTela().Quebra, 14);
         if (c.idioma == 3)
             screenshot(t.tela, "filter_screen_en.png");
+        if (c.idioma == 2)
+            screenshot(t.tela, "filter_screen_es.png");
     }
 }
 
@@ -815,6 +911,290 @@ TEST(TelaEstoque, CancelledFileOutputsLeaveTheEarlierFile) {
         EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden),
                   QStringList{QStringLiteral("estoque.") + QLatin1String(caso.nome)})
             << "no half-written file beside it";
+    }
+}
+
+// Tab and Shift+Tab walk every control of the screen, the memos included (a Tab there types nothing),
+// from Empresa to the options and back.
+TEST(TelaEstoque, TabReachesEveryControlFromEmpresaToTheOptionsAndBack) {
+    Tela t;
+    t.fx.exec("INSERT INTO KARVO_PCP.PARAMETROS (CODIGO_EMPRESA, IMPRIME_LOTE_ABATE_TESTEIRA, "
+              "FORMATA_RASTREABILIDADE) VALUES (2, 1, 0)");
+    t.digita("edt_empresa", "2"); // the slaughter-lot memo shows
+    t.clica("rgTipoRelatorio_0"); // "Analítico": the grouping box can be ticked
+    for (const char* caixa : {"Chk_Periodo", "chk_dataEmbalagem"})
+        t.clica(caixa);
+    const QStringList esperado = {"edt_empresa",
+                                  "Edt_Almoxarifado",
+                                  "edLinha",
+                                  "edCamara",
+                                  "edContrato",
+                                  "edtConservacao",
+                                  "EdtProduto",
+                                  "ckbMixProduto",
+                                  "edtMixProduto",
+                                  "MemoSIF",
+                                  "chkTendal",
+                                  "chkDesossa",
+                                  "chkMiudos",
+                                  "chkSubProduto",
+                                  "ckbDataBase",
+                                  "Chk_Periodo",
+                                  "DT_Inicial",
+                                  "DT_Final",
+                                  "EdtDiasEstoqueIni",
+                                  "EdtDiasEstoqueFim",
+                                  "edtEspecieMovimento",
+                                  "chk_dataEmbalagem",
+                                  "DT_EmbalagemInicio",
+                                  "DT_EmbalagemFim",
+                                  "memoLoteAbate",
+                                  "chkListarSomenteCaixasDisponivel",
+                                  "grpbxProducaoBloqueada_0",
+                                  "cmbQuebra",
+                                  "rgTipoRelatorio_0",
+                                  "rgOrdenacao_0",
+                                  "chkAgruparEnderecadas"};
+    auto percorre = [&](Qt::KeyboardModifiers mod) {
+        QStringList visitados;
+        for (int i = 0; i <= esperado.size(); ++i) {
+            QWidget* atual = QApplication::focusWidget();
+            visitados << (atual ? atual->objectName() : QStringLiteral("<nada>"));
+            QTest::keyClick(atual, Qt::Key_Tab, mod);
+        }
+        return visitados;
+    };
+    t.w("edt_empresa")->setFocus();
+    QStringList ida = esperado;
+    ida << "edt_empresa"; // and round again
+    EXPECT_EQ(percorre(Qt::NoModifier), ida);
+    t.w("chkAgruparEnderecadas")->setFocus();
+    QStringList volta(esperado.rbegin(), esperado.rend());
+    volta << "chkAgruparEnderecadas";
+    EXPECT_EQ(percorre(Qt::ShiftModifier), volta);
+    for (const char* memo : {"MemoSIF", "edtEspecieMovimento", "memoLoteAbate"})
+        EXPECT_EQ(t.w<QPlainTextEdit>(memo)->toPlainText(), QString()) << memo;
+}
+
+// The production period writes the days at once (the field shows them while the later steps run);
+// unticking the period gives the days back what they held before.
+TEST(TelaEstoque, PeriodDaysShowAtOnceAndGoBackWhenThePeriodIsUnticked) {
+    Tela t;
+    t.digita("EdtDiasEstoqueFim", QStringLiteral("400"));
+    t.clica("Chk_Periodo");
+    t.w<CampoData>("DT_Inicial")->setText(QStringLiteral("16/11/2026"));
+    t.w<CampoData>("DT_Final")->setText(QStringLiteral("16/12/2026"));
+    // Break 11 with every kind ticked stops the run right after the days are written.
+    t.quebra(11);
+    QString diasNaMensagem;
+    forms::setMessagePresenter([&](QMessageBox& box) {
+        t.recorders.messages.push_back({box.windowTitle(), box.text(), box.icon(), box.standardButtons()});
+        diasNaMensagem = t.textoDe("EdtDiasEstoqueFim");
+        return QMessageBox::Ok;
+    });
+    t.clica("B_Visualiza");
+    ASSERT_EQ(t.recorders.messages.size(), 1u);
+    EXPECT_EQ(t.recorders.messages[0].text, QString::fromUtf8(mensagens::kQuebraAbateSoTendal));
+    EXPECT_EQ(diasNaMensagem, QStringLiteral("30"));
+    t.clica("Chk_Periodo");
+    EXPECT_EQ(t.textoDe("EdtDiasEstoqueFim"), QStringLiteral("400"));
+    // Ticked again, a second run sets them again, and unticking gives the same value back.
+    t.clica("Chk_Periodo");
+    t.clica("B_Visualiza");
+    EXPECT_EQ(t.textoDe("EdtDiasEstoqueFim"), QStringLiteral("30"));
+    t.clica("Chk_Periodo");
+    EXPECT_EQ(t.textoDe("EdtDiasEstoqueFim"), QStringLiteral("400"));
+}
+
+// Closing the break list runs the address-panel rule too, the chosen break changed or not.
+TEST(TelaEstoque, ClosingTheBreakListRunsTheAddressRule) {
+    Tela t;
+    auto* endereco = t.w<QLineEdit>("Edt_Endereco");
+    endereco->setText(QStringLiteral("501"));
+    auto* quebra = t.w<QComboBox>("cmbQuebra");
+    quebra->showPopup();
+    quebra->hidePopup();
+    EXPECT_EQ(endereco->text(), QStringLiteral("0"));
+    EXPECT_EQ(t.textoDe("Lbl_Endereco"), QStringLiteral("<Todos>"));
+}
+
+// A code being changed loses the description of the code it replaces at once; a wrong warehouse shows
+// its warning beside an empty description.
+TEST(TelaEstoque, TheDescriptionGoesAsSoonAsTheCodeChanges) {
+    Tela t;
+    t.digita("edLinha", QStringLiteral("20"));
+    ASSERT_EQ(t.textoDe("lblLinha"), QStringLiteral("BOVINOS"));
+    auto* linha = t.w<QLineEdit>("edLinha");
+    linha->setFocus();
+    linha->end(false);
+    QTest::keyClick(linha, Qt::Key_Backspace);
+    EXPECT_EQ(t.textoDe("lblLinha"), QString());
+
+    t.digita("Edt_Almoxarifado", QStringLiteral("1"));
+    ASSERT_EQ(t.textoDe("lbl_AlmoxarifadoDescricao"), QStringLiteral("CENTRAL"));
+    auto* campo = t.w<QLineEdit>("Edt_Almoxarifado");
+    campo->setFocus();
+    QTest::keyClick(campo, Qt::Key_9);
+    EXPECT_EQ(t.textoDe("lbl_AlmoxarifadoDescricao"), QString());
+    QString descricaoNoAviso = QStringLiteral("?");
+    forms::setMessagePresenter([&](QMessageBox& box) {
+        t.recorders.messages.push_back({box.windowTitle(), box.text(), box.icon(), box.standardButtons()});
+        descricaoNoAviso = t.textoDe("lbl_AlmoxarifadoDescricao");
+        return QMessageBox::Ok;
+    });
+    t.digita("Edt_Almoxarifado", QStringLiteral("99"));
+    ASSERT_EQ(t.recorders.messages.size(), 1u);
+    EXPECT_EQ(descricaoNoAviso, QString());
+}
+
+// "All" and "none" read in the session's language on the screen; the report still gets the texts it
+// prints.
+TEST(TelaEstoque, AllAndNoneFollowTheLanguageOnTheScreenOnly) {
+    Tela t;
+    t.digita("edCamara", QStringLiteral("-1"));
+    struct Caso {
+        int idioma;
+        const char* empresa;
+        const char* camara;
+        const char* contrato;
+    };
+    const Caso casos[] = {{3, "<All>", "<No Chamber>", "<All>"},
+                          {2, "<Todas>", "<Sin Cámara>", "<Todos>"},
+                          {1, "<Todas>", "<Sem Câmara>", "<Todos>"}};
+    for (const Caso& c : casos) {
+        forms::setActiveLanguage(c.idioma);
+        EXPECT_EQ(t.textoDe("Label4"), QString::fromUtf8(c.empresa)) << c.idioma;
+        EXPECT_EQ(t.textoDe("lblCamara"), QString::fromUtf8(c.camara)) << c.idioma;
+        EXPECT_EQ(t.textoDe("lblContrato"), QString::fromUtf8(c.contrato)) << c.idioma;
+        const TFiltroEstoque f = t.tela.filtroDaTela();
+        EXPECT_EQ(f.DescricaoEmpresa, "<Todas>");
+        EXPECT_EQ(f.DescricaoCamara, "<Sem Câmara>");
+        EXPECT_EQ(f.DescricaoContrato, "<Todos>");
+    }
+}
+
+// Runs `check` from the event loop once `ready` holds; gives up after `ms` (then the visible preview, if
+// any, is closed, so that a failing case never hangs the run).
+void quandoPronto(std::function<bool()> ready, std::function<void()> check, int ms = 30000) {
+    auto* timer = new QTimer;
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        if (ready()) {
+            timer->stop();
+            timer->deleteLater();
+            check();
+            return;
+        }
+        if (started->elapsed() < ms)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        ADD_FAILURE() << "never ready";
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<forms::TF_Preview*>(w); p && p->isVisible())
+                p->close();
+    });
+    timer->start(5);
+}
+
+// A preview closed (Esc, the window's close) or cancelled while it still makes its pages leaves the screen
+// ready: the next Visualiza opens a preview. Cancel keeps the pages made and the window open.
+TEST(TelaEstoque, APreviewStoppedEarlyLeavesTheScreenReadyForTheNextRun) {
+    const std::vector<std::pair<const char*, std::function<void(forms::TF_Preview&)>>> modos = {
+        {"Esc",
+         [](forms::TF_Preview& p) {
+             // Keys reach the active window, as on a desktop.
+             QApplication::setActiveWindow(&p);
+             QTest::keyClick(p.focusWidget() ? p.focusWidget() : &p, Qt::Key_Escape);
+         }},
+        {"fechar", [](forms::TF_Preview& p) { p.close(); }},
+        {"Cancelar",
+         [](forms::TF_Preview& p) {
+             p.findChild<QPushButton*>(QStringLiteral("B_CancelarGeracao"))->click();
+         }},
+    };
+    // Whatever a failing case leaves open is closed after a while: the run never hangs.
+    forms::testing::guiApp();
+    QTimer vigia;
+    QElapsedTimer desde;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        if (desde.elapsed() < 60000)
+            return;
+        // A preview hidden but still waited for counts too (its modal loop would never end).
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<forms::TF_Preview*>(w)) {
+                ADD_FAILURE() << "a preview was left open, or waited for while hidden";
+                p->done(QDialog::Rejected);
+            }
+        desde.restart();
+    });
+    vigia.start(200);
+    for (const auto& [nome, para] : modos) {
+        SCOPED_TRACE(nome);
+        desde.start();
+        Tela t;
+        variasPaginas(t.fx, 300);
+        t.tela.setFabricaSaida([](bool visualiza, QWidget* pai) -> std::unique_ptr<SaidaRelatorio> {
+            EXPECT_TRUE(visualiza);
+            return std::make_unique<SaidaVisualizacao>(pai);
+        });
+        t.clica("rgTipoRelatorio_0");
+        t.quebra(2);
+        // The visible preview, made the active window as a desktop makes a new modal window (its page
+        // field then takes the focus and the pages are made).
+        auto preview = [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* p = qobject_cast<forms::TF_Preview*>(w); p && p->isVisible()) {
+                    if (!p->isActiveWindow())
+                        QApplication::setActiveWindow(p);
+                    return p;
+                }
+            return static_cast<forms::TF_Preview*>(nullptr);
+        };
+        bool parou = false;
+        bool interrompido = false;
+        QString status;
+        // Stopped while the pages are being made; Cancel once the first page shows (it keeps what exists).
+        const bool cancelar = QByteArray(nome) == "Cancelar";
+        quandoPronto(
+            [&] {
+                forms::TF_Preview* p = preview();
+                return p && p->generating() &&
+                       (!cancelar || (p->renderedReport() && !p->renderedReport()->pages.empty()));
+            },
+            [&] {
+                forms::TF_Preview* p = preview();
+                ASSERT_NE(p, nullptr);
+                parou = true;
+                para(*p);
+                if (QByteArray(nome) != "Cancelar")
+                    return;
+                // The window stays with what it made until the user closes it.
+                quandoPronto([p] { return !p->generating(); },
+                             [&, p] {
+                                 interrompido = p->interrupted() && p->isVisible();
+                                 status = p->findChild<QLabel*>(QStringLiteral("L_Status"))->text();
+                                 p->close();
+                             });
+            });
+        t.clica("B_Visualiza");
+        ASSERT_TRUE(parou);
+        EXPECT_FALSE(t.tela.botaoClicado());
+        if (QByteArray(nome) == "Cancelar") {
+            EXPECT_TRUE(interrompido);
+            EXPECT_TRUE(status.contains(QStringLiteral("Interrompido:"))) << status.toStdString();
+        }
+        bool abriu = false;
+        quandoPronto([&] { return preview() && preview()->executed(); },
+                     [&] {
+                         abriu = true;
+                         preview()->close();
+                     });
+        t.clica("B_Visualiza");
+        EXPECT_TRUE(abriu);
+        EXPECT_FALSE(t.tela.botaoClicado());
+        EXPECT_TRUE(t.recorders.errors.empty()) << (t.recorders.errors.empty() ? "" : t.recorders.errors[0]);
     }
 }
 
