@@ -212,8 +212,9 @@ std::string milhares(long long n) {
 
 } // namespace
 
-void checkDbUsage() {
-    std::fprintf(stderr,
+void checkDbUsage(std::FILE* out) {
+    std::fprintf(out, "Command check-db:\n");
+    std::fprintf(out,
                  "  check-db --db FILE|postgresql://...\n"
                  "      which of the stock report's indexes the host database lacks, what each costs the\n"
                  "      reports when it is missing, and the statement that creates it; creates nothing.\n"
@@ -224,7 +225,7 @@ int checkDbCommand(const std::vector<std::string>& args) {
     std::string banco;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "-h" || args[i] == "--help") {
-            checkDbUsage();
+            checkDbUsage(stdout);
             return 0;
         }
         if ((args[i] == "--db") && i + 1 < args.size() && banco.empty()) {
@@ -233,13 +234,13 @@ int checkDbCommand(const std::vector<std::string>& args) {
             banco = args[i].substr(5);
         } else {
             std::fprintf(stderr, "est03 check-db: unexpected argument '%s'\n", args[i].c_str());
-            checkDbUsage();
+            checkDbUsage(stderr);
             return 2;
         }
     }
     if (banco.empty()) {
         std::fprintf(stderr, "est03 check-db: --db is missing\n");
-        checkDbUsage();
+        checkDbUsage(stderr);
         return 2;
     }
     try {

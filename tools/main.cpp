@@ -31,7 +31,7 @@ void usage(std::FILE* out) {
                  "The stock report of finished product (EST03) from the command line: makes sample host\n"
                  "databases and writes the report as PDF, CSV or XLSX, prints it or previews it.\n"
                  "\n"
-                 "Commands: make-db, report (est03 <command> --help shows one of them).\n"
+                 "Commands: make-db, report, check-db (est03 <command> --help shows one of them).\n"
                  "\n"
                  "Options:\n"
                  "  -h, --help     this text\n"
