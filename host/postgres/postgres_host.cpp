@@ -186,12 +186,21 @@ SampleSummary makeSampleDatabase(const std::string& connection, const SampleOpti
 
     report("indexes", 0);
     createIndexes(c);
+    for (const std::string& statement : options.readerIndexes)
+        exec(c, statement);
     report("indexes", 1);
     report("statistics", 0);
     for (const std::string& name : createdObjects(kTablesScript))
         exec(c, "ANALYZE " + lower(name));
     report("statistics", 1);
     exec(c, "COMMIT");
+    // The visibility map, which the load's transaction could not set: without it an index-only read
+    // (the stock report's covering indexes) visits the table for every row until autovacuum comes by.
+    // After the commit, so the plant is complete whatever happens to this housekeeping.
+    report("vacuum", 0);
+    for (const std::string& name : createdObjects(kTablesScript))
+        exec(c, "VACUUM " + lower(name));
+    report("vacuum", 1);
     return summary;
 }
 

@@ -133,7 +133,11 @@ SELECT l.id_lote_entrada AS id, l.tipo, l.tipo_classificacao, l.codigo_empresa, 
 
 -- KARVO.SO_NUMERO: the digits of a text. Product codes are digits already: those skip the pattern,
 -- which the stock summaries would otherwise apply to every box in stock. A number is taken as its
--- text, as Oracle converts it.
+-- text, as Oracle converts it ("0.5" is ".5"; the decimal separator, whichever the session has, is no
+-- digit). Both bodies are single expressions of immutable functions that name their argument where
+-- the planner can put it in place: the server inlines them into the statement instead of running a
+-- function for every box (a call through est03_oracle.number_text, which reads a session setting,
+-- could not be inlined and cost the summaries by product seconds at a million boxes).
 CREATE OR REPLACE FUNCTION karvo.so_numero(p_texto text) RETURNS text
 LANGUAGE sql IMMUTABLE
 RETURN CASE WHEN pg_catalog.ltrim(p_texto, '0123456789') = '' THEN p_texto
@@ -141,7 +145,9 @@ RETURN CASE WHEN pg_catalog.ltrim(p_texto, '0123456789') = '' THEN p_texto
 
 CREATE OR REPLACE FUNCTION karvo.so_numero(p_texto numeric) RETURNS text
 LANGUAGE sql IMMUTABLE
-RETURN karvo.so_numero(est03_oracle.number_text(p_texto));
+RETURN NULLIF(pg_catalog.regexp_replace(
+                  pg_catalog.regexp_replace(CAST(pg_catalog.trim_scale(p_texto) AS text), '^(-?)0\.', '\1.'),
+                  '[^0-9]', '', 'g'), '');
 
 -- KARVO_PCP.NUMERO_REFERENCIA_CLIENTE: the customer's reference of a sales order.
 CREATE OR REPLACE FUNCTION karvo_pcp.numero_referencia_cliente(p_id_ordem_venda numeric) RETURNS text

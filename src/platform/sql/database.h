@@ -122,6 +122,11 @@ private:
 // may still be written inside it. Nothing is begun when a transaction is already open (the caller's
 // transaction decides) or on the embedded engine, whose one writer at a time would wait for the run.
 // Results still open when it ends stay readable.
+//
+// For as long as it lives the connection also reads as a report run wants to: the embedded engine keeps
+// a larger page cache (a run's joins look the same pages of the smaller tables up again and again), the
+// server's transaction gets more memory for its sorts and hashes. Both are bounded and given back at
+// the end, so the host's own settings are as they were.
 class ReadSnapshot {
 public:
     explicit ReadSnapshot(const std::string& databaseAlias = "Data_Base");
@@ -131,11 +136,12 @@ public:
     ReadSnapshot& operator=(const ReadSnapshot&) = delete;
 
     // Whether this guard began a transaction.
-    bool active() const { return db_ != nullptr; }
+    bool active() const { return began_; }
 
 private:
     Database* db_ = nullptr;
     driver::Connection* connection_ = nullptr;
+    bool began_ = false;
 };
 
 } // namespace est03::sql

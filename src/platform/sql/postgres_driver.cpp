@@ -10,12 +10,14 @@
 // readable. A cursor costs round trips and a plan per run, though: a statement whose result fitted in
 // one batch runs directly next time (its whole result read at once), until a result outgrows a batch.
 #include <libpq-fe.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <iterator>
 #include <map>
 #include <utility>
@@ -23,6 +25,7 @@
 #include "detail/driver.h"
 #include "platform/base/ascii_text.h"
 #include "platform/base/day_count.h"
+#include "platform/base/run_progress.h"
 #include "platform/oracle_postgres/oracle_postgres.h"
 #include "platform/sql/schema_locks.h"
 
@@ -32,6 +35,9 @@ namespace {
 
 // Rows read from a cursor at a time: few round trips for a large result, little memory per batch.
 constexpr int kFetchRows = 1000;
+
+// The memory a report run's transaction gives each sort and hash (work_mem).
+constexpr const char* kRunWorkMem = "64MB";
 
 // Server type ids of the types bound and read here (pg_type.oid; fixed in every server).
 enum TypeId : Oid {
@@ -117,6 +123,72 @@ Result checked(PGconn* conn, PGresult* raw) {
     if (!result.get || !result.ok())
         fail(conn, result);
     return result;
+}
+
+// ---- statements a Cancel reaches ----
+
+// How often a run's watcher hears that a statement is still running on the server.
+constexpr int kLookMillis = 100;
+// How many looks a Cancel waits for the statement to stop before it asks the server again.
+constexpr int kLooksBetweenCancels = 3;
+
+// Asks the server to stop the statement the connection is running (a best effort: the statement may
+// just have ended, which the caller sees in its results).
+void askServerToCancel(PGconn* conn) {
+    if (PGcancel* cancel = PQgetCancel(conn)) {
+        char message[256];
+        PQcancel(cancel, message, sizeof message);
+        PQfreeCancel(cancel);
+    }
+}
+
+// The result of a statement sent with `send` (the PQsendQuery* of a PQexec*): the last result, or the
+// first that failed. While the server runs it (a report's aggregate over the whole stock takes seconds)
+// the run's watcher is told every kLookMillis that the run is still at work; a Cancel there asks the
+// server to stop the statement, waits for the connection to be free and is raised. Without a watcher
+// it is the plain blocking call.
+template <typename Send, typename Exec> Result awaited(PGconn* conn, Send send, Exec exec) {
+    if (!base::progressWatched())
+        return Result(exec());
+    if (!send())
+        return Result(nullptr);
+    std::exception_ptr cancelled;
+    int looksSinceCancel = 0;
+    Result kept;
+    for (;;) {
+        while (PQisBusy(conn)) {
+            pollfd socket{PQsocket(conn), POLLIN, 0};
+            if (poll(&socket, 1, kLookMillis) > 0 && !PQconsumeInput(conn))
+                break; // the connection is lost: PQgetResult says so
+            if (!PQisBusy(conn))
+                break;
+            if (!cancelled) {
+                try {
+                    base::reportStillWorking();
+                } catch (...) {
+                    cancelled = std::current_exception();
+                    askServerToCancel(conn);
+                }
+            } else if (++looksSinceCancel % kLooksBetweenCancels == 0) {
+                // A request that came while the server was between the statement's steps (taking its
+                // locks, planning) may have found nothing to stop yet.
+                askServerToCancel(conn);
+            }
+        }
+        Result next(PQgetResult(conn));
+        if (!next.get)
+            break;
+        if (!kept.get || kept.ok())
+            kept = std::move(next);
+    }
+    if (cancelled)
+        std::rethrow_exception(cancelled);
+    return kept;
+}
+
+Result awaitedExec(PGconn* conn, const char* command) {
+    return awaited(
+        conn, [&] { return PQsendQuery(conn, command); }, [&] { return PQexec(conn, command); });
 }
 
 // ---- the Oracle personality on the server ----
@@ -305,6 +377,9 @@ private:
     bool fetch();
     void closeCursor();
     void takeColumns(const Result& result);
+    // The result of a statement a Cancel may stop (see awaited); a failure is thrown. After a Cancel
+    // the statement holds no rows and no cursor.
+    template <typename Run> Result checkedCancellable(Run run);
 
     PostgresConnection& owner_;
     PGconn* conn_;
@@ -382,8 +457,10 @@ public:
     }
 
     bool beginReadSnapshot() override {
-        if (PQtransactionStatus(conn_) != PQTRANS_IDLE)
-            return false; // the caller's transaction decides what is seen
+        if (PQtransactionStatus(conn_) != PQTRANS_IDLE) {
+            began_.push_back(false);
+            return false; // the caller's transaction decides what is seen, and how
+        }
         // The snapshot is taken by the first statement that reads, after the locks (LOCK takes none): a
         // load that replaces the host's tables and commits while the run waits for them is then seen
         // whole, where a snapshot taken before its commit would show its new tables empty.
@@ -397,15 +474,45 @@ public:
                 fail(conn_, locked);
             }
         }
+        // A summary sorts or hashes the whole stock: with the server's default few megabytes per sort it
+        // spills to disk and plans around that. More, for this transaction only (never less than the
+        // server gives).
+        const std::string more =
+            std::string("SELECT CASE WHEN pg_catalog.pg_size_bytes(pg_catalog.current_setting("
+                        "'work_mem')) < pg_catalog.pg_size_bytes('") +
+            kRunWorkMem + "') THEN pg_catalog.set_config('work_mem', '" + kRunWorkMem + "', true) END";
+        Result memory(PQexec(conn_, more.c_str()));
+        if (!memory.ok()) {
+            PQclear(PQexec(conn_, "ROLLBACK"));
+            fail(conn_, memory);
+        }
+        began_.push_back(true);
         return true;
     }
 
     void endReadSnapshot() override {
+        const bool began = !began_.empty() && began_.back();
+        if (!began_.empty())
+            began_.pop_back();
+        if (!began)
+            return; // not this run's transaction
         const auto status = PQtransactionStatus(conn_);
         if (status == PQTRANS_INTRANS)
             checked(conn_, PQexec(conn_, "COMMIT"));
         else if (status == PQTRANS_INERROR)
             checked(conn_, PQexec(conn_, "ROLLBACK"));
+        releaseLeftOver();
+    }
+
+    // Server statements whose owner went while the transaction had failed (a cancelled run), which
+    // could not release them then: released once it is over.
+    void releaseLater(std::string commands) { leftOver_ += commands; }
+    void releaseLeftOver() {
+        if (leftOver_.empty() || PQstatus(conn_) != CONNECTION_OK ||
+            PQtransactionStatus(conn_) == PQTRANS_INERROR)
+            return;
+        PQclear(PQexec(conn_, leftOver_.c_str()));
+        leftOver_.clear();
     }
 
     bool lost() const override { return PQstatus(conn_) != CONNECTION_OK; }
@@ -416,6 +523,8 @@ private:
     PGconn* conn_;
     bool owned_;
     std::vector<std::string> schemas_; // the host's, whose relations a snapshot locks first
+    std::vector<bool> began_;          // whether each open run began its transaction, innermost last
+    std::string leftOver_;             // DEALLOCATEs that wait for a failed transaction to end
 };
 
 PostgresStatement::PostgresStatement(PostgresConnection& owner, const std::string& engineSql)
@@ -437,7 +546,11 @@ PostgresStatement::~PostgresStatement() {
     std::string deallocate;
     for (const auto& [key, name] : prepared_)
         deallocate += "DEALLOCATE " + name + ";";
-    if (!deallocate.empty())
+    if (deallocate.empty())
+        return;
+    if (PQtransactionStatus(conn_) == PQTRANS_INERROR)
+        owner_.releaseLater(deallocate);
+    else
         PQclear(PQexec(conn_, deallocate.c_str()));
 }
 
@@ -516,8 +629,37 @@ const std::string& PostgresStatement::prepared(bool cursor, const std::vector<Oi
     throw DatabaseError("Cannot prepare the statement: its parameter types are undetermined");
 }
 
+template <typename Run> Result PostgresStatement::checkedCancellable(Run run) {
+    try {
+        Result result = run();
+        if (!result.get || !result.ok())
+            fail(conn_, result);
+        return result;
+    } catch (const base::RunCancelled&) {
+        batch_ = Result();
+        row_ = -1;
+        lastBatch_ = true;
+        // A cursor whose statement was stopped is gone with the transaction it failed in. One may
+        // outlive the Cancel, though: outside a run's snapshot, or when the statement (its DECLARE
+        // included) ended just before the Cancel came; it is closed if the server still has it.
+        const auto status = PQtransactionStatus(conn_);
+        if (!cursor_.empty() && (status == PQTRANS_IDLE || status == PQTRANS_INTRANS)) {
+            const char* name = cursor_.c_str();
+            Result held(PQexecParams(conn_, "SELECT 1 FROM pg_catalog.pg_cursors WHERE name = $1", 1, nullptr,
+                                     &name, nullptr, nullptr, 0));
+            if (held.status() == PGRES_TUPLES_OK && PQntuples(held.get) > 0) {
+                const std::string command = "CLOSE " + cursor_;
+                PQclear(PQexec(conn_, command.c_str()));
+            }
+        }
+        cursorOpen_ = false;
+        throw;
+    }
+}
+
 bool PostgresStatement::execute(const std::vector<Value>& values, bool wantRows) {
     reset();
+    owner_.releaseLeftOver();
     values_ = values;
     std::vector<Oid> types(values.size(), 0);
     std::vector<std::string> texts(values.size());
@@ -564,8 +706,15 @@ bool PostgresStatement::execute(const std::vector<Value>& values, bool wantRows)
     const bool cursor = wantRows && query_ && !small_;
     const std::string name = prepared(cursor, types);
     std::erase(pointers, nullptr); // the NULLs are in the text
-    Result result = checked(conn_, PQexecPrepared(conn_, name.c_str(), static_cast<int>(pointers.size()),
-                                                  pointers.data(), nullptr, nullptr, 0));
+    const int count = static_cast<int>(pointers.size());
+    Result result = checkedCancellable([&] {
+        return awaited(
+            conn_,
+            [&] {
+                return PQsendQueryPrepared(conn_, name.c_str(), count, pointers.data(), nullptr, nullptr, 0);
+            },
+            [&] { return PQexecPrepared(conn_, name.c_str(), count, pointers.data(), nullptr, nullptr, 0); });
+    });
     if (cursor) {
         cursorOpen_ = true;
         return fetch();
@@ -585,7 +734,7 @@ bool PostgresStatement::execute(const std::vector<Value>& values, bool wantRows)
 bool PostgresStatement::fetch() {
     const std::string command = "FETCH FORWARD " + std::to_string(kFetchRows) + " FROM " + cursor_;
     const bool first = columns_.empty();
-    batch_ = checked(conn_, PQexec(conn_, command.c_str()));
+    batch_ = checkedCancellable([&] { return awaitedExec(conn_, command.c_str()); });
     if (first)
         takeColumns(batch_);
     row_ = 0;

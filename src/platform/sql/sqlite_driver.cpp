@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "detail/driver.h"
 #include "platform/base/ascii_text.h"
@@ -151,15 +153,52 @@ public:
     void setSessionUser(const std::string& user) override { oracle_sqlite::setSessionUser(handle_, user); }
 
     // A file has one writer at a time: a transaction held open for a whole report run would hold off
-    // the host's writes, so the embedded engine reads without one.
-    bool beginReadSnapshot() override { return false; }
-    void endReadSnapshot() override {}
+    // the host's writes, so the embedded engine reads without one. What a run wants of it is a page
+    // cache that holds the pages its joins come back to (a box's line, chamber, sales order, the rows of
+    // the smaller tables by their keys): the default 2 MB cache read them from the file again for every
+    // box. Pages are taken as they are read, so a run that reads little takes little; the host's size
+    // comes back at the end, and with it the memory.
+    bool beginReadSnapshot() override {
+        const long long before = cacheSize();
+        const long long pageSize = pragmaValue("PRAGMA page_size");
+        const long long kib = before < 0 ? -before : before * pageSize / 1024;
+        cacheSizes_.push_back(before);
+        if (kib < kRunPageCacheKib)
+            setCacheSize(-kRunPageCacheKib);
+        return false;
+    }
+    void endReadSnapshot() override {
+        if (cacheSizes_.empty())
+            return;
+        const long long before = cacheSizes_.back();
+        cacheSizes_.pop_back();
+        if (cacheSize() != before)
+            setCacheSize(before);
+    }
 
     sqlite3* sqliteHandle() override { return handle_; }
 
 private:
+    static constexpr long long kRunPageCacheKib = 64 * 1024;
+
+    long long pragmaValue(const char* pragma) const {
+        sqlite3_stmt* statement = nullptr;
+        long long value = 0;
+        if (sqlite3_prepare_v2(handle_, pragma, -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW)
+            value = sqlite3_column_int64(statement, 0);
+        sqlite3_finalize(statement);
+        return value;
+    }
+    long long cacheSize() const { return pragmaValue("PRAGMA cache_size"); }
+    void setCacheSize(long long size) {
+        const std::string pragma = "PRAGMA cache_size = " + std::to_string(size);
+        sqlite3_exec(handle_, pragma.c_str(), nullptr, nullptr, nullptr);
+    }
+
     sqlite3* handle_;
     bool owned_;
+    std::vector<long long> cacheSizes_; // the size each open run found, innermost last
 };
 
 SqliteStatement::SqliteStatement(const SqliteConnection& owner, sqlite3* db, sqlite3_stmt* statement)

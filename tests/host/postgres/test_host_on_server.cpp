@@ -171,6 +171,12 @@ TEST(HostOnServer, RoutinesGiveTheFilesResults) {
         {"SELECT karvo.pkg_erro.mensagem_erro(NULL) FROM DUAL", "<null>"},
         {"SELECT KARVO.SO_NUMERO('AB-12.3x4') FROM DUAL", "1234"},
         {"SELECT KARVO.SO_NUMERO(10045) FROM DUAL", "10045"},
+        // A number goes by its Oracle text: no leading zero before the decimal separator, no trailing
+        // zeros after it, no sign.
+        {"SELECT KARVO.SO_NUMERO(0.5) FROM DUAL", "5"},
+        {"SELECT KARVO.SO_NUMERO(-12.050) FROM DUAL", "1205"},
+        {"SELECT KARVO.SO_NUMERO(0) FROM DUAL", "0"},
+        {"SELECT KARVO.SO_NUMERO(TO_NUMBER(NULL)) FROM DUAL", "<null>"},
         {"SELECT KARVO.SO_NUMERO('0012') FROM DUAL", "0012"},
         {"SELECT KARVO.SO_NUMERO('12 A') FROM DUAL", "12"},
         {"SELECT KARVO.SO_NUMERO('ABC') FROM DUAL", "<null>"},
