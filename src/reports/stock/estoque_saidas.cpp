@@ -14,6 +14,7 @@
 #include "platform/files/file_error.h"
 #include "platform/report/output_devices.h"
 #include "platform/spreadsheet/query_sheet.h"
+#include "reports/stock/graficos_estoque.h"
 #include "reports/stock/queries/registro_consultas.h"
 
 namespace est03::stock {
@@ -31,8 +32,9 @@ QPageLayout layoutDaPagina(QSizeF mm) {
 } // namespace
 
 RelatorioEstoque relatorioDaExecucao(const RelatorioPronto& p, FontesCabecalho fontes) {
+    std::vector<report::Page> iniciais = paginasIniciais(p, fontes);
     return RelatorioEstoque(p.filtro, p.estado, consultasDoRelatorio(p.consultas, p.filtro.Quebra),
-                            std::move(fontes));
+                            std::move(fontes), kLimiteGravacao, std::move(iniciais));
 }
 
 report::RenderSummary desenharPaginas(report::ReportEngine& engine, QPagedPaintDevice& device, int resolucao,
