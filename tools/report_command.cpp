@@ -703,7 +703,7 @@ int reportCommand(const std::vector<std::string>& args) {
         } else if (relatorioPlanilha) {
             escrita = relatorioPlanilha->tempos().saidaSegundos;
             dizer("est03 report: %s\n", std::to_string(relatorioPlanilha->tempos().linhas) +
-                                            " report rows written to " + base::printable(o.arquivo));
+                                            " rows written to " + base::printable(o.arquivo));
         }
         if (o.tempos) {
             // Queries: the run up to the open master query. Layout: the pages, with the box-list queries

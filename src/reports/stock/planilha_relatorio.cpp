@@ -109,6 +109,7 @@ public:
     }
 
     int folhas() const { return int(folhas_.size()); }
+    std::uint64_t linhas() const { return linhas_; }
 
     // The master's current row: closes and opens groups, writes the row and its boxes.
     void linhaMestre(const ValorDaLinha& valor, CaixasEstoque* caixas, ColetorGraficos& graficos) {
@@ -487,18 +488,15 @@ void SaidaPlanilhaRelatorio::emitir(const RelatorioPronto& pronto) {
     if (!listaCaixas)
         graficos.semCaixas();
     FolhasEstoque estoque(livro, impresso, analitico && listaCaixas, linhasPorFolha_);
-    int linhasMestre = 0;
-    for (; !mestre.eof(); mestre.next()) {
+    for (; !mestre.eof(); mestre.next())
         estoque.linhaMestre(valor, listaCaixas ? &caixas : nullptr, graficos);
-        ++linhasMestre;
-    }
     estoque.terminar();
     folhas_ = estoque.folhas();
     folhaFiltros(livro, impresso.titulo(), filtrosNoInicio, momento, fontes_);
     const QString grupo = impresso.grupos().empty() ? QString() : impresso.grupos().front().legenda;
     folhaGraficos(livro, graficos.resultado(grupo));
     livro.close();
-    tempos_.linhas = linhasMestre;
+    tempos_.linhas = int(std::min<std::uint64_t>(estoque.linhas(), INT32_MAX));
     tempos_.saidaSegundos = double(t.nsecsElapsed()) / 1e9;
 }
 

@@ -109,14 +109,15 @@ void graficoKg(report::Page& pagina, const DadosGraficos& d, QRectF area) {
         return;
     }
     const double rotulos = area.width() * 0.34;
+    // Bars at most 6 mm apart: a few groups make a short chart, not fat bars.
+    const double altura = std::min(6.0, (area.height() - 14) / double(d.kgPorGrupo.size()));
     const QRectF barras(area.left() + rotulos + 2, area.top() + 8, area.width() - rotulos - 20,
-                        area.height() - 14);
+                        altura * double(d.kgPorGrupo.size()));
     double maximo = 0;
     for (const auto& [nome, kg] : d.kgPorGrupo)
         maximo = std::max(maximo, kg);
     const double topo = topoDoEixo(maximo);
     eixoDeValores(pagina, barras, topo, 0);
-    const double altura = std::min(6.0, barras.height() / double(d.kgPorGrupo.size()));
     for (std::size_t i = 0; i < d.kgPorGrupo.size(); ++i) {
         const auto& [nome, kg] = d.kgPorGrupo[i];
         const double y = barras.top() + altura * double(i);
