@@ -519,98 +519,6 @@
     </message>
 </context>
 <context>
-    <name>est03::stock</name>
-    <message>
-        <source>Filtros</source>
-        <translation>Filters</translation>
-    </message>
-    <message>
-        <source>Relatório</source>
-        <translation>Report</translation>
-    </message>
-    <message>
-        <source>Usuário</source>
-        <translation>User</translation>
-    </message>
-    <message>
-        <source>Emitido em</source>
-        <translation>Issued at</translation>
-    </message>
-    <message>
-        <source>Gráficos</source>
-        <translation>Charts</translation>
-    </message>
-    <message>
-        <source>Produto</source>
-        <translation>Product</translation>
-    </message>
-    <message>
-        <source>Kg</source>
-        <translation>Kg</translation>
-    </message>
-    <message>
-        <source>Faixa de idade</source>
-        <translation>Age band</translation>
-    </message>
-    <message>
-        <source>caixas</source>
-        <translation>boxes</translation>
-    </message>
-    <message>
-        <source>Não há estoque para os filtros informados.</source>
-        <translation>There is no stock for the filters given.</translation>
-    </message>
-    <message>
-        <source>Não há caixas para os filtros informados.</source>
-        <translation>There are no boxes for the filters given.</translation>
-    </message>
-    <message>
-        <source>Esta quebra não lista caixas.</source>
-        <translation>This break does not list boxes.</translation>
-    </message>
-    <message>
-        <source>Resumo gráfico</source>
-        <translation>Chart summary</translation>
-    </message>
-</context>
-<context>
-    <name>est03::stock::ColetorGraficos</name>
-    <message>
-        <source>outros</source>
-        <translation>others</translation>
-    </message>
-</context>
-<context>
-    <name>est03::stock::DadosGraficos</name>
-    <message>
-        <source>Kg em estoque por %1</source>
-        <translation>Kg in stock by %1</translation>
-    </message>
-    <message>
-        <source>produto</source>
-        <translation>product</translation>
-    </message>
-    <message>
-        <source>Caixas por faixa de idade e tipo de produto</source>
-        <translation>Boxes by age band and product kind</translation>
-    </message>
-</context>
-<context>
-    <name>est03::stock::FolhasEstoque</name>
-    <message>
-        <source>Total geral</source>
-        <translation>Grand total</translation>
-    </message>
-    <message>
-        <source>Estoque</source>
-        <translation>Stock</translation>
-    </message>
-    <message>
-        <source>Total</source>
-        <translation>Total</translation>
-    </message>
-</context>
-<context>
     <name>est03::stock::PlanilhaRelatorio</name>
     <message>
         <source>Etiqueta</source>
@@ -651,6 +559,54 @@
     <message>
         <source>Dias para vencer</source>
         <translation>Days to expiry</translation>
+    </message>
+    <message>
+        <source>Total geral</source>
+        <translation>Grand total</translation>
+    </message>
+    <message>
+        <source>Estoque</source>
+        <translation>Stock</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Filtros</source>
+        <translation>Filters</translation>
+    </message>
+    <message>
+        <source>Relatório</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>Usuário</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>Emitido em</source>
+        <translation>Issued at</translation>
+    </message>
+    <message>
+        <source>Gráficos</source>
+        <translation>Charts</translation>
+    </message>
+    <message>
+        <source>Produto</source>
+        <translation>Product</translation>
+    </message>
+    <message>
+        <source>Kg</source>
+        <translation>Kg</translation>
+    </message>
+    <message>
+        <source>Faixa de idade</source>
+        <translation>Age band</translation>
+    </message>
+    <message>
+        <source>caixas</source>
+        <translation>boxes</translation>
     </message>
 </context>
 <context>
@@ -698,6 +654,38 @@
     <message>
         <source>Outros</source>
         <translation>Others</translation>
+    </message>
+    <message>
+        <source>Não há estoque para os filtros informados.</source>
+        <translation>There is no stock for the filters given.</translation>
+    </message>
+    <message>
+        <source>Não há caixas para os filtros informados.</source>
+        <translation>There are no boxes for the filters given.</translation>
+    </message>
+    <message>
+        <source>Esta quebra não lista caixas.</source>
+        <translation>This break does not list boxes.</translation>
+    </message>
+    <message>
+        <source>Kg em estoque por %1</source>
+        <translation>Kg in stock by %1</translation>
+    </message>
+    <message>
+        <source>produto</source>
+        <translation>product</translation>
+    </message>
+    <message>
+        <source>Caixas por faixa de idade e tipo de produto</source>
+        <translation>Boxes by age band and product kind</translation>
+    </message>
+    <message>
+        <source>Resumo gráfico</source>
+        <translation>Chart summary</translation>
+    </message>
+    <message>
+        <source>outros</source>
+        <translation>others</translation>
     </message>
 </context>
 <context>

@@ -519,98 +519,6 @@
     </message>
 </context>
 <context>
-    <name>est03::stock</name>
-    <message>
-        <source>Filtros</source>
-        <translation>Filtros</translation>
-    </message>
-    <message>
-        <source>Relatório</source>
-        <translation>Informe</translation>
-    </message>
-    <message>
-        <source>Usuário</source>
-        <translation>Usuario</translation>
-    </message>
-    <message>
-        <source>Emitido em</source>
-        <translation>Emitido el</translation>
-    </message>
-    <message>
-        <source>Gráficos</source>
-        <translation>Gráficos</translation>
-    </message>
-    <message>
-        <source>Produto</source>
-        <translation>Producto</translation>
-    </message>
-    <message>
-        <source>Kg</source>
-        <translation>Kg</translation>
-    </message>
-    <message>
-        <source>Faixa de idade</source>
-        <translation>Rango de edad</translation>
-    </message>
-    <message>
-        <source>caixas</source>
-        <translation>cajas</translation>
-    </message>
-    <message>
-        <source>Não há estoque para os filtros informados.</source>
-        <translation>No hay existencias para los filtros informados.</translation>
-    </message>
-    <message>
-        <source>Não há caixas para os filtros informados.</source>
-        <translation>No hay cajas para los filtros informados.</translation>
-    </message>
-    <message>
-        <source>Esta quebra não lista caixas.</source>
-        <translation>Este corte no lista cajas.</translation>
-    </message>
-    <message>
-        <source>Resumo gráfico</source>
-        <translation>Resumen gráfico</translation>
-    </message>
-</context>
-<context>
-    <name>est03::stock::ColetorGraficos</name>
-    <message>
-        <source>outros</source>
-        <translation>otros</translation>
-    </message>
-</context>
-<context>
-    <name>est03::stock::DadosGraficos</name>
-    <message>
-        <source>Kg em estoque por %1</source>
-        <translation>Kg en existencias por %1</translation>
-    </message>
-    <message>
-        <source>produto</source>
-        <translation>producto</translation>
-    </message>
-    <message>
-        <source>Caixas por faixa de idade e tipo de produto</source>
-        <translation>Cajas por rango de edad y tipo de producto</translation>
-    </message>
-</context>
-<context>
-    <name>est03::stock::FolhasEstoque</name>
-    <message>
-        <source>Total geral</source>
-        <translation>Total general</translation>
-    </message>
-    <message>
-        <source>Estoque</source>
-        <translation>Existencias</translation>
-    </message>
-    <message>
-        <source>Total</source>
-        <translation>Total</translation>
-    </message>
-</context>
-<context>
     <name>est03::stock::PlanilhaRelatorio</name>
     <message>
         <source>Etiqueta</source>
@@ -651,6 +559,54 @@
     <message>
         <source>Dias para vencer</source>
         <translation>Días para vencer</translation>
+    </message>
+    <message>
+        <source>Total geral</source>
+        <translation>Total general</translation>
+    </message>
+    <message>
+        <source>Estoque</source>
+        <translation>Existencias</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Filtros</source>
+        <translation>Filtros</translation>
+    </message>
+    <message>
+        <source>Relatório</source>
+        <translation>Informe</translation>
+    </message>
+    <message>
+        <source>Usuário</source>
+        <translation>Usuario</translation>
+    </message>
+    <message>
+        <source>Emitido em</source>
+        <translation>Emitido el</translation>
+    </message>
+    <message>
+        <source>Gráficos</source>
+        <translation>Gráficos</translation>
+    </message>
+    <message>
+        <source>Produto</source>
+        <translation>Producto</translation>
+    </message>
+    <message>
+        <source>Kg</source>
+        <translation>Kg</translation>
+    </message>
+    <message>
+        <source>Faixa de idade</source>
+        <translation>Rango de edad</translation>
+    </message>
+    <message>
+        <source>caixas</source>
+        <translation>cajas</translation>
     </message>
 </context>
 <context>
@@ -698,6 +654,38 @@
     <message>
         <source>Outros</source>
         <translation>Otros</translation>
+    </message>
+    <message>
+        <source>Não há estoque para os filtros informados.</source>
+        <translation>No hay existencias para los filtros informados.</translation>
+    </message>
+    <message>
+        <source>Não há caixas para os filtros informados.</source>
+        <translation>No hay cajas para los filtros informados.</translation>
+    </message>
+    <message>
+        <source>Esta quebra não lista caixas.</source>
+        <translation>Este corte no lista cajas.</translation>
+    </message>
+    <message>
+        <source>Kg em estoque por %1</source>
+        <translation>Kg en existencias por %1</translation>
+    </message>
+    <message>
+        <source>produto</source>
+        <translation>producto</translation>
+    </message>
+    <message>
+        <source>Caixas por faixa de idade e tipo de produto</source>
+        <translation>Cajas por rango de edad y tipo de producto</translation>
+    </message>
+    <message>
+        <source>Resumo gráfico</source>
+        <translation>Resumen gráfico</translation>
+    </message>
+    <message>
+        <source>outros</source>
+        <translation>otros</translation>
     </message>
 </context>
 <context>

@@ -24,7 +24,7 @@ namespace xl = spreadsheet;
 
 constexpr const char* kContexto = "est03::stock::PlanilhaRelatorio";
 
-QString tr(const char* texto) {
+QString traduz(const char* texto) {
     return QCoreApplication::translate(kContexto, texto);
 }
 
@@ -77,7 +77,7 @@ QString tituloDaCaixa(int c) {
         QT_TRANSLATE_NOOP("est03::stock::PlanilhaRelatorio", "Endereço"),
         QT_TRANSLATE_NOOP("est03::stock::PlanilhaRelatorio", "Idade (dias)"),
         QT_TRANSLATE_NOOP("est03::stock::PlanilhaRelatorio", "Dias para vencer")};
-    return tr(titulos.at(std::size_t(c)));
+    return traduz(titulos.at(std::size_t(c)));
 }
 
 // Writes the sheet "Estoque" (and its continuations) row by row.
@@ -181,7 +181,8 @@ public:
             fecharGrupo(g);
         // The grand total.
         limpar();
-        linha_[0].setText(u8(tr("Total geral")), negrito_);
+        linha_[0].setText(u8(QCoreApplication::translate("est03::stock::PlanilhaRelatorio", "Total geral")),
+                          negrito_);
         const auto& colunas = impresso_.colunas();
         for (std::size_t c = 0; c < colunas.size(); ++c)
             if (colunas[c].soma)
@@ -211,7 +212,10 @@ private:
 
     void novaFolha() {
         const std::size_t n = folhas_.size();
-        const QString nome = n == 0 ? tr("Estoque") : tr("Estoque") + QStringLiteral(" (%1)").arg(n + 1);
+        const QString nome = n == 0
+                                 ? QCoreApplication::translate("est03::stock::PlanilhaRelatorio", "Estoque")
+                                 : QCoreApplication::translate("est03::stock::PlanilhaRelatorio", "Estoque") +
+                                       QStringLiteral(" (%1)").arg(n + 1);
         xl::Sheet& folha = livro_.addSheet(u8(nome));
         folhas_.push_back(&folha);
         std::vector<xl::Cell> cab(static_cast<std::size_t>(nColunas_));
@@ -324,7 +328,9 @@ private:
             return;
         const Aberto& a = *abertos_[g];
         limpar();
-        linha_[0].setText(u8(tr("Total") + QLatin1Char(' ') + rotulos_[g]), negrito_);
+        linha_[0].setText(u8(QCoreApplication::translate("est03::stock::PlanilhaRelatorio", "Total") +
+                             QLatin1Char(' ') + rotulos_[g]),
+                          negrito_);
         const auto& colunas = impresso_.colunas();
         for (std::size_t c = 0; c < colunas.size(); ++c)
             if (colunas[c].soma)
@@ -364,7 +370,8 @@ private:
 void folhaFiltros(xl::Workbook& livro, const QString& titulo,
                   const std::vector<std::pair<QString, QString>>& filtros, const QString& momento,
                   const FontesCabecalho& fontes) {
-    xl::Sheet& folha = livro.addSheet(u8(tr("Filtros")));
+    xl::Sheet& folha =
+        livro.addSheet(u8(QCoreApplication::translate("est03::stock::PlanilhaRelatorio", "Filtros")));
     const xl::Style negrito = livro.addStyle({"", true});
     double larguraLegenda = 10, larguraValor = 10;
     auto escrever = [&](const QString& legenda, const QString& valor) {
@@ -374,18 +381,20 @@ void folhaFiltros(xl::Workbook& livro, const QString& titulo,
         for (const QString& l : valor.split(QLatin1Char('\n')))
             larguraValor = std::max(larguraValor, double(l.size()));
     };
-    escrever(tr("Relatório"), titulo);
+    escrever(QCoreApplication::translate("est03::stock::PlanilhaRelatorio", "Relatório"), titulo);
     for (const auto& [legenda, valor] : filtros)
         escrever(legenda, valor);
-    escrever(tr("Usuário"), fontes.usuario ? QString::fromStdString(fontes.usuario()) : QString());
-    escrever(tr("Emitido em"), momento);
+    escrever(QCoreApplication::translate("est03::stock::PlanilhaRelatorio", "Usuário"),
+             fontes.usuario ? QString::fromStdString(fontes.usuario()) : QString());
+    escrever(QCoreApplication::translate("est03::stock::PlanilhaRelatorio", "Emitido em"), momento);
     folha.setColumnWidth(0, std::min(larguraLegenda + 2, 60.0));
     folha.setColumnWidth(1, std::min(larguraValor + 2, 100.0));
     folha.setPageSetup({false, 0, true});
 }
 
 void folhaGraficos(xl::Workbook& livro, const DadosGraficos& d) {
-    xl::Sheet& folha = livro.addSheet(u8(tr("Gráficos")));
+    xl::Sheet& folha =
+        livro.addSheet(u8(QCoreApplication::translate("est03::stock::PlanilhaRelatorio", "Gráficos")));
     const std::string nome = folha.name();
     const xl::Style negrito = livro.addStyle({"", true, 0, 0xD9D9D9});
     const xl::Style kg = livro.addStyle({"#,##0.000", false});
@@ -399,9 +408,15 @@ void folhaGraficos(xl::Workbook& livro, const DadosGraficos& d) {
         for (xl::Cell& c : linha)
             c.setEmpty();
         if (r == 0) {
-            linha[0].setText(u8(d.grupo.isEmpty() ? tr("Produto") : d.grupo), negrito);
-            linha[1].setText(u8(tr("Kg")), negrito);
-            linha[colIdade].setText(u8(tr("Faixa de idade")), negrito);
+            linha[0].setText(u8(d.grupo.isEmpty() ? QCoreApplication::translate(
+                                                        "est03::stock::PlanilhaRelatorio", "Produto")
+                                                  : d.grupo),
+                             negrito);
+            linha[1].setText(u8(QCoreApplication::translate("est03::stock::PlanilhaRelatorio", "Kg")),
+                             negrito);
+            linha[colIdade].setText(
+                u8(QCoreApplication::translate("est03::stock::PlanilhaRelatorio", "Faixa de idade")),
+                negrito);
             for (int t = 0; t < nTipos; ++t)
                 linha[std::size_t(colIdade + 1 + t)].setText(u8(d.tipos[std::size_t(t)]), negrito);
         } else {
@@ -432,7 +447,11 @@ void folhaGraficos(xl::Workbook& livro, const DadosGraficos& d) {
         c.title = u8(d.tituloKg());
         c.valueAxisTitle = "kg";
         const std::uint32_t ultima = std::uint32_t(d.kgPorGrupo.size());
-        c.series.push_back({u8(tr("Kg")), nome, {1, 0, ultima, 0}, {1, 1, ultima, 1}, rgb(corDasBarras())});
+        c.series.push_back({u8(QCoreApplication::translate("est03::stock::PlanilhaRelatorio", "Kg")),
+                            nome,
+                            {1, 0, ultima, 0},
+                            {1, 1, ultima, 1},
+                            rgb(corDasBarras())});
         c.row = 0;
         c.column = colGraficos;
         c.widthScale = 2;
@@ -443,7 +462,7 @@ void folhaGraficos(xl::Workbook& livro, const DadosGraficos& d) {
         xl::Chart c;
         c.kind = xl::Chart::Kind::StackedBar;
         c.title = u8(d.tituloIdade());
-        c.valueAxisTitle = u8(tr("caixas"));
+        c.valueAxisTitle = u8(QCoreApplication::translate("est03::stock::PlanilhaRelatorio", "caixas"));
         for (int t = 0; t < nTipos; ++t)
             c.series.push_back({u8(d.tipos[std::size_t(t)]),
                                 nome,

@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* kContexto = "est03::stock::ResumoGrafico";
 
-QString tr(const char* texto) {
+QString traduz(const char* texto) {
     return QCoreApplication::translate(kContexto, texto);
 }
 
@@ -104,8 +104,11 @@ void graficoKg(report::Page& pagina, const DadosGraficos& d, QRectF area) {
     pagina.items.push_back(texto(QRectF(area.left(), area.top(), area.width(), 6), d.tituloKg(), 11,
                                  Qt::AlignLeft | Qt::AlignVCenter, true));
     if (d.kgPorGrupo.empty()) {
-        pagina.items.push_back(texto(QRectF(area.left(), area.top() + 8, area.width(), 5),
-                                     tr("Não há estoque para os filtros informados."), 8, Qt::AlignLeft));
+        pagina.items.push_back(
+            texto(QRectF(area.left(), area.top() + 8, area.width(), 5),
+                  QCoreApplication::translate("est03::stock::ResumoGrafico",
+                                              "Não há estoque para os filtros informados."),
+                  8, Qt::AlignLeft));
         return;
     }
     const double rotulos = area.width() * 0.34;
@@ -135,10 +138,13 @@ void graficoIdade(report::Page& pagina, const DadosGraficos& d, QRectF area) {
     pagina.items.push_back(texto(QRectF(area.left(), area.top(), area.width(), 6), d.tituloIdade(), 11,
                                  Qt::AlignLeft | Qt::AlignVCenter, true));
     if (!d.temCaixas || d.tipos.empty()) {
-        pagina.items.push_back(texto(QRectF(area.left(), area.top() + 8, area.width(), 5),
-                                     d.temCaixas ? tr("Não há caixas para os filtros informados.")
-                                                 : tr("Esta quebra não lista caixas."),
-                                     8, Qt::AlignLeft));
+        pagina.items.push_back(texto(
+            QRectF(area.left(), area.top() + 8, area.width(), 5),
+            d.temCaixas
+                ? QCoreApplication::translate("est03::stock::ResumoGrafico",
+                                              "Não há caixas para os filtros informados.")
+                : QCoreApplication::translate("est03::stock::ResumoGrafico", "Esta quebra não lista caixas."),
+            8, Qt::AlignLeft));
         return;
     }
     const double rotulos = area.width() * 0.2;
@@ -202,7 +208,7 @@ QString nomeFaixaIdade(int faixa) {
         QT_TRANSLATE_NOOP("est03::stock::ResumoGrafico", "91 a 180 dias"),
         QT_TRANSLATE_NOOP("est03::stock::ResumoGrafico", "181 a 365 dias"),
         QT_TRANSLATE_NOOP("est03::stock::ResumoGrafico", "mais de 365 dias")};
-    return tr(nomes.at(std::size_t(faixa)));
+    return traduz(nomes.at(std::size_t(faixa)));
 }
 
 QString nomeTipoProduto(const std::string& tipo) {
@@ -212,19 +218,21 @@ QString nomeTipoProduto(const std::string& tipo) {
         QT_TRANSLATE_NOOP("est03::stock::ResumoGrafico", "Miúdos"),
         QT_TRANSLATE_NOOP("est03::stock::ResumoGrafico", "Subprodutos"),
         QT_TRANSLATE_NOOP("est03::stock::ResumoGrafico", "Outros")};
-    return tr(nomes[std::size_t(lugarDoTipo(tipo))]);
+    return traduz(nomes[std::size_t(lugarDoTipo(tipo))]);
 }
 
 QString DadosGraficos::tituloKg() const {
-    return tr("Kg em estoque por %1").arg(grupo.isEmpty() ? tr("produto") : grupo);
+    return QCoreApplication::translate("est03::stock::ResumoGrafico", "Kg em estoque por %1")
+        .arg(grupo.isEmpty() ? QCoreApplication::translate("est03::stock::ResumoGrafico", "produto") : grupo);
 }
 
 QString DadosGraficos::tituloIdade() {
-    return tr("Caixas por faixa de idade e tipo de produto");
+    return QCoreApplication::translate("est03::stock::ResumoGrafico",
+                                       "Caixas por faixa de idade e tipo de produto");
 }
 
 QString tituloResumoGrafico() {
-    return tr("Resumo gráfico");
+    return QCoreApplication::translate("est03::stock::ResumoGrafico", "Resumo gráfico");
 }
 
 void ColetorGraficos::somarGrupo(const QString& grupo, double kg) {
@@ -254,7 +262,7 @@ DadosGraficos ColetorGraficos::resultado(const QString& grupo) const {
         for (std::size_t i = kMaioresGrupos; i < grupos.size(); ++i)
             resto += grupos[i].second;
         grupos.resize(kMaioresGrupos);
-        grupos.emplace_back(tr("outros"), resto);
+        grupos.emplace_back(QCoreApplication::translate("est03::stock::ResumoGrafico", "outros"), resto);
     }
     d.kgPorGrupo = std::move(grupos);
     d.temCaixas = !semCaixas_;

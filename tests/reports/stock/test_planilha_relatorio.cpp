@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "data/translators.h"
 #include "platform/report/report_engine.h"
 #include "reports/stock/estoque_run.h"
 #include "reports/stock/estoque_saidas.h"
@@ -17,6 +18,7 @@
 #include "reports/stock/queries/registro_consultas.h"
 #include "reports/stock/resumo_grafico.h"
 #include "stock_fixture.h"
+#include "test_layouts_support.h"
 #include "test_run_support.h"
 
 namespace est03::stock {
@@ -129,7 +131,7 @@ TEST(PlanilhaRelatorio, AnalyticByLineHasGroupsSubtotalsAndOneRowPerBox) {
     EXPECT_EQ(primeiras[7], QStringLiteral("Total Linha 10 SUINOS"));
     EXPECT_EQ(primeiras[12], QStringLiteral("Total geral"));
 
-    auto celula = [&](int linha, int coluna) {
+    auto celula = [&](int linha, int coluna) -> QJsonValue {
         return linhas[linha][QStringLiteral("celulas")].toArray()[coluna];
     };
     auto formula = [&](int linha, int coluna) {
@@ -158,7 +160,7 @@ TEST(PlanilhaRelatorio, AnalyticByLineHasGroupsSubtotalsAndOneRowPerBox) {
     // Looks of the sheet.
     EXPECT_EQ(estoque[QStringLiteral("congelada")].toString(), QStringLiteral("A2"));
     EXPECT_TRUE(estoque[QStringLiteral("filtro")].toString().startsWith(QStringLiteral("A1:")));
-    EXPECT_EQ(estoque[QStringLiteral("papel")].toString(), QStringLiteral("9"));
+    EXPECT_EQ(estoque[QStringLiteral("papel")].toInt(), 9); // A4
     EXPECT_EQ(estoque[QStringLiteral("repete")].toString(), QStringLiteral("$1:$1"));
     EXPECT_TRUE(linhas[0][QStringLiteral("negrito")].toArray()[0].toBool());
     const QJsonArray regras = estoque[QStringLiteral("regras")].toArray();
@@ -233,6 +235,7 @@ TEST(PlanilhaRelatorio, RowsBeyondASheetContinueUnderTheSameHeader) {
 }
 
 TEST(ResumoGrafico, TheChartPageComesFirstWithBothCharts) {
+    testing::garantirAplicacao();
     StockFixture fx;
     inserirEstoque(fx);
     TFiltroEstoque filtro = filtroDe(0, 1);
@@ -264,6 +267,39 @@ TEST(ResumoGrafico, TheChartPageComesFirstWithBothCharts) {
         segunda << p.text;
     EXPECT_TRUE(segunda.join(' ').contains(QStringLiteral("SUINOS")));
     EXPECT_EQ(saida.relatorio.outline.front().pageIndex, 0);
+}
+
+// The page in the PDF, in Portuguese and in English (its texts follow the session's language).
+TEST(ResumoGrafico, TheChartPageIsInThePdfInTheSessionsLanguage) {
+    testing::garantirAplicacao();
+    struct Caso {
+        int idioma;
+        const char* titulo;
+        const char* faixa;
+    };
+    for (const Caso& c :
+         {Caso{1, "Resumo gráfico", "mais de 365 dias"}, Caso{3, "Chart summary", "over 365 days"}}) {
+        data::instalarTradutores(c.idioma);
+        StockFixture fx;
+        inserirEstoque(fx);
+        TFiltroEstoque filtro = filtroDe(5, 1);
+        filtro.CodigoAlmoxarifado = "0";
+        filtro.ResumoGrafico = true;
+        TEstadoExecucao estado;
+        ConsultasEstoque consultas(filtro, estado, &fx.database());
+        testing::InteracaoGravada ui;
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("estoque.pdf"));
+        SaidaPdf saida(pdf, {}, fontesDeTeste());
+        ASSERT_EQ(executarRelatorioEstoque(filtro, estado, consultas, ui, saida), FimExecucao::Emitido);
+        // NFKC: the PDF draws "fi" as one glyph.
+        const QString texto = testing::textoDoPdf(pdf).normalized(QString::NormalizationForm_KC);
+        const QString primeira = texto.section(QLatin1Char('\f'), 0, 0);
+        EXPECT_TRUE(primeira.contains(QString::fromUtf8(c.titulo))) << primeira.toStdString();
+        EXPECT_TRUE(primeira.contains(QString::fromUtf8(c.faixa))) << primeira.toStdString();
+        EXPECT_TRUE(texto.section(QLatin1Char('\f'), 1, 1).contains(QStringLiteral("PICANHA")));
+    }
+    data::instalarTradutores(1);
 }
 
 TEST(ResumoGrafico, AgeBandsAndTheTwentyLargestGroups) {
