@@ -321,7 +321,8 @@ void reportUsage(std::FILE* out) {
         "      --mix-produto ID               restrict to the products of a mix\n"
         "      --sif CODE                     SIF code (repeatable)\n"
         "      --especie-movimento CODE       movement kind (repeatable)\n"
-        "      --lote-abate N                 slaughter lot (repeatable)\n"
+        "      --lote-abate N                 boxes cut from the slaughter lot numbered N of the company\n"
+        "                                     (else of the session's company); repeatable\n"
         "      --tendal, --no-tendal          carcasses in or out (in by default; out with --data-base)\n"
         "      --desossa, --no-desossa        deboned products in or out (in by default)\n"
         "      --miudos, --no-miudos          offal in or out (in by default)\n"
@@ -636,14 +637,24 @@ int reportCommand(const std::vector<std::string>& args) {
             host = karvo::host::openHostDatabase(o.banco);
             db.adoptHandle(host.get());
         }
-        {
-            // The page header shows the session company's logo; the command line's session company is
-            // the one asked for, else the default company of a host session.
+        // The page header shows the session company's logo; the command line's session company is the
+        // one asked for, else the default company of a host session.
+        const auto definirEmpresa = [&o](sql::Database& d) {
             const double empresa = double(stock::inteiroDoTexto(o.filtro.CodigoEmpresa));
-            sql::Query q(db);
+            sql::Query q(d);
             q.setSql("BEGIN KARVO.PKG_KARVO.SET_EMPRESA(:empresa); END;");
             q.bindDouble("empresa", empresa > 0 ? empresa : 1.0);
             q.execSQL();
+        };
+        definirEmpresa(db);
+        if (servidor) {
+            // A standby may end the session of a run that holds back its replay: the run starts again
+            // on a new connection with the same session.
+            db.reopenHandle = [&](sql::Database& d) {
+                hostServidor = sql::connectServer(conexao);
+                d.adoptHandle(hostServidor.get());
+                definirEmpresa(d);
+            };
         }
 
         InteracaoTerminal ui;

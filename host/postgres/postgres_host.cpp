@@ -121,8 +121,8 @@ void createSchema(PGconn* conn, bool withIndexes) {
         createIndexes(conn);
     try {
         for (const PrivateTable& t : privateTables())
-            personality::declarePrivateTable(conn, t.schema, t.name, t.columns);
-        // The session's own copies of the private tables, which the routines are checked against.
+            if (t.onServer)
+                personality::declarePrivateTable(conn, t.schema, t.name, t.columns);
         personality::install(conn, hostSchemas());
     } catch (const personality::EngineError& e) {
         throw HostDatabaseError(std::string("host schema: ") + e.what());
@@ -135,13 +135,7 @@ void createIndexes(PGconn* conn) {
 }
 
 void createRoutines(PGconn* conn) {
-    std::string script = resourceText(":/host/postgres/routines.sql");
-    const std::string placeholder = "@ESTOQUE_DATA_BASE@";
-    const std::string estoque = personality::privateTableName("KARVO", "V_POSICAO_ETIQUETA_DBASE");
-    for (std::size_t at = script.find(placeholder); at != std::string::npos;
-         at = script.find(placeholder, at + estoque.size()))
-        script.replace(at, placeholder.size(), estoque);
-    exec(conn, script);
+    exec(conn, resourceText(":/host/postgres/routines.sql"));
 }
 
 std::vector<std::string> missingObjects(PGconn* conn) {

@@ -4,6 +4,7 @@
 #include "detail/session.h"
 
 #include "platform/base/ascii_text.h"
+#include "platform/oracle_sql/bound_lists.h"
 #include "platform/oracle_sql/statements.h"
 
 #include <algorithm>
@@ -332,7 +333,7 @@ void rewriteNames(PGconn* conn, Session& session, Tokens& tokens) {
             }
             const std::string full = first + "." + second;
             if (const auto priv = session.privateTables.find(full); priv != session.privateTables.end()) {
-                out.push_back(Token{TokenKind::Word, priv->second, t.space});
+                out.push_back(Token{TokenKind::Word, privateTableInSession(conn, priv->second), t.space});
                 i += 2;
                 continue;
             }
@@ -443,8 +444,21 @@ void nameBareBindColumns(Tokens& tokens) {
     }
 }
 
+// A bound list is an array: membership is "= ANY", which the planner reads as one condition (an index
+// takes it), and the list as a table is its members unnested under Oracle's column name.
+void rewriteBoundLists(Tokens& tokens) {
+    oracle_sql::rewriteBoundListMembership(tokens, [](const Token& bind, bool negated) {
+        return Tokens{op(negated ? "<>" : "=", true), word(negated ? "ALL" : "ANY"), op("("), bind, op(")")};
+    });
+    oracle_sql::rewriteBoundListTables(tokens, [](const Token& bind) {
+        return Tokens{op("("),    word("SELECT", false), word("unnest"), op("("), bind, op(")"),
+                      word("AS"), word("column_value"),  op(")")};
+    });
+}
+
 std::string translatePlain(PGconn* conn, Session& session, Tokens tokens) {
     refuseOldOuterJoin(tokens);
+    rewriteBoundLists(tokens);
     rewriteKeywords(tokens);
     rewriteDecode(tokens);
     rewriteRegexpReplacement(tokens);

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include "platform/oracle_sql/bound_lists.h"
+
 #include <algorithm>
 #include <array>
 #include <map>
@@ -956,8 +958,33 @@ void refuseOldOuterJoin(const Tokens& tokens) {
                               joinTokens(tokens, i > 4 ? i - 4 : 0, i + 3));
 }
 
+// A bound list arrives as a JSON array (the driver writes it so): its members are json_each's values.
+void rewriteBoundLists(Tokens& tokens) {
+    auto members = [](const Token& bind) {
+        return Tokens{word("SELECT"), word("value"), word("FROM"), word("json_each"), op("("), bind, op(")")};
+    };
+    oracle_sql::rewriteBoundListMembership(tokens, [&](const Token& bind, bool negated) {
+        Tokens out;
+        if (negated)
+            out.push_back(word("NOT"));
+        out.push_back(word("IN"));
+        out.push_back(op("("));
+        for (Token& t : members(bind))
+            out.push_back(std::move(t));
+        out.push_back(op(")"));
+        return out;
+    });
+    oracle_sql::rewriteBoundListTables(tokens, [&](const Token& bind) {
+        Tokens out{op("("),      word("SELECT"),    word("value"), word("AS"), word("COLUMN_VALUE"),
+                   word("FROM"), word("json_each"), op("("),       bind,       op(")"),
+                   op(")")};
+        return out;
+    });
+}
+
 std::vector<std::string> translatePlain(ConnectionState& state, Tokens tokens) {
     refuseOldOuterJoin(tokens);
+    rewriteBoundLists(tokens);
     rewriteKeywords(tokens);
     rewriteTrimSyntax(tokens);
     qualifyBareTableNames(state, tokens);

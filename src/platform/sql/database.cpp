@@ -161,6 +161,21 @@ void Database::connect() {
     }
 }
 
+bool Database::reopenIfLost() {
+    if (!connection_ || !connection_->lost())
+        return true;
+    const bool owned = connection_->owned();
+    releaseHandle();
+    if (owned) {
+        connect();
+        return true;
+    }
+    if (!reopenHandle)
+        return false;
+    reopenHandle(*this);
+    return connection_ != nullptr;
+}
+
 driver::Connection& Database::connection() {
     if (!connection_)
         connect();

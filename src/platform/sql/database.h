@@ -60,6 +60,14 @@ public:
     void connect();
     std::function<void(Database&)> afterConnect;
 
+    // After the server closed the session (a standby ends a session whose open transaction holds back
+    // its replay): lets go of the dead connection and opens one again. An own connection connects anew
+    // from the parameter list (afterConnect runs); an adopted handle is its adopter's, who re-adopts one
+    // through `reopenHandle`. True when the connection is usable (also when it was never lost); false
+    // when it was lost and cannot be opened here (an adopted handle without reopenHandle).
+    bool reopenIfLost();
+    std::function<void(Database&)> reopenHandle;
+
     bool connected() const { return connection_ != nullptr; }
     bool ownsHandle() const;
     // The engine handle; each connects on its own when nothing is attached, and gives nullptr when the

@@ -91,9 +91,25 @@ struct Result {
     }
 };
 
+// SQLSTATE 40001 on a standby: the statement (or the session, when it sat between statements of an
+// open transaction) was ended because it held back the replay of the primary's changes.
+bool isRecoveryConflict(const std::string& sqlstate, const std::string& message) {
+    return sqlstate == "40001" && message.find("conflict with recovery") != std::string::npos;
+}
+
+// A standby's session that the server closed: the standby ends a session idle in an open transaction
+// that holds back its replay, and libpq may see only the closed connection, not the server's last words.
+bool endedByStandby(PGconn* conn) {
+    const char* standby = PQparameterStatus(conn, "in_hot_standby");
+    return PQstatus(conn) == CONNECTION_BAD && standby && std::strcmp(standby, "on") == 0;
+}
+
 [[noreturn]] void fail(PGconn* conn, const Result& result) {
     const char* message = result.get ? PQresultErrorMessage(result.get) : nullptr;
-    throw DatabaseError(trimmedMessage(message && *message ? message : PQerrorMessage(conn)));
+    const std::string text = trimmedMessage(message && *message ? message : PQerrorMessage(conn));
+    if (isRecoveryConflict(result.sqlstate(), text) || endedByStandby(conn))
+        throw RecoveryConflict(text);
+    throw DatabaseError(text);
 }
 
 Result checked(PGconn* conn, PGresult* raw) {
@@ -127,6 +143,35 @@ std::string timestampText(double dayCount) {
                   static_cast<long long>(seconds % 60), static_cast<long long>(split.units % 1000),
                   date.year > 0 ? "" : " BC");
     return buffer;
+}
+
+// A bound list as the server's array literal, and the array type of its members (0, untyped, when it is
+// empty or its members differ in kind: the place decides, as for a text).
+Oid arrayType(const std::vector<Value>& items) {
+    Oid type = 0;
+    for (const Value& item : items) {
+        Oid member = 0;
+        switch (item.type()) {
+        case Value::Type::Integer:
+            member = 1016; // bigint[]
+            break;
+        case Value::Type::Double:
+            member = 1231; // numeric[]
+            break;
+        case Value::Type::DateTime:
+            member = 1115; // timestamp[]
+            break;
+        case Value::Type::Text:
+            member = 1009; // text[]
+            break;
+        default:
+            continue; // a NULL fits any
+        }
+        if (type != 0 && type != member)
+            return 0;
+        type = member;
+    }
+    return type;
 }
 
 bool readInt(std::string_view s, std::size_t& i, std::size_t digits, int& out) {
@@ -171,6 +216,37 @@ bool parseNumber(std::string_view s, double& out) {
         s.remove_prefix(1);
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && end == s.data() + s.size();
+}
+
+std::string arrayText(const std::vector<Value>& items) {
+    std::string text = "{";
+    for (const Value& item : items) {
+        if (text.size() > 1)
+            text += ',';
+        switch (item.type()) {
+        case Value::Type::Integer:
+            text += std::to_string(item.asInteger());
+            break;
+        case Value::Type::Double:
+            text += numberText(item.asDouble());
+            break;
+        case Value::Type::DateTime:
+            text += '"' + timestampText(item.asDouble()) + '"';
+            break;
+        case Value::Type::Text:
+            text += '"';
+            for (const char c : item.asText()) {
+                if (c == '"' || c == '\\')
+                    text += '\\';
+                text += c;
+            }
+            text += '"';
+            break;
+        default:
+            text += "NULL";
+        }
+    }
+    return text + "}";
 }
 
 // Unquoted names come back in lower case from the server; the host's database folds them to upper case.
@@ -332,6 +408,8 @@ public:
             checked(conn_, PQexec(conn_, "ROLLBACK"));
     }
 
+    bool lost() const override { return PQstatus(conn_) != CONNECTION_OK; }
+
     PGconn* postgresHandle() override { return conn_; }
 
 private:
@@ -476,6 +554,10 @@ bool PostgresStatement::execute(const std::vector<Value>& values, bool wantRows)
             }
             break;
         }
+        case Value::Type::List:
+            types[i] = arrayType(v.asList());
+            texts[i] = arrayText(v.asList());
+            break;
         }
         pointers[i] = texts[i].c_str();
     }

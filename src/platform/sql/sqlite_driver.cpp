@@ -1,6 +1,8 @@
 // The embedded engine behind the driver seam: SQLite with the Oracle personality.
 #include <sqlite3.h>
 
+#include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -18,6 +20,46 @@ namespace est03::sql::driver {
 namespace {
 
 class SqliteConnection;
+
+// A bound list reaches the engine as a JSON array, which the personality reads with json_each: numbers
+// and day counts as numbers, texts as strings.
+std::string jsonArray(const std::vector<Value>& items) {
+    std::string json = "[";
+    for (const Value& item : items) {
+        if (json.size() > 1)
+            json += ',';
+        switch (item.type()) {
+        case Value::Type::Integer:
+            json += std::to_string(item.asInteger());
+            break;
+        case Value::Type::Double:
+        case Value::Type::DateTime: {
+            char buffer[32];
+            json.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, item.asDouble()).ptr);
+            break;
+        }
+        case Value::Type::Text:
+            json += '"';
+            for (const char c : item.asText()) {
+                if (c == '"' || c == '\\') {
+                    json += '\\';
+                    json += c;
+                } else if (static_cast<unsigned char>(c) < 0x20) {
+                    char escaped[8];
+                    std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+                    json += escaped;
+                } else {
+                    json += c;
+                }
+            }
+            json += '"';
+            break;
+        default:
+            json += "null";
+        }
+    }
+    return json + "]";
+}
 
 class SqliteStatement final : public Statement {
 public:
@@ -223,6 +265,12 @@ bool SqliteStatement::execute(const std::vector<Value>& values, bool wantRows) {
         case Value::Type::Blob: {
             const auto& bytes = v.asBlob();
             rc = sqlite3_bind_blob(statement_, k, bytes.data(), static_cast<int>(bytes.size()),
+                                   SQLITE_TRANSIENT);
+            break;
+        }
+        case Value::Type::List: {
+            const std::string json = jsonArray(v.asList());
+            rc = sqlite3_bind_text(statement_, k, json.data(), static_cast<int>(json.size()),
                                    SQLITE_TRANSIENT);
             break;
         }

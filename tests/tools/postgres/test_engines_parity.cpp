@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 #include "cli_support.h"
@@ -36,6 +37,9 @@ std::vector<Case> cases() {
         {"empresa 1, alfabética", {"--codigo-empresa", "1", "--ordenacao", "1"}},
         {"sem tendal", {"--no-tendal", "--no-miudos"}},
         {"endereçadas à parte", {"--agrupar-enderecadas"}},
+        {"listas",
+         {"--sif", "3108", "--sif", "1234", "--especie-movimento", "PRD", "--especie-movimento", "REC"}},
+        {"lotes de abate", {"--codigo-empresa", "2", "--lote-abate", "4", "--lote-abate", "7"}},
     };
     for (const auto& [name, options] : filters) {
         for (const char* quebra : {"0", "5"}) {
@@ -137,4 +141,31 @@ TEST(EnginesParity, EveryBreakAndFilterGivesTheFilesReport) {
         }
     }
     EXPECT_GT(nonEmpty, 40) << "most cases have rows to compare";
+}
+
+// A key-list value the database could not hold (a movement kind of 4,001 characters) is reported like any
+// line that is not a list member, and the run goes on: the same on both engines, a warning, exit 0 and no
+// rows (the filter is on and nothing matches); 4,000 characters are a member like any other.
+TEST(EnginesParity, AKeyListValueTooLongIsWarnedAboutAndTheRunGoesOn) {
+    EST03_REQUIRE_POSTGRES();
+    auto& plants = cli_test::Plants::get();
+    QTemporaryDir out;
+    struct Caso {
+        int tamanho;
+        bool aviso;
+    };
+    for (const Caso& c : {Caso{4001, true}, Caso{4000, false}}) {
+        const QString especie(c.tamanho, QChar('x'));
+        for (const std::string& db : {plants.file, plants.server.uri()}) {
+            SCOPED_TRACE(std::to_string(c.tamanho) + " on " + db);
+            const QString csv = out.filePath("r.csv");
+            const cli_test::Outcome o =
+                cli_test::run({"report", "--db", QString::fromStdString(db), "--codigo-almoxarifado", "0",
+                               "--especie-movimento", especie, "--csv", csv});
+            EXPECT_EQ(o.code, 0) << o.errors;
+            EXPECT_EQ(o.errors.find("Campo Inválido: xxxx") != std::string::npos, c.aviso) << o.errors;
+            const std::string rows = cli_test::readFile(csv);
+            EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 1) << "the header alone";
+        }
+    }
 }

@@ -71,6 +71,9 @@ public:
     virtual bool beginReadSnapshot() = 0;
     virtual void endReadSnapshot() = 0;
 
+    // Whether the server has closed the connection (it can no longer run anything).
+    virtual bool lost() const { return false; }
+
     // The engine handles, for the callers that still need them; nullptr for the other engine.
     virtual sqlite3* sqliteHandle() { return nullptr; }
     virtual PGconn* postgresHandle() { return nullptr; }

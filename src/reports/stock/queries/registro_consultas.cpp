@@ -79,6 +79,10 @@ sql::Query& ConsultasEstoque::consulta(const std::string& nome) {
     return *consultas_.emplace(nome, std::move(query)).first->second;
 }
 
+sql::Database* ConsultasEstoque::database() const {
+    return db_ ? db_ : sql::Database::find("Data_Base");
+}
+
 sql::Query& ConsultasEstoque::mestre(int quebra) {
     return consulta(consultasDaQuebra(quebra).mestre);
 }

@@ -48,6 +48,9 @@ public:
     // Any master or box list by name; throws std::out_of_range for an unknown name.
     sql::Query& consulta(const std::string& nome);
 
+    // The connection the statements run on (nullptr when none is registered as "Data_Base").
+    sql::Database* database() const;
+
     sql::Query& mestre(int quebra);
     // nullptr when the break has no such list.
     sql::Query* analitica(int quebra);
