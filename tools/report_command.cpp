@@ -34,6 +34,7 @@
 #include "reports/stock/descricoes_filtro.h"
 #include "reports/stock/estoque_run.h"
 #include "reports/stock/estoque_saidas.h"
+#include "reports/stock/planilha_relatorio.h"
 #include "reports/stock/queries/registro_consultas.h"
 #include "reports/stock/screen/saidas_janela.h"
 
@@ -124,6 +125,8 @@ const Opcao kOpcoes[] = {
     {"pdf", true, false, nullptr},
     {"csv", true, false, nullptr},
     {"xlsx", true, false, nullptr},
+    {"planilha", true, false, nullptr},
+    {"graficos", false, false, nullptr},
     {"print", false, false, nullptr},
     {"preview", false, false, nullptr},
     {"quebra", true, false, nullptr},
@@ -295,6 +298,10 @@ void reportUsage(std::FILE* out) {
         "                                     PGPASSFILE / ~/.pgpass or a service file)\n"
         "      --pdf OUT                      write the report as a PDF file\n"
         "      --csv OUT, --xlsx OUT          write the break's master rows as CSV or a workbook\n"
+        "      --planilha OUT                 write the report as printed as a workbook: groups and\n"
+        "                                     totals, the boxes of the analytic listing, the filters\n"
+        "                                     and the charts\n"
+        "      --graficos                     start the report with the chart page (Resumo gráfico)\n"
         "      --print                        print on the default printer\n"
         "      --preview                      open the preview window (needs a display)\n"
         "      --quebra 0..16                 break (default 0, por Linha de Produto; the list below)\n"
@@ -363,18 +370,19 @@ OpcoesRelatorio lerOpcoesRelatorio(const std::vector<std::string>& args) {
     TFiltroEstoque& f = o.filtro;
     if (tem("db"))
         o.banco = valor("db");
-    const std::pair<const char*, SaidaComando> saidas[] = {{"pdf", SaidaComando::Pdf},
-                                                           {"csv", SaidaComando::Csv},
-                                                           {"xlsx", SaidaComando::Xlsx},
-                                                           {"print", SaidaComando::Impressora},
-                                                           {"preview", SaidaComando::Visualizacao}};
+    const std::pair<const char*, SaidaComando> saidas[] = {
+        {"pdf", SaidaComando::Pdf},          {"csv", SaidaComando::Csv},
+        {"xlsx", SaidaComando::Xlsx},        {"planilha", SaidaComando::Planilha},
+        {"print", SaidaComando::Impressora}, {"preview", SaidaComando::Visualizacao}};
     for (const auto& [nome, saida] : saidas) {
         if (!tem(nome))
             continue;
         if (o.saida != SaidaComando::Nenhuma)
-            throw std::invalid_argument("choose one output: --pdf, --csv, --xlsx, --print or --preview");
+            throw std::invalid_argument(
+                "choose one output: --pdf, --csv, --xlsx, --planilha, --print or --preview");
         o.saida = saida;
-        if (saida == SaidaComando::Pdf || saida == SaidaComando::Csv || saida == SaidaComando::Xlsx) {
+        if (saida == SaidaComando::Pdf || saida == SaidaComando::Csv || saida == SaidaComando::Xlsx ||
+            saida == SaidaComando::Planilha) {
             o.arquivo = valor(nome);
             if (o.arquivo.empty())
                 throw std::invalid_argument(std::string("--") + nome + " needs a file name");
@@ -447,6 +455,7 @@ OpcoesRelatorio lerOpcoesRelatorio(const std::vector<std::string>& args) {
     if (tem("producao-bloqueada"))
         f.ProducaoBloqueada = int(inteiro("--producao-bloqueada", valor("producao-bloqueada"), 0, 2));
     f.AgruparEnderecadas = tem("agrupar-enderecadas");
+    f.ResumoGrafico = tem("graficos");
     if (tem("endereco"))
         f.Endereco = codigo("--endereco", valor("endereco"));
     bool estrutura = false;
@@ -470,7 +479,8 @@ OpcoesRelatorio lerOpcoesRelatorio(const std::vector<std::string>& args) {
         throw std::invalid_argument(std::string("--db: ") + e.what());
     }
     if (o.saida == SaidaComando::Nenhuma)
-        throw std::invalid_argument("choose an output: --pdf, --csv, --xlsx, --print or --preview");
+        throw std::invalid_argument(
+            "choose an output: --pdf, --csv, --xlsx, --planilha, --print or --preview");
 
     // The screen unticks Tendal when the base date is ticked, and always keeps one product kind ticked.
     f.Tendal = tendal.value_or(!f.UsaDataBase);
@@ -504,6 +514,7 @@ std::unique_ptr<QCoreApplication> criarAplicacao(SaidaComando saida) {
     case SaidaComando::Xlsx:
         return std::make_unique<QCoreApplication>(argc, argv);
     case SaidaComando::Pdf:
+    case SaidaComando::Planilha:
     case SaidaComando::Impressora:
         // Text needs fonts, which need a graphical application, but never a screen.
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -533,6 +544,8 @@ std::unique_ptr<stock::SaidaRelatorio> criarSaida(const OpcoesRelatorio& o,
         return std::make_unique<stock::SaidaPlanilha>(arquivo, stock::FormatoPlanilha::Csv);
     case SaidaComando::Xlsx:
         return std::make_unique<stock::SaidaPlanilha>(arquivo, stock::FormatoPlanilha::Xlsx);
+    case SaidaComando::Planilha:
+        return std::make_unique<stock::SaidaPlanilhaRelatorio>(arquivo);
     case SaidaComando::Impressora:
         return std::make_unique<SaidaImpressora>(progresso);
     case SaidaComando::Visualizacao:
@@ -598,7 +611,8 @@ int reportCommand(const std::vector<std::string>& args) {
     try {
         // Before the run, not after it: a target that may not be written (the database itself, a
         // directory, a device) is refused at once. The writer checks again when it opens the file.
-        if (o.saida == SaidaComando::Pdf || o.saida == SaidaComando::Csv || o.saida == SaidaComando::Xlsx)
+        if (o.saida == SaidaComando::Pdf || o.saida == SaidaComando::Csv || o.saida == SaidaComando::Xlsx ||
+            o.saida == SaidaComando::Planilha)
             files::checkOutputTarget(o.arquivo, servidor ? std::vector<std::string>{} : std::vector{o.banco});
         // The host database: a file, or a PostgreSQL database (checked for the host's objects as a
         // file is, so that a wrong database says so before the run).
@@ -676,6 +690,7 @@ int reportCommand(const std::vector<std::string>& args) {
             return 2;
         const auto* pdf = dynamic_cast<const stock::SaidaPdf*>(saida.get());
         const auto* planilha = dynamic_cast<const stock::SaidaPlanilha*>(saida.get());
+        const auto* relatorioPlanilha = dynamic_cast<const stock::SaidaPlanilhaRelatorio*>(saida.get());
 
         const double inicio = double(relogio.nsecsElapsed()) / 1e9;
         SaidaCronometrada cronometrada(*saida, relogio);
@@ -694,6 +709,10 @@ int reportCommand(const std::vector<std::string>& args) {
             escrita = planilha->tempos().saidaSegundos;
             dizer("est03 report: %s\n", std::to_string(planilha->tempos().linhas) + " rows written to " +
                                             base::printable(o.arquivo));
+        } else if (relatorioPlanilha) {
+            escrita = relatorioPlanilha->tempos().saidaSegundos;
+            dizer("est03 report: %s\n", std::to_string(relatorioPlanilha->tempos().linhas) +
+                                            " rows written to " + base::printable(o.arquivo));
         }
         if (o.tempos) {
             // Queries: the run up to the open master query. Layout: the pages, with the box-list queries

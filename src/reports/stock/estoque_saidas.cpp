@@ -4,13 +4,15 @@
 
 #include "platform/report/output_devices.h"
 #include "platform/spreadsheet/query_sheet.h"
+#include "reports/stock/graficos_estoque.h"
 #include "reports/stock/queries/registro_consultas.h"
 
 namespace est03::stock {
 
 RelatorioEstoque relatorioDaExecucao(const RelatorioPronto& p, FontesCabecalho fontes) {
+    std::vector<report::Page> iniciais = paginasIniciais(p, fontes);
     return RelatorioEstoque(p.filtro, p.estado, consultasDoRelatorio(p.consultas, p.filtro.Quebra),
-                            std::move(fontes));
+                            std::move(fontes), kLimiteGravacao, std::move(iniciais));
 }
 
 report::OutputOptions opcoesDeSaida(const ProgressoPaginas& progresso) {

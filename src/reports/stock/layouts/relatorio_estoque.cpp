@@ -18,11 +18,12 @@ ConsultasRelatorio consultasDoRelatorio(ConsultasEstoque& consultas, int quebra)
 
 RelatorioEstoque::RelatorioEstoque(const TFiltroEstoque& filtro, const TEstadoExecucao& estado,
                                    ConsultasRelatorio consultas, FontesCabecalho fontes,
-                                   std::size_t limiteGravacao)
+                                   std::size_t limiteGravacao, std::vector<report::Page> paginasIniciais)
     : layout_(layoutDaQuebra(filtro.Quebra, filtro.TipoRelatorio)), gravacao_(limiteGravacao) {
     if (!consultas.mestre)
         throw std::invalid_argument("the stock report needs its master query");
     engine_ = std::make_unique<report::ReportEngine>(carregarLayout(layout_));
+    engine_->setLeadingPages(std::move(paginasIniciais));
     mestre_ = std::make_unique<FonteGravada>(*consultas.mestre, gravacao_,
                                              report::ReplayingDataSource::Role::Master);
     engine_->setMasterSource(&mestre_->gravada);

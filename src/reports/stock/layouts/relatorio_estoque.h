@@ -34,6 +34,9 @@ namespace est03::stock {
 
 class ConsultasEstoque;
 
+// How many values the first pass keeps for the later ones, by default.
+inline constexpr std::size_t kLimiteGravacao = 1'500'000;
+
 struct ConsultasRelatorio {
     sql::Query* mestre = nullptr;     // open, positioned anywhere
     sql::Query* analitica = nullptr;  // the first box list's query; null when the layout has none
@@ -47,10 +50,12 @@ class RelatorioEstoque {
 public:
     // Picks the layout of filtro.Quebra (and TipoRelatorio for the chamber-and-address break); throws
     // std::out_of_range for a break outside 0..16 and std::invalid_argument without a master query.
-    // `limiteGravacao` bounds how many values the first pass keeps for the later ones.
+    // `limiteGravacao` bounds how many values the first pass keeps for the later ones; `paginasIniciais`
+    // print before the report's own (the chart page).
     RelatorioEstoque(const TFiltroEstoque& filtro, const TEstadoExecucao& estado,
                      ConsultasRelatorio consultas, FontesCabecalho fontes = fontesDaSessao(),
-                     std::size_t limiteGravacao = 1'500'000);
+                     std::size_t limiteGravacao = kLimiteGravacao,
+                     std::vector<report::Page> paginasIniciais = {});
     ~RelatorioEstoque();
     RelatorioEstoque(const RelatorioEstoque&) = delete;
     RelatorioEstoque& operator=(const RelatorioEstoque&) = delete;

@@ -56,9 +56,10 @@ public:
     sql::Query* analitica(int quebra);
     sql::Query* enderecada(int quebra);
 
-private:
+    // A statement of one's own on the same connection (not kept by the set).
     std::unique_ptr<sql::Query> criar();
 
+private:
     const TFiltroEstoque& filtro_;
     const TEstadoExecucao& estado_;
     sql::Database* db_;

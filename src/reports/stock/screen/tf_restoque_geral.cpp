@@ -34,6 +34,7 @@
 #include "reports/stock/estoque_saidas.h"
 #include "reports/stock/layouts/relatorio_estoque.h"
 #include "reports/stock/lookup_statements.h"
+#include "reports/stock/planilha_relatorio.h"
 #include "reports/stock/queries/registro_consultas.h"
 #include "reports/stock/screen/saidas_janela.h"
 #include "reports/stock/screen/texto_campo.h"
@@ -135,9 +136,10 @@ class SaidaExportacao : public SaidaRelatorio {
 public:
     explicit SaidaExportacao(forms::TF_Print_Form5& tela) : tela_(tela) {}
     void emitir(const RelatorioPronto& pronto) override {
-        RelatorioEstoque relatorio(pronto.filtro, pronto.estado,
-                                   consultasDoRelatorio(pronto.consultas, pronto.filtro.Quebra));
-        tela_.exportar_relatorio(&pronto.mestre, &relatorio.engine(), 0);
+        RelatorioEstoque relatorio = relatorioDaExecucao(pronto);
+        tela_.exportar_relatorio(&pronto.mestre, &relatorio.engine(), 0, [&pronto](const QString& caminho) {
+            SaidaPlanilhaRelatorio(caminho).emitir(pronto);
+        });
     }
 
 private:
@@ -563,6 +565,12 @@ void TF_REstoqueGeral::montaQuebra(QWidget* pai) {
     chkAgruparEnderecadas->setGeometry(kXCampo, 60, 347, kAlturaLinha);
     rotulos_.push_back({chkAgruparEnderecadas, QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral",
                                                                  "Agrupar Etiquetas Endereçadas")});
+    // The report starts with the chart page: kilograms by the break's groups, boxes by age band.
+    chkResumoGrafico = new QCheckBox(Pnl_Opcao);
+    chkResumoGrafico->setObjectName(QStringLiteral("chkResumoGrafico"));
+    chkResumoGrafico->setGeometry(kXCampo, 60 + kAlturaLinha + 2, 347, kAlturaLinha);
+    rotulos_.push_back(
+        {chkResumoGrafico, QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Resumo gráfico")});
     coluna->addWidget(Pnl_Opcao, 1);
 }
 
@@ -687,7 +695,8 @@ void TF_REstoqueGeral::ordemTabulacao() {
                                          Edt_CamaraApto,
                                          tipoRelatorio_->button(0),
                                          ordenacao_->button(0),
-                                         chkAgruparEnderecadas};
+                                         chkAgruparEnderecadas,
+                                         chkResumoGrafico};
     for (std::size_t i = 1; i < ordem.size(); ++i)
         setTabOrder(ordem[i - 1], ordem[i]);
 }
@@ -1239,6 +1248,7 @@ TFiltroEstoque TF_REstoqueGeral::filtroDaTela() const {
     f.TipoRelatorio = tipoRelatorio_->checkedId();
     f.Ordenacao = ordenacao_->checkedId();
     f.AgruparEnderecadas = chkAgruparEnderecadas->isChecked();
+    f.ResumoGrafico = chkResumoGrafico->isChecked();
     f.Endereco = texto(Edt_Endereco);
     f.DescricaoEndereco = descricaoDoRotulo(Lbl_Endereco);
     f.EstruturaEndereco = !Pnl_EstruturaEndereco->isHidden();

@@ -188,6 +188,7 @@ private:
     QCheckBox* chk_dataEmbalagem = nullptr;
     QCheckBox* chkListarSomenteCaixasDisponivel = nullptr;
     QCheckBox* chkAgruparEnderecadas = nullptr;
+    QCheckBox* chkResumoGrafico = nullptr;
 
     CampoData* edtDataBase = nullptr;
     CampoData* DT_Inicial = nullptr;
