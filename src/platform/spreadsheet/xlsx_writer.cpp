@@ -193,13 +193,13 @@ public:
                                                  &rule));
     }
 
-    void addChart(int sheet, const Chart& spec) override {
+    void addChart(int sheet, const Chart& wanted) override {
         const InLibrary scope;
         lxw_chart* chart = workbook_add_chart(
-            wb_.get(), spec.kind == Chart::Kind::Bar ? LXW_CHART_BAR : LXW_CHART_BAR_STACKED);
+            wb_.get(), wanted.kind == Chart::Kind::Bar ? LXW_CHART_BAR : LXW_CHART_BAR_STACKED);
         if (!chart)
             fail("out of memory");
-        for (const ChartSeries& s : spec.series) {
+        for (const ChartSeries& s : wanted.series) {
             lxw_chart_series* series = chart_add_series(chart, nullptr, nullptr);
             if (!series)
                 fail("out of memory");
@@ -217,22 +217,22 @@ public:
                 chart_series_set_fill(series, &fill);
             }
         }
-        if (!spec.title.empty())
-            chart_title_set_name(chart, spec.title.c_str());
+        if (!wanted.title.empty())
+            chart_title_set_name(chart, wanted.title.c_str());
         // In the library's bar charts the x axis is the (horizontal) value axis, the y axis the categories.
-        if (!spec.valueAxisTitle.empty())
-            chart_axis_set_name(chart->x_axis, spec.valueAxisTitle.c_str());
+        if (!wanted.valueAxisTitle.empty())
+            chart_axis_set_name(chart->x_axis, wanted.valueAxisTitle.c_str());
         // Categories read top-down as in the table beside the chart, values stay under the bars.
         chart_axis_set_reverse(chart->y_axis);
         chart_axis_set_crossing_max(chart->y_axis);
-        if (spec.series.size() < 2)
+        if (wanted.series.size() < 2)
             chart_legend_set_position(chart, LXW_CHART_LEGEND_NONE);
         else
             chart_legend_set_position(chart, LXW_CHART_LEGEND_BOTTOM);
         lxw_chart_options options{};
-        options.x_scale = spec.widthScale;
-        options.y_scale = spec.heightScale;
-        check(worksheet_insert_chart_opt(sheets_.at(std::size_t(sheet)), spec.row, lxw_col_t(spec.column),
+        options.x_scale = wanted.widthScale;
+        options.y_scale = wanted.heightScale;
+        check(worksheet_insert_chart_opt(sheets_.at(std::size_t(sheet)), wanted.row, lxw_col_t(wanted.column),
                                          chart, &options));
     }
 
