@@ -9,6 +9,8 @@
 // write rate (one short transaction per labelled box and one per shipped box, as production writes them)
 // for SECONDS (default 20) alone, while ten reports run on the standby, and while ten reports run on the
 // primary itself.
+#include "report_pairs.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -29,32 +31,7 @@
 
 namespace {
 
-QProcess* iniciar(const QString& banco, const QStringList& opcoes, const QString& saida) {
-    auto* p = new QProcess;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    p->setProcessEnvironment(env);
-    p->start(EST03_CLI_PATH, QStringList{"report", "--db", banco} + opcoes + QStringList{saida});
-    return p;
-}
-
-double melhorTempo(const QString& banco, const QStringList& opcoes, int repeticoes, const QString& saida) {
-    double melhor = 1e300;
-    for (int i = 0; i < repeticoes; ++i) {
-        QElapsedTimer relogio;
-        relogio.start();
-        std::unique_ptr<QProcess> p(iniciar(banco, opcoes, saida));
-        p->waitForFinished(-1);
-        const double segundos = double(relogio.nsecsElapsed()) / 1e9;
-        if (p->exitCode() != 0) {
-            std::fprintf(stderr, "est03 report %s failed: %s\n", qPrintable(opcoes.join(' ')),
-                         p->readAllStandardError().constData());
-            return -1;
-        }
-        melhor = std::min(melhor, segundos);
-    }
-    return melhor;
-}
+using est03::bench::iniciarRelatorio;
 
 bool executar(PGconn* c, const char* sql) {
     PGresult* r = PQexec(c, sql);
@@ -117,7 +94,7 @@ double producaoDuranteRelatorios(const std::string& primario, const QString& ban
     const QStringList opcoes{"--codigo-almoxarifado", "0", "--quebra", "0", "--tipo-relatorio", "0", "--pdf"};
     std::vector<std::unique_ptr<QProcess>> relatorios;
     for (int i = 0; i < 10; ++i)
-        relatorios.emplace_back(iniciar(banco, opcoes, pasta + QString("/r%1.pdf").arg(i)));
+        relatorios.emplace_back(iniciarRelatorio(banco, opcoes, pasta + QString("/r%1.pdf").arg(i)));
     terminados = falhas = 0;
     while (!parar) {
         for (int i = 0; i < 10; ++i) {
@@ -125,7 +102,7 @@ double producaoDuranteRelatorios(const std::string& primario, const QString& ban
             if (p->waitForFinished(10)) {
                 ++terminados;
                 falhas += p->exitCode() != 0;
-                p.reset(iniciar(banco, opcoes, pasta + QString("/r%1.pdf").arg(i)));
+                p.reset(iniciarRelatorio(banco, opcoes, pasta + QString("/r%1.pdf").arg(i)));
             }
         }
     }
@@ -151,43 +128,10 @@ int main(int argc, char** argv) {
     const int repeticoes = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
     const double segundos = argc > 4 ? std::max(1.0, std::atof(argv[4])) : 20.0;
     QTemporaryDir pasta;
-
-    struct Caso {
-        QString nome;
-        QStringList opcoes;
-    };
-    std::vector<Caso> casos;
-    for (int quebra : {0, 1, 2, 5, 9, 15})
-        casos.push_back({QString("quebra %1 sintético csv").arg(quebra),
-                         {"--codigo-almoxarifado", "0", "--quebra", QString::number(quebra),
-                          "--tipo-relatorio", "1", "--csv"}});
-    for (int quebra : {0, 5})
-        casos.push_back({QString("quebra %1 analítico pdf").arg(quebra),
-                         {"--codigo-almoxarifado", "0", "--quebra", QString::number(quebra),
-                          "--tipo-relatorio", "0", "--pdf"}});
-    casos.push_back({"data base, quebra 0 sintético csv",
-                     {"--codigo-almoxarifado", "0", "--data-base", "01/11/2025 12:00", "--quebra", "0",
-                      "--tipo-relatorio", "1", "--csv"}});
-    casos.push_back({"data base, quebra 5 analítico pdf",
-                     {"--codigo-almoxarifado", "0", "--data-base", "01/11/2025 12:00", "--quebra", "5",
-                      "--tipo-relatorio", "0", "--pdf"}});
-
-    std::printf("%-36s %10s %10s %7s\n", "run", "primary s", "standby s", "ratio");
-    double pior = 0, somaPrimario = 0, somaStandby = 0;
-    for (const Caso& c : casos) {
-        const QString extensao = c.opcoes.last() == "--pdf" ? ".pdf" : ".csv";
-        const double p = melhorTempo(primary, c.opcoes, repeticoes, pasta.filePath("p" + extensao));
-        const double s = melhorTempo(standby, c.opcoes, repeticoes, pasta.filePath("s" + extensao));
-        if (p < 0 || s < 0)
-            return 1;
-        pior = std::max(pior, s / p);
-        somaPrimario += p;
-        somaStandby += s;
-        std::printf("%-36s %10.3f %10.3f %7.2f\n", qPrintable(c.nome), p, s, s / p);
-    }
-    std::printf("total: primary %.3f s, standby %.3f s, ratio %.2f; worst ratio %.2f\n\n", somaPrimario,
-                somaStandby, somaStandby / somaPrimario, pior);
-
+    if (!est03::bench::compararPares("primary", primary, "standby", standby,
+                                     est03::bench::casosDeRelatorio(true), repeticoes))
+        return 1;
+    std::printf("\n");
     const double sozinha = producao(primario, segundos);
     int terminadosS = 0, falhasS = 0, terminadosP = 0, falhasP = 0;
     const double comStandby =
