@@ -28,6 +28,7 @@
 
 #include "detail/modelo_parametros.h"
 #include "host/host_database.h"
+#include "platform/report/output_devices.h"
 #include "platform/report/page.h"
 #include "platform/sql/database.h"
 #include "reports/stock/layouts/relatorio_estoque.h"
@@ -160,8 +161,7 @@ int main(int argc, char** argv) {
         stock::ConsultasEstoque consultas(filtro, estado, &db);
         stock::ConsultasRelatorio c = stock::consultasDoRelatorio(consultas, filtro.Quebra);
         c.mestre->close();
-        if (filtro.Quebra != 14)
-            stock::AtribuirParametrosMestre(*c.mestre, filtro.Quebra, filtro, estado);
+        stock::AtribuirParametrosMestre(*c.mestre, filtro.Quebra, filtro, estado);
         c.mestre->open();
         const double masterOpen = wallSeconds() - t0;
 
@@ -171,37 +171,33 @@ int main(int argc, char** argv) {
         std::vector<int> texts;
         long long textTotal = 0;
 
-        // The report device's own PDF path, with a count of the text items each page draws.
+        // The report's own PDF output (report::output into a report::PdfFile, as `est03 report --pdf`
+        // writes it), with a count of the text items each page draws.
+        struct CountedPdf : report::PageTarget {
+            CountedPdf(const QString& file, const QString& title, std::vector<int>& texts, long long& total)
+                : pdf(file, title), texts(texts), total(total) {}
+            void addPage(report::Page&& page, int index) override {
+                int n = 0;
+                for (const report::Primitive& p : page.items)
+                    n += p.kind == report::Primitive::Kind::Text;
+                texts.push_back(n);
+                total += n;
+                pdf.addPage(std::move(page), index);
+            }
+            void finish(const report::RenderSummary& summary) override { pdf.finish(summary); }
+            void abort() noexcept override { pdf.abort(); }
+            report::PdfFile pdf;
+            std::vector<int>& texts;
+            long long& total;
+        };
         const double w0 = wallSeconds(), c0 = cpuSeconds();
-        int pages = 0;
+        report::OutputResult out;
         {
-            QPdfWriter writer(pdf);
-            writer.setResolution(1200);
-            const bool landscape = relatorio.engine().layout().page.landscape;
-            const bool a4 =
-                relatorio.engine().layout().page.paper.compare(QLatin1String("A4"), Qt::CaseInsensitive) == 0;
-            writer.setPageLayout(QPageLayout(QPageSize(a4 ? QPageSize::A4 : QPageSize::Letter),
-                                             landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                             QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
-            QPainter painter;
-            bool started = false;
-            pages = relatorio.engine()
-                        .render([&](report::Page&& page, int index, int) {
-                            if (!started && !(started = painter.begin(&writer)))
-                                throw std::runtime_error("cannot write the PDF");
-                            if (index > 0)
-                                writer.newPage();
-                            int n = 0;
-                            for (const report::Primitive& p : page.items)
-                                n += p.kind == report::Primitive::Kind::Text;
-                            texts.push_back(n);
-                            textTotal += n;
-                            report::drawPage(painter, page, writer.resolution() / 25.4);
-                        })
-                        .pageCount;
-            if (started)
-                painter.end();
+            const report::PageDocument document = relatorio.documento();
+            CountedPdf target(pdf, document.title(), texts, textTotal);
+            out = report::output(document, target);
         }
+        const int pages = out.pageCount;
         const Timing report{wallSeconds() - w0, cpuSeconds() - c0};
         const long peak = peakKb();
         const double reportMb = double(QFile(pdf).size()) / 1e6;
@@ -220,6 +216,9 @@ int main(int argc, char** argv) {
         std::printf("report: %d pages, %lld text items, %.2f s wall / %.2f s CPU -> %.1f pages/s (wall), PDF "
                     "%.1f MB\n",
                     pages, textTotal, report.wall, report.cpu, pages / report.wall, reportMb);
+        std::printf(
+            "of which laying out (queries, bands, handlers) %.2f s, drawing into the PDF %.2f s (wall)\n",
+            out.layoutSeconds, out.drawSeconds);
         std::printf("raw QPdfWriter: same pages and text items, %.2f s wall / %.2f s CPU -> %.1f pages/s, "
                     "PDF %.1f MB\n",
                     raw.wall, raw.cpu, pages / raw.wall, rawMb);

@@ -80,6 +80,9 @@ struct SampleOptions {
     double today = 0;
     // Progress: a phase name and the fraction done in [0, 1].
     std::function<void(const std::string& phase, double fraction)> progress;
+    // Statements in the engine's own SQL run after the host's indexes, before the statistics: the
+    // indexes a reader of the plant wants (the stock report's), which are not the host's to define.
+    std::vector<std::string> readerIndexes;
 };
 
 struct SampleSummary {

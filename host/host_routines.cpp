@@ -45,6 +45,8 @@ SELECT CASE
            OR UPPER(:P_MENSAGEM) LIKE '%CONSTRAINT FAILED%'
            OR REGEXP_LIKE(UPPER(:P_MENSAGEM), 'VIOLATES (UNIQUE|FOREIGN KEY|NOT-NULL|CHECK) CONSTRAINT')
          THEN 'Operação não permitida: o registro viola uma restrição de integridade do banco de dados.'
+         WHEN UPPER(:P_MENSAGEM) LIKE '%CONFLICT WITH RECOVERY%'
+         THEN 'O servidor réplica interrompeu a leitura porque precisava aplicar alterações vindas do servidor principal (conflito com a recuperação). Tente de novo. O administrador do banco de dados pode evitar isso na réplica ligando hot_standby_feedback ou aumentando max_standby_streaming_delay.'
          WHEN UPPER(:P_MENSAGEM) LIKE '%ORA-03113%'
            OR UPPER(:P_MENSAGEM) LIKE '%ORA-03114%'
            OR UPPER(:P_MENSAGEM) LIKE '%ORA-03135%'
@@ -208,10 +210,10 @@ const std::vector<Routine>& routines() {
 
 } // namespace
 
-// The key lists of the report's filters; and the stock of a past moment: the columns of the stock view,
-// typed as the label table types them (so that comparisons behave alike), shipped and cancelled always
-// 0, and the moment it stood at. Its key leads with the product: every box list reads one product's
-// labels.
+// The key lists of the routines that keep them (the report binds its lists to its statements); and, in
+// the file, the stock of a past moment: the columns of the stock view, typed as the label table types
+// them (so that comparisons behave alike), shipped and cancelled always 0, and the moment it stood at.
+// Its key leads with the product: every box list reads one product's labels.
 const std::vector<PrivateTable>& privateTables() {
     static const std::vector<PrivateTable> tables = {
         {"KARVO", "CLAUSULA_IN", "CHAVE INTEGER, NUMERO NUMBER, DATA DATE, CARACTER VARCHAR2(4000)"},
@@ -230,7 +232,8 @@ const std::vector<PrivateTable>& privateTables() {
          "DATA_MOVIMENTACAO_SAIDA DATE, ESPECIE_MOVIMENTO VARCHAR2(3), ID_TABELA_PCP NUMBER, "
          "ID_ITEM_TABELA_PCP NUMBER, ID_LOTE_ABATE NUMBER, ID_NOMENCLATURA_ABATE NUMBER(6), "
          "ID_QUALIDADE_CARCACA NUMBER(4), ID_ITEM_RECEPCAO_PRODUTO NUMBER, ID_ITEM_LOTE_DEVOLUCAO NUMBER, "
-         "DATA_BASE DATE NOT NULL, PRIMARY KEY (SEQUENCIAL_PRODUTO, ID)"},
+         "DATA_BASE DATE NOT NULL, PRIMARY KEY (SEQUENCIAL_PRODUTO, ID)",
+         false},
     };
     return tables;
 }

@@ -18,11 +18,14 @@ std::string resourceText(const char* path);
 // itself so that the check for missing objects and the schema cannot drift apart.
 std::vector<std::string> createdObjects(const char* script);
 
-// The session-private tables: schema, name and Oracle column list.
+// The session-private tables: schema, name and Oracle column list. On the server the stock of a past
+// moment is no table: a view there computes it in every statement that reads it (routines.sql), so
+// that a report run writes nothing and runs on a standby; `onServer` is false for it.
 struct PrivateTable {
     const char* schema;
     const char* name;
     const char* columns;
+    bool onServer = true;
 };
 const std::vector<PrivateTable>& privateTables();
 

@@ -116,6 +116,8 @@ SampleSummary makeSampleDatabaseFile(const std::string& path, const SampleOption
 
             report("indexes", 0);
             createIndexes(raw);
+            for (const std::string& statement : options.readerIndexes)
+                sample::exec(raw, statement);
             report("indexes", 1);
             report("statistics", 0);
             sample::exec(raw, "ANALYZE");

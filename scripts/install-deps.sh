@@ -25,6 +25,7 @@ TEST_PACKAGES=(
   poppler-utils unzip xvfb xauth
   clang-format git
   help2man dpkg-dev lintian bash-completion
+  python3-openpyxl libreoffice-calc-nogui
 )
 PACKAGES=("${RUN_PACKAGES[@]}")
 if [ "${1:-all}" != run ]; then PACKAGES+=("${TEST_PACKAGES[@]}"); fi

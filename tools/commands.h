@@ -11,4 +11,8 @@ namespace est03::tools {
 int makeDbCommand(const std::vector<std::string>& args);
 void makeDbUsage(std::FILE* out);
 
+// `est03 check-db --db FILE|URI`: the stock report's indexes the database lacks, and their cost
+int checkDbCommand(const std::vector<std::string>& args);
+void checkDbUsage(std::FILE* out);
+
 } // namespace est03::tools

@@ -21,6 +21,7 @@ struct Command {
 const Command kCommands[] = {
     {"make-db", est03::tools::makeDbCommand, est03::tools::makeDbUsage},
     {"report", est03::tools::reportCommand, est03::tools::reportUsage},
+    {"check-db", est03::tools::checkDbCommand, est03::tools::checkDbUsage},
 };
 
 // The manual page is made from this text and --version's (help2man), so it lists every command.
@@ -30,7 +31,7 @@ void usage(std::FILE* out) {
                  "The stock report of finished product (EST03) from the command line: makes sample host\n"
                  "databases and writes the report as PDF, CSV or XLSX, prints it or previews it.\n"
                  "\n"
-                 "Commands: make-db, report (est03 <command> --help shows one of them).\n"
+                 "Commands: make-db, report, check-db (est03 <command> --help shows one of them).\n"
                  "\n"
                  "Options:\n"
                  "  -h, --help     this text\n"

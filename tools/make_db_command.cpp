@@ -13,6 +13,7 @@
 #include "platform/base/day_count.h"
 #include "platform/base/utf8_text.h"
 #include "platform/sql/connection_text.h"
+#include "reports/stock/indices_estoque.h"
 #include "tools/commands.h"
 
 namespace est03::tools {
@@ -122,6 +123,10 @@ int makeDbCommand(const std::vector<std::string>& args) {
         lastPhase = phase;
         lastPercent = percent;
     };
+    // The plant is made to be reported on: with the stock report's indexes.
+    for (const stock::IndiceEstoque& indice : stock::indicesEstoque())
+        options.readerIndexes.push_back(stock::comandoCriacao(
+            indice, target.server() ? stock::MotorBanco::Servidor : stock::MotorBanco::Arquivo));
     try {
         const karvo::host::SampleSummary s =
             target.server() ? karvo::host::postgres::makeSampleDatabase(file, options, force)

@@ -34,6 +34,7 @@
 #include "reports/stock/descricoes_filtro.h"
 #include "reports/stock/estoque_saidas.h"
 #include "reports/stock/execucao_estoque.h"
+#include "reports/stock/planilha_relatorio.h"
 #include "reports/stock/queries/registro_consultas.h"
 #include "reports/stock/screen/saidas_janela.h"
 
@@ -122,6 +123,8 @@ const Opcao kOpcoes[] = {
     {"pdf", true, false, nullptr},
     {"csv", true, false, nullptr},
     {"xlsx", true, false, nullptr},
+    {"planilha", true, false, nullptr},
+    {"graficos", false, false, nullptr},
     {"print", false, false, nullptr},
     {"preview", false, false, nullptr},
     {"quebra", true, false, nullptr},
@@ -257,11 +260,8 @@ public:
         if (QPrinterInfo::defaultPrinter().isNull())
             throw std::runtime_error("no printer is installed");
         QPrinter impressora(QPrinter::HighResolution);
-        impressora.setFullPage(true);
-        impressora.setDocName(relatorio.layout().nome);
-        stock::TemposSaida tempos;
-        stock::desenharPaginas(relatorio.engine(), impressora, impressora.resolution(),
-                               impressora.printerName(), progresso_, tempos);
+        // The job reaches the printer whole or not at all (report::PrinterPages).
+        relatorio.imprimir(impressora, stock::opcoesDeSaida(progresso_));
     }
 
 private:
@@ -296,6 +296,10 @@ void reportUsage(std::FILE* out) {
         "                                     PGPASSFILE / ~/.pgpass or a service file)\n"
         "      --pdf OUT                      write the report as a PDF file\n"
         "      --csv OUT, --xlsx OUT          write the break's master rows as CSV or a workbook\n"
+        "      --planilha OUT                 write the report as printed as a workbook: groups and\n"
+        "                                     totals, the boxes of the analytic listing, the filters\n"
+        "                                     and the charts\n"
+        "      --graficos                     start the report with the chart page (Resumo gráfico)\n"
         "      --print                        print on the default printer\n"
         "      --preview                      open the preview window (needs a display)\n"
         "      --quebra 0..16                 break (default 0, por Linha de Produto; the list below)\n"
@@ -312,7 +316,8 @@ void reportUsage(std::FILE* out) {
         "      --mix-produto ID               restrict to the products of a mix\n"
         "      --sif CODE                     SIF code (repeatable)\n"
         "      --especie-movimento CODE       movement kind (repeatable)\n"
-        "      --lote-abate N                 slaughter lot (repeatable)\n"
+        "      --lote-abate N                 boxes cut from the slaughter lot numbered N of the company\n"
+        "                                     (else of the session's company); repeatable\n"
         "      --tendal, --no-tendal          carcasses in or out (in by default; out with --data-base)\n"
         "      --desossa, --no-desossa        deboned products in or out (in by default)\n"
         "      --miudos, --no-miudos          offal in or out (in by default)\n"
@@ -363,25 +368,26 @@ OpcoesRelatorio lerOpcoesRelatorio(const std::vector<std::string>& args) {
     TFiltroEstoque& f = o.filtro;
     if (tem("db"))
         o.banco = valor("db");
-    const std::pair<const char*, SaidaComando> saidas[] = {{"pdf", SaidaComando::Pdf},
-                                                           {"csv", SaidaComando::Csv},
-                                                           {"xlsx", SaidaComando::Xlsx},
-                                                           {"print", SaidaComando::Impressora},
-                                                           {"preview", SaidaComando::Visualizacao}};
+    const std::pair<const char*, SaidaComando> saidas[] = {
+        {"pdf", SaidaComando::Pdf},          {"csv", SaidaComando::Csv},
+        {"xlsx", SaidaComando::Xlsx},        {"planilha", SaidaComando::Planilha},
+        {"print", SaidaComando::Impressora}, {"preview", SaidaComando::Visualizacao}};
     for (const auto& [nome, saida] : saidas) {
         if (!tem(nome))
             continue;
         if (o.saida != SaidaComando::Nenhuma)
-            throw std::invalid_argument("choose one output: --pdf, --csv, --xlsx, --print or --preview");
+            throw std::invalid_argument(
+                "choose one output: --pdf, --csv, --xlsx, --planilha, --print or --preview");
         o.saida = saida;
-        if (saida == SaidaComando::Pdf || saida == SaidaComando::Csv || saida == SaidaComando::Xlsx) {
+        if (saida == SaidaComando::Pdf || saida == SaidaComando::Csv || saida == SaidaComando::Xlsx ||
+            saida == SaidaComando::Planilha) {
             o.arquivo = valor(nome);
             if (o.arquivo.empty())
                 throw std::invalid_argument(std::string("--") + nome + " needs a file name");
         }
     }
     if (tem("quebra"))
-        f.Quebra = int(inteiro("--quebra", valor("quebra"), 0, 16));
+        f.Quebra = int(inteiro("--quebra", valor("quebra"), 0, int(stock::quebrasEstoque().size()) - 1));
     if (tem("tipo-relatorio"))
         f.TipoRelatorio = int(inteiro("--tipo-relatorio", valor("tipo-relatorio"), 0, 1));
     if (tem("ordenacao"))
@@ -447,6 +453,7 @@ OpcoesRelatorio lerOpcoesRelatorio(const std::vector<std::string>& args) {
     if (tem("producao-bloqueada"))
         f.ProducaoBloqueada = int(inteiro("--producao-bloqueada", valor("producao-bloqueada"), 0, 2));
     f.AgruparEnderecadas = tem("agrupar-enderecadas");
+    f.ResumoGrafico = tem("graficos");
     if (tem("endereco"))
         f.Endereco = codigo("--endereco", valor("endereco"));
     bool estrutura = false;
@@ -470,7 +477,8 @@ OpcoesRelatorio lerOpcoesRelatorio(const std::vector<std::string>& args) {
         throw std::invalid_argument(std::string("--db: ") + e.what());
     }
     if (o.saida == SaidaComando::Nenhuma)
-        throw std::invalid_argument("choose an output: --pdf, --csv, --xlsx, --print or --preview");
+        throw std::invalid_argument(
+            "choose an output: --pdf, --csv, --xlsx, --planilha, --print or --preview");
 
     // The screen unticks Tendal when the base date is ticked, and always keeps one product kind ticked.
     f.Tendal = tendal.value_or(!f.UsaDataBase);
@@ -481,9 +489,10 @@ OpcoesRelatorio lerOpcoesRelatorio(const std::vector<std::string>& args) {
         f.Desossa = true;
     }
     // The grouping of addressed boxes exists only in the analytic listing of the breaks with box lists.
-    if (f.TipoRelatorio != 0 || f.Quebra == 14)
+    const bool porEndereco = stock::quebraEstoque(f.Quebra).porEndereco;
+    if (f.TipoRelatorio != 0 || porEndereco)
         f.AgruparEnderecadas = false;
-    if (f.Quebra != 14 && (estrutura || f.Endereco != "0"))
+    if (!porEndereco && (estrutura || f.Endereco != "0"))
         throw std::invalid_argument("--endereco, --rua, --coluna, --nivel and --apto belong to --quebra 14");
     if (estrutura && f.Endereco != "0")
         throw std::invalid_argument("give either --endereco or the address parts, not both");
@@ -503,6 +512,7 @@ std::unique_ptr<QCoreApplication> criarAplicacao(SaidaComando saida) {
     case SaidaComando::Xlsx:
         return std::make_unique<QCoreApplication>(argc, argv);
     case SaidaComando::Pdf:
+    case SaidaComando::Planilha:
     case SaidaComando::Impressora:
         // Text needs fonts, which need a graphical application, but never a screen.
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -532,6 +542,8 @@ std::unique_ptr<stock::SaidaRelatorio> criarSaida(const OpcoesRelatorio& o,
         return std::make_unique<stock::SaidaPlanilha>(arquivo, stock::FormatoPlanilha::Csv);
     case SaidaComando::Xlsx:
         return std::make_unique<stock::SaidaPlanilha>(arquivo, stock::FormatoPlanilha::Xlsx);
+    case SaidaComando::Planilha:
+        return std::make_unique<stock::SaidaPlanilhaRelatorio>(arquivo);
     case SaidaComando::Impressora:
         return std::make_unique<SaidaImpressora>(progresso);
     case SaidaComando::Visualizacao:
@@ -597,7 +609,8 @@ int reportCommand(const std::vector<std::string>& args) {
     try {
         // Before the run, not after it: a target that may not be written (the database itself, a
         // directory, a device) is refused at once. The writer checks again when it opens the file.
-        if (o.saida == SaidaComando::Pdf || o.saida == SaidaComando::Csv || o.saida == SaidaComando::Xlsx)
+        if (o.saida == SaidaComando::Pdf || o.saida == SaidaComando::Csv || o.saida == SaidaComando::Xlsx ||
+            o.saida == SaidaComando::Planilha)
             files::checkOutputTarget(o.arquivo, servidor ? std::vector<std::string>{} : std::vector{o.banco});
         // The host database: a file, or a PostgreSQL database (checked for the host's objects as a
         // file is, so that a wrong database says so before the run).
@@ -621,14 +634,24 @@ int reportCommand(const std::vector<std::string>& args) {
             host = karvo::host::openHostDatabase(o.banco);
             db.adoptHandle(host.get());
         }
-        {
-            // The page header shows the session company's logo; the command line's session company is
-            // the one asked for, else the default company of a host session.
+        // The page header shows the session company's logo; the command line's session company is the
+        // one asked for, else the default company of a host session.
+        const auto definirEmpresa = [&o](sql::Database& d) {
             const double empresa = double(stock::inteiroDoTexto(o.filtro.CodigoEmpresa));
-            sql::Query q(db);
+            sql::Query q(d);
             q.setSql("BEGIN KARVO.PKG_KARVO.SET_EMPRESA(:empresa); END;");
             q.bindDouble("empresa", empresa > 0 ? empresa : 1.0);
             q.execSQL();
+        };
+        definirEmpresa(db);
+        if (servidor) {
+            // A standby may end the session of a run that holds back its replay: the run starts again
+            // on a new connection with the same session.
+            db.reopenHandle = [&](sql::Database& d) {
+                hostServidor = sql::connectServer(conexao);
+                d.adoptHandle(hostServidor.get());
+                definirEmpresa(d);
+            };
         }
 
         InteracaoTerminal ui;
@@ -638,7 +661,7 @@ int reportCommand(const std::vector<std::string>& args) {
             filtro.CodigoAlmoxarifado = stock::almoxarifadoPadrao(filtro.CodigoEmpresa);
         const bool estruturaPedida =
             !filtro.Rua.empty() || !filtro.Coluna.empty() || !filtro.Nivel.empty() || !filtro.Apto.empty();
-        if (filtro.Quebra == 14) {
+        if (stock::quebraEstoque(filtro.Quebra).porEndereco) {
             const bool estruturada =
                 stock::camaraComEnderecoEstruturado(stock::inteiroDoTexto(filtro.CodigoCamara));
             if (estruturada && filtro.Endereco != "0")
@@ -666,6 +689,7 @@ int reportCommand(const std::vector<std::string>& args) {
             return 2;
         const auto* pdf = dynamic_cast<const stock::SaidaPdf*>(saida.get());
         const auto* planilha = dynamic_cast<const stock::SaidaPlanilha*>(saida.get());
+        const auto* relatorioPlanilha = dynamic_cast<const stock::SaidaPlanilhaRelatorio*>(saida.get());
 
         const double inicio = double(relogio.nsecsElapsed()) / 1e9;
         SaidaCronometrada cronometrada(*saida, relogio);
@@ -684,6 +708,10 @@ int reportCommand(const std::vector<std::string>& args) {
             escrita = planilha->tempos().saidaSegundos;
             dizer("est03 report: %s\n", std::to_string(planilha->tempos().linhas) + " rows written to " +
                                             base::printable(o.arquivo));
+        } else if (relatorioPlanilha) {
+            escrita = relatorioPlanilha->tempos().saidaSegundos;
+            dizer("est03 report: %s\n", std::to_string(relatorioPlanilha->tempos().linhas) +
+                                            " rows written to " + base::printable(o.arquivo));
         }
         if (o.tempos) {
             // Queries: the run up to the open master query. Layout: the pages, with the box-list queries

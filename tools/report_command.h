@@ -13,7 +13,7 @@ int reportCommand(const std::vector<std::string>& args);
 // The help text: to stdout when asked for, to stderr after a wrong command line.
 void reportUsage(std::FILE* out);
 
-enum class SaidaComando { Nenhuma, Pdf, Csv, Xlsx, Impressora, Visualizacao };
+enum class SaidaComando { Nenhuma, Pdf, Csv, Xlsx, Planilha, Impressora, Visualizacao };
 
 // The options, parsed and checked before anything is opened.
 struct OpcoesRelatorio {

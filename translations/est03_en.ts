@@ -383,6 +383,14 @@
         <source>Pasta de trabalho do Excel (*.xlsx)</source>
         <translation>Excel workbook (*.xlsx)</translation>
     </message>
+    <message>
+        <source>Planilha do relatório</source>
+        <translation>Report workbook</translation>
+    </message>
+    <message>
+        <source>O relatório como impresso, com grupos, totais, filtros e gráficos. Mais de 1.048.576 linhas continuam numa folha seguinte, com o mesmo cabeçalho.</source>
+        <translation>The report as printed, with groups, totals, filters and charts. More than 1,048,576 rows continue on a next sheet, under the same header.</translation>
+    </message>
 </context>
 <context>
     <name>est03::forms::TF_Single_Form5</name>
@@ -508,6 +516,176 @@
     <message>
         <source>Selecionar &amp;Tudo</source>
         <translation>Select &amp;All</translation>
+    </message>
+</context>
+<context>
+    <name>est03::stock::PlanilhaRelatorio</name>
+    <message>
+        <source>Etiqueta</source>
+        <translation>Label</translation>
+    </message>
+    <message>
+        <source>Produção</source>
+        <translation>Production</translation>
+    </message>
+    <message>
+        <source>Embalagem</source>
+        <translation>Packing</translation>
+    </message>
+    <message>
+        <source>Validade</source>
+        <translation>Expiry</translation>
+    </message>
+    <message>
+        <source>Peso da caixa (kg)</source>
+        <translation>Box weight (kg)</translation>
+    </message>
+    <message>
+        <source>Peças</source>
+        <translation>Pieces</translation>
+    </message>
+    <message>
+        <source>Câmara</source>
+        <translation>Chamber</translation>
+    </message>
+    <message>
+        <source>Endereço</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>Idade (dias)</source>
+        <translation>Age (days)</translation>
+    </message>
+    <message>
+        <source>Dias para vencer</source>
+        <translation>Days to expiry</translation>
+    </message>
+    <message>
+        <source>Total geral</source>
+        <translation>Grand total</translation>
+    </message>
+    <message>
+        <source>Estoque</source>
+        <translation>Stock</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Filtros</source>
+        <translation>Filters</translation>
+    </message>
+    <message>
+        <source>Relatório</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>Usuário</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>Emitido em</source>
+        <translation>Issued at</translation>
+    </message>
+    <message>
+        <source>Gráficos</source>
+        <translation>Charts</translation>
+    </message>
+    <message>
+        <source>Produto</source>
+        <translation>Product</translation>
+    </message>
+    <message>
+        <source>Kg</source>
+        <translation>Kg</translation>
+    </message>
+    <message>
+        <source>Faixa de idade</source>
+        <translation>Age band</translation>
+    </message>
+    <message>
+        <source>caixas</source>
+        <translation>boxes</translation>
+    </message>
+</context>
+<context>
+    <name>est03::stock::ResumoGrafico</name>
+    <message>
+        <source>0 a 7 dias</source>
+        <translation>0 to 7 days</translation>
+    </message>
+    <message>
+        <source>8 a 30 dias</source>
+        <translation>8 to 30 days</translation>
+    </message>
+    <message>
+        <source>31 a 90 dias</source>
+        <translation>31 to 90 days</translation>
+    </message>
+    <message>
+        <source>91 a 180 dias</source>
+        <translation>91 to 180 days</translation>
+    </message>
+    <message>
+        <source>181 a 365 dias</source>
+        <translation>181 to 365 days</translation>
+    </message>
+    <message>
+        <source>mais de 365 dias</source>
+        <translation>over 365 days</translation>
+    </message>
+    <message>
+        <source>Tendal</source>
+        <translation>Carcass</translation>
+    </message>
+    <message>
+        <source>Desossa</source>
+        <translation>Deboning</translation>
+    </message>
+    <message>
+        <source>Miúdos</source>
+        <translation>Offal</translation>
+    </message>
+    <message>
+        <source>Subprodutos</source>
+        <translation>By-products</translation>
+    </message>
+    <message>
+        <source>Outros</source>
+        <translation>Others</translation>
+    </message>
+    <message>
+        <source>Não há estoque para os filtros informados.</source>
+        <translation>There is no stock for the filters given.</translation>
+    </message>
+    <message>
+        <source>Não há caixas para os filtros informados.</source>
+        <translation>There are no boxes for the filters given.</translation>
+    </message>
+    <message>
+        <source>Esta quebra não lista caixas.</source>
+        <translation>This break does not list boxes.</translation>
+    </message>
+    <message>
+        <source>Kg em estoque por %1</source>
+        <translation>Kg in stock by %1</translation>
+    </message>
+    <message>
+        <source>produto</source>
+        <translation>product</translation>
+    </message>
+    <message>
+        <source>Caixas por faixa de idade e tipo de produto</source>
+        <translation>Boxes by age band and product kind</translation>
+    </message>
+    <message>
+        <source>Resumo gráfico</source>
+        <translation>Chart summary</translation>
+    </message>
+    <message>
+        <source>outros</source>
+        <translation>others</translation>
     </message>
 </context>
 <context>
@@ -755,6 +933,10 @@
     <message>
         <source>EST03 - Estoque Físico de Produto Acabado</source>
         <translation>EST03 - Finished Product Physical Stock</translation>
+    </message>
+    <message>
+        <source>Resumo gráfico</source>
+        <translation>Chart summary</translation>
     </message>
 </context>
 </TS>

@@ -383,6 +383,14 @@
         <source>Pasta de trabalho do Excel (*.xlsx)</source>
         <translation>Libro de Excel (*.xlsx)</translation>
     </message>
+    <message>
+        <source>Planilha do relatório</source>
+        <translation>Planilla del informe</translation>
+    </message>
+    <message>
+        <source>O relatório como impresso, com grupos, totais, filtros e gráficos. Mais de 1.048.576 linhas continuam numa folha seguinte, com o mesmo cabeçalho.</source>
+        <translation>El informe como impreso, con grupos, totales, filtros y gráficos. Más de 1.048.576 filas continúan en una hoja siguiente, con el mismo encabezado.</translation>
+    </message>
 </context>
 <context>
     <name>est03::forms::TF_Single_Form5</name>
@@ -508,6 +516,176 @@
     <message>
         <source>Selecionar &amp;Tudo</source>
         <translation>Seleccionar &amp;Todo</translation>
+    </message>
+</context>
+<context>
+    <name>est03::stock::PlanilhaRelatorio</name>
+    <message>
+        <source>Etiqueta</source>
+        <translation>Etiqueta</translation>
+    </message>
+    <message>
+        <source>Produção</source>
+        <translation>Producción</translation>
+    </message>
+    <message>
+        <source>Embalagem</source>
+        <translation>Embalaje</translation>
+    </message>
+    <message>
+        <source>Validade</source>
+        <translation>Vencimiento</translation>
+    </message>
+    <message>
+        <source>Peso da caixa (kg)</source>
+        <translation>Peso de la caja (kg)</translation>
+    </message>
+    <message>
+        <source>Peças</source>
+        <translation>Piezas</translation>
+    </message>
+    <message>
+        <source>Câmara</source>
+        <translation>Cámara</translation>
+    </message>
+    <message>
+        <source>Endereço</source>
+        <translation>Dirección</translation>
+    </message>
+    <message>
+        <source>Idade (dias)</source>
+        <translation>Edad (días)</translation>
+    </message>
+    <message>
+        <source>Dias para vencer</source>
+        <translation>Días para vencer</translation>
+    </message>
+    <message>
+        <source>Total geral</source>
+        <translation>Total general</translation>
+    </message>
+    <message>
+        <source>Estoque</source>
+        <translation>Existencias</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Filtros</source>
+        <translation>Filtros</translation>
+    </message>
+    <message>
+        <source>Relatório</source>
+        <translation>Informe</translation>
+    </message>
+    <message>
+        <source>Usuário</source>
+        <translation>Usuario</translation>
+    </message>
+    <message>
+        <source>Emitido em</source>
+        <translation>Emitido el</translation>
+    </message>
+    <message>
+        <source>Gráficos</source>
+        <translation>Gráficos</translation>
+    </message>
+    <message>
+        <source>Produto</source>
+        <translation>Producto</translation>
+    </message>
+    <message>
+        <source>Kg</source>
+        <translation>Kg</translation>
+    </message>
+    <message>
+        <source>Faixa de idade</source>
+        <translation>Rango de edad</translation>
+    </message>
+    <message>
+        <source>caixas</source>
+        <translation>cajas</translation>
+    </message>
+</context>
+<context>
+    <name>est03::stock::ResumoGrafico</name>
+    <message>
+        <source>0 a 7 dias</source>
+        <translation>0 a 7 días</translation>
+    </message>
+    <message>
+        <source>8 a 30 dias</source>
+        <translation>8 a 30 días</translation>
+    </message>
+    <message>
+        <source>31 a 90 dias</source>
+        <translation>31 a 90 días</translation>
+    </message>
+    <message>
+        <source>91 a 180 dias</source>
+        <translation>91 a 180 días</translation>
+    </message>
+    <message>
+        <source>181 a 365 dias</source>
+        <translation>181 a 365 días</translation>
+    </message>
+    <message>
+        <source>mais de 365 dias</source>
+        <translation>más de 365 días</translation>
+    </message>
+    <message>
+        <source>Tendal</source>
+        <translation>Tendal</translation>
+    </message>
+    <message>
+        <source>Desossa</source>
+        <translation>Deshuese</translation>
+    </message>
+    <message>
+        <source>Miúdos</source>
+        <translation>Menudencias</translation>
+    </message>
+    <message>
+        <source>Subprodutos</source>
+        <translation>Subproductos</translation>
+    </message>
+    <message>
+        <source>Outros</source>
+        <translation>Otros</translation>
+    </message>
+    <message>
+        <source>Não há estoque para os filtros informados.</source>
+        <translation>No hay existencias para los filtros informados.</translation>
+    </message>
+    <message>
+        <source>Não há caixas para os filtros informados.</source>
+        <translation>No hay cajas para los filtros informados.</translation>
+    </message>
+    <message>
+        <source>Esta quebra não lista caixas.</source>
+        <translation>Este corte no lista cajas.</translation>
+    </message>
+    <message>
+        <source>Kg em estoque por %1</source>
+        <translation>Kg en existencias por %1</translation>
+    </message>
+    <message>
+        <source>produto</source>
+        <translation>producto</translation>
+    </message>
+    <message>
+        <source>Caixas por faixa de idade e tipo de produto</source>
+        <translation>Cajas por rango de edad y tipo de producto</translation>
+    </message>
+    <message>
+        <source>Resumo gráfico</source>
+        <translation>Resumen gráfico</translation>
+    </message>
+    <message>
+        <source>outros</source>
+        <translation>otros</translation>
     </message>
 </context>
 <context>
@@ -755,6 +933,10 @@
     <message>
         <source>EST03 - Estoque Físico de Produto Acabado</source>
         <translation>EST03 - Stock Físico de Producto Terminado</translation>
+    </message>
+    <message>
+        <source>Resumo gráfico</source>
+        <translation>Resumen gráfico</translation>
     </message>
 </context>
 </TS>

@@ -122,8 +122,8 @@ void createSchema(PGconn* conn, bool withIndexes) {
         createIndexes(conn);
     try {
         for (const PrivateTable& t : privateTables())
-            personality::declarePrivateTable(conn, t.schema, t.name, t.columns);
-        // The session's own copies of the private tables, which the routines are checked against.
+            if (t.onServer)
+                personality::declarePrivateTable(conn, t.schema, t.name, t.columns);
         personality::install(conn, hostSchemas());
     } catch (const personality::EngineError& e) {
         throw HostDatabaseError(std::string("host schema: ") + e.what());
@@ -136,13 +136,7 @@ void createIndexes(PGconn* conn) {
 }
 
 void createRoutines(PGconn* conn) {
-    std::string script = resourceText(":/host/postgres/routines.sql");
-    const std::string placeholder = "@ESTOQUE_DATA_BASE@";
-    const std::string estoque = personality::privateTableName("KARVO", "V_POSICAO_ETIQUETA_DBASE");
-    for (std::size_t at = script.find(placeholder); at != std::string::npos;
-         at = script.find(placeholder, at + estoque.size()))
-        script.replace(at, placeholder.size(), estoque);
-    exec(conn, script);
+    exec(conn, resourceText(":/host/postgres/routines.sql"));
 }
 
 std::vector<std::string> missingObjects(PGconn* conn) {
@@ -193,12 +187,21 @@ SampleSummary makeSampleDatabase(const std::string& connection, const SampleOpti
 
     report("indexes", 0);
     createIndexes(c);
+    for (const std::string& statement : options.readerIndexes)
+        exec(c, statement);
     report("indexes", 1);
     report("statistics", 0);
     for (const std::string& name : createdObjects(kTablesScript))
         exec(c, "ANALYZE " + lower(name));
     report("statistics", 1);
     exec(c, "COMMIT");
+    // The visibility map, which the load's transaction could not set: without it an index-only read
+    // (the stock report's covering indexes) visits the table for every row until autovacuum comes by.
+    // After the commit, so the plant is complete whatever happens to this housekeeping.
+    report("vacuum", 0);
+    for (const std::string& name : createdObjects(kTablesScript))
+        exec(c, "VACUUM " + lower(name));
+    report("vacuum", 1);
     return summary;
 }
 

@@ -8,9 +8,8 @@
 --
 -- Session state goes through the personality's ORA_SESSION_SET / ORA_SESSION_GET (the session's own
 -- settings: private to the session), USER through its ORA_USER, numbers become text as Oracle writes
--- them (est03_oracle.number_text). Empty text is NULL here as on Oracle. The session's base-date stock
--- is the personality's temporary table for it (@ESTOQUE_DATA_BASE@ is filled in when the routines are
--- created).
+-- them (est03_oracle.number_text). Empty text is NULL here as on Oracle. Nothing here writes for a
+-- report: the base-date stock is a view computed by the statement that reads it.
 
 -- KARVO.PKG_KARVO: the session's current company ---------------------------------------------------
 
@@ -37,7 +36,9 @@ END
 $$;
 
 -- KARVO.PKG_ERRO.MENSAGEM_ERRO: the sentence a user sees for an error. Technical messages carry the
--- engine's prefixes ("ORA-00942: ...") or the server's own wording; the raw text stays with support.
+-- engine's prefixes ("ORA-00942: ...") or the server's own wording; the raw text stays with support. A
+-- hot standby that ended a reading to replay the primary's changes is said in plain words, with what
+-- the administrator can set.
 CREATE OR REPLACE FUNCTION karvo.pkg_erro__mensagem_erro(p_mensagem text) RETURNS text
 LANGUAGE sql IMMUTABLE
 RETURN CASE
@@ -46,6 +47,8 @@ RETURN CASE
          THEN 'Objeto não encontrado no banco de dados (tabela, visão, coluna ou rotina). Verifique a versão do banco de dados.'
          WHEN pg_catalog.upper(p_mensagem) ~ '(ORA-00001|ORA-01400|ORA-02290|ORA-02291|ORA-02292|CONSTRAINT FAILED|VIOLATES (UNIQUE|FOREIGN KEY|NOT-NULL|CHECK) CONSTRAINT)'
          THEN 'Operação não permitida: o registro viola uma restrição de integridade do banco de dados.'
+         WHEN pg_catalog.upper(p_mensagem) LIKE '%CONFLICT WITH RECOVERY%'
+         THEN 'O servidor réplica interrompeu a leitura porque precisava aplicar alterações vindas do servidor principal (conflito com a recuperação). Tente de novo. O administrador do banco de dados pode evitar isso na réplica ligando hot_standby_feedback ou aumentando max_standby_streaming_delay.'
          WHEN pg_catalog.upper(p_mensagem) ~ '(ORA-03113|ORA-03114|ORA-03135|ORA-12170|ORA-12541|NOT CONNECTED|DISK I/O ERROR|UNABLE TO OPEN DATABASE|SERVER CLOSED THE CONNECTION|NO CONNECTION TO THE SERVER|TERMINATING CONNECTION|CONNECTION TO SERVER .* FAILED)'
          THEN 'A conexão com o banco de dados foi perdida. Feche o sistema e entre novamente.'
          ELSE NULLIF(pg_catalog.btrim(pg_catalog.regexp_replace(p_mensagem, '(ORA|PLS)-[0-9]{5}: *', '', 'g'), ' '), '')
@@ -74,58 +77,67 @@ BEGIN
 END
 $$;
 
--- KARVO_PCP.PKG_LOTE_ENTRADA_DTBASE.GERAR_ESTOQUE_DATA_BASE: the stock of a past moment into the
--- session's own base-date stock (a temporary table, so concurrent runs at different moments never see
--- each other's). Each label's last movement at or before the moment decides: an entry or transfer
--- means it was in stock then, at that movement's place. Labels printed after the moment, and labels
--- whose recorded exit came before it, cannot qualify and are skipped before their history is read
--- (the exit-date index serves both kinds that can: no exit recorded, exit after the moment).
---
--- Temporary tables take writes and ANALYZE inside the read-only repeatable-read transaction that a
--- report run reads in, so the generation runs there and reads the run's own snapshot. The figures
--- matter: without them the planner takes the stock for a large table and enters it by product from
--- the other tables of a join instead of reading it once.
+-- KARVO_PCP.PKG_LOTE_ENTRADA_DTBASE.GERAR_ESTOQUE_DATA_BASE: the stock of a past moment. Nothing is
+-- stored: the procedure keeps the moment and the warehouse as settings of the session (private to it,
+-- written to no table, so a standby takes them), and the view KARVO.V_POSICAO_ETIQUETA_DBASE computes the
+-- stock in every statement that reads it, from the movement history. Two sessions asking for different
+-- moments each see their own.
 CREATE OR REPLACE PROCEDURE karvo_pcp.pkg_lote_entrada_dtbase__gerar_estoque_data_base(
     p_codigo_almoxarifado numeric, p_data_base timestamp)
 LANGUAGE plpgsql AS $$
 BEGIN
-    DELETE FROM @ESTOQUE_DATA_BASE@;
-    INSERT INTO @ESTOQUE_DATA_BASE@
-           (id, tipo, tipo_classificacao, codigo_empresa, sequencial_linha, sequencial_produto, codigo_produto,
-            descricao_produto, codigo_material, id_tipo_conservacao, peso, quantidade, numero_caixa,
-            data_producao, data_etiqueta, data_validade, codigo_almoxarifado, id_camara,
-            id_endereco_almoxarifado, id_pallet, id_ordem_venda, codigo_sif, bloqueado, cancelado, expedido,
-            liberado_entrada, liberado_saida, data_movimentacao_saida, especie_movimento, id_tabela_pcp,
-            id_item_tabela_pcp, id_lote_abate, id_nomenclatura_abate, id_qualidade_carcaca,
-            id_item_recepcao_produto, id_item_lote_devolucao, data_base)
-    SELECT l.id_lote_entrada, l.tipo, l.tipo_classificacao, l.codigo_empresa, l.sequencial_linha,
-           l.sequencial_produto, l.codigo_produto, l.descricao_produto, l.codigo_material, l.id_tipo_conservacao,
-           l.peso, l.quantidade, l.numero_caixa, l.data_producao, l.data_etiqueta, l.data_validade,
-           m.codigo_almoxarifado, m.id_camara, m.id_endereco_almoxarifado, m.id_pallet, l.id_ordem_venda,
-           l.codigo_sif, l.bloqueado, 0, 0, l.liberado_entrada, l.liberado_saida, l.data_movimentacao_saida,
-           l.especie_movimento, l.id_tabela_pcp, l.id_item_tabela_pcp, l.id_lote_abate, l.id_nomenclatura_abate,
-           l.id_qualidade_carcaca, l.id_item_recepcao_produto, l.id_item_lote_devolucao, p_data_base
-      FROM karvo_pcp.lote_entrada l
-      JOIN karvo_pcp.movimentacao_lote_entrada m ON m.id_lote_entrada = l.id_lote_entrada
-     WHERE l.data_etiqueta <= p_data_base
-       AND (l.data_movimentacao_saida IS NULL OR l.data_movimentacao_saida > p_data_base)
-       AND m.data_movimentacao <= p_data_base
-       AND m.tipo_movimentacao IN ('ENT', 'TRF')
-       AND (p_codigo_almoxarifado = 0 OR m.codigo_almoxarifado = p_codigo_almoxarifado)
-       AND NOT EXISTS (SELECT 1
-                         FROM karvo_pcp.movimentacao_lote_entrada m2
-                        WHERE m2.id_lote_entrada = m.id_lote_entrada
-                          AND m2.data_movimentacao <= p_data_base
-                          AND (m2.data_movimentacao > m.data_movimentacao
-                               OR (m2.data_movimentacao = m.data_movimentacao
-                                   AND m2.id_movimentacao > m.id_movimentacao)));
-    ANALYZE @ESTOQUE_DATA_BASE@;
+    PERFORM pg_catalog.set_config('karvo_pcp.data_base',
+                                  COALESCE(pg_catalog.to_char(p_data_base, 'YYYY-MM-DD HH24:MI:SS.US'), ''), false);
+    PERFORM pg_catalog.set_config('karvo_pcp.almoxarifado_data_base',
+                                  COALESCE(CAST(p_codigo_almoxarifado AS text), '0'), false);
 END
 $$;
 
+-- The moment and the warehouse the session asked for last (NULL and 0 before it asked).
+CREATE OR REPLACE FUNCTION karvo_pcp.pkg_lote_entrada_dtbase__data_base() RETURNS timestamp
+LANGUAGE sql STABLE
+RETURN CAST(NULLIF(pg_catalog.current_setting('karvo_pcp.data_base', true), '') AS timestamp);
+
+CREATE OR REPLACE FUNCTION karvo_pcp.pkg_lote_entrada_dtbase__almoxarifado() RETURNS numeric
+LANGUAGE sql STABLE
+RETURN COALESCE(CAST(NULLIF(pg_catalog.current_setting('karvo_pcp.almoxarifado_data_base', true), '') AS numeric), 0);
+
+-- Each label's last movement at or before the moment decides: an entry or transfer means it was in
+-- stock then, at that movement's place (shipped and cancelled are 0: it had not left). Labels printed
+-- after the moment, and labels whose recorded exit came before it, cannot qualify and are skipped before
+-- their history is read (the exit-date index serves both kinds that can: no exit recorded, exit after
+-- the moment); a label's last movement is one step back along the movement index.
+CREATE OR REPLACE VIEW karvo.v_posicao_etiqueta_dbase AS
+SELECT l.id_lote_entrada AS id, l.tipo, l.tipo_classificacao, l.codigo_empresa, l.sequencial_linha,
+       l.sequencial_produto, l.codigo_produto, l.descricao_produto, l.codigo_material, l.id_tipo_conservacao,
+       l.peso, l.quantidade, l.numero_caixa, l.data_producao, l.data_etiqueta, l.data_validade,
+       m.codigo_almoxarifado, m.id_camara, m.id_endereco_almoxarifado, m.id_pallet, l.id_ordem_venda,
+       l.codigo_sif, l.bloqueado, CAST(0 AS numeric(1)) AS cancelado, CAST(0 AS numeric(1)) AS expedido,
+       l.liberado_entrada, l.liberado_saida, l.data_movimentacao_saida, l.especie_movimento, l.id_tabela_pcp,
+       l.id_item_tabela_pcp, l.id_lote_abate, l.id_nomenclatura_abate, l.id_qualidade_carcaca,
+       l.id_item_recepcao_produto, l.id_item_lote_devolucao, b.data_base
+  FROM (SELECT karvo_pcp.pkg_lote_entrada_dtbase__data_base() AS data_base,
+               karvo_pcp.pkg_lote_entrada_dtbase__almoxarifado() AS codigo_almoxarifado) b
+  JOIN karvo_pcp.lote_entrada l
+    ON l.data_etiqueta <= b.data_base
+   AND (l.data_movimentacao_saida IS NULL OR l.data_movimentacao_saida > b.data_base)
+  JOIN LATERAL (SELECT m.codigo_almoxarifado, m.id_camara, m.id_endereco_almoxarifado, m.id_pallet,
+                       m.tipo_movimentacao
+                  FROM karvo_pcp.movimentacao_lote_entrada m
+                 WHERE m.id_lote_entrada = l.id_lote_entrada
+                   AND m.data_movimentacao <= b.data_base
+                 ORDER BY m.data_movimentacao DESC, m.id_movimentacao DESC
+                 LIMIT 1) m ON true
+ WHERE m.tipo_movimentacao IN ('ENT', 'TRF')
+   AND (b.codigo_almoxarifado = 0 OR m.codigo_almoxarifado = b.codigo_almoxarifado);
+
 -- KARVO.SO_NUMERO: the digits of a text. Product codes are digits already: those skip the pattern,
 -- which the stock summaries would otherwise apply to every box in stock. A number is taken as its
--- text, as Oracle converts it.
+-- text, as Oracle converts it ("0.5" is ".5"; the decimal separator, whichever the session has, is no
+-- digit). Both bodies are single expressions of immutable functions that name their argument where
+-- the planner can put it in place: the server inlines them into the statement instead of running a
+-- function for every box (a call through est03_oracle.number_text, which reads a session setting,
+-- could not be inlined and cost the summaries by product seconds at a million boxes).
 CREATE OR REPLACE FUNCTION karvo.so_numero(p_texto text) RETURNS text
 LANGUAGE sql IMMUTABLE
 RETURN CASE WHEN pg_catalog.ltrim(p_texto, '0123456789') = '' THEN p_texto
@@ -133,7 +145,9 @@ RETURN CASE WHEN pg_catalog.ltrim(p_texto, '0123456789') = '' THEN p_texto
 
 CREATE OR REPLACE FUNCTION karvo.so_numero(p_texto numeric) RETURNS text
 LANGUAGE sql IMMUTABLE
-RETURN karvo.so_numero(est03_oracle.number_text(p_texto));
+RETURN NULLIF(pg_catalog.regexp_replace(
+                  pg_catalog.regexp_replace(CAST(pg_catalog.trim_scale(p_texto) AS text), '^(-?)0\.', '\1.'),
+                  '[^0-9]', '', 'g'), '');
 
 -- KARVO_PCP.NUMERO_REFERENCIA_CLIENTE: the customer's reference of a sales order.
 CREATE OR REPLACE FUNCTION karvo_pcp.numero_referencia_cliente(p_id_ordem_venda numeric) RETURNS text

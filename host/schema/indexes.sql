@@ -1,12 +1,7 @@
--- Secondary indexes for the stock report. The report reads the labels in stock (TIPO, EXPEDIDO = 0,
--- CANCELADO = 0), a small part of a table that keeps every label ever printed, so every index the
--- report's joins can enter by (line, warehouse, material, product) carries the stock columns after
--- its key: a nested loop through them touches stock rows only.
-CREATE INDEX IX_LOTE_ENTRADA_SITUACAO ON KARVO_PCP.LOTE_ENTRADA (TIPO, EXPEDIDO, CANCELADO, DATA_PRODUCAO);
+-- Secondary indexes of the host. The indexes through which the stock report reads the labels in stock
+-- are not the host's: they are the report's wish, listed with the plug-in (src/plugin/README.md) and
+-- made by est03 make-db. A product's labels of every state (the stock at a past moment):
 CREATE INDEX IX_LOTE_ENTRADA_PRODUTO ON KARVO_PCP.LOTE_ENTRADA (SEQUENCIAL_PRODUTO, TIPO, EXPEDIDO, CANCELADO, DATA_PRODUCAO);
-CREATE INDEX IX_LOTE_ENTRADA_LINHA ON KARVO_PCP.LOTE_ENTRADA (SEQUENCIAL_LINHA, TIPO, EXPEDIDO, CANCELADO);
-CREATE INDEX IX_LOTE_ENTRADA_ALMOX ON KARVO_PCP.LOTE_ENTRADA (CODIGO_ALMOXARIFADO, TIPO, EXPEDIDO, CANCELADO);
-CREATE INDEX IX_LOTE_ENTRADA_MATERIAL ON KARVO_PCP.LOTE_ENTRADA (CODIGO_MATERIAL, TIPO, EXPEDIDO, CANCELADO);
 CREATE INDEX IX_LOTE_ENTRADA_CAMARA ON KARVO_PCP.LOTE_ENTRADA (ID_CAMARA, ID_ENDERECO_ALMOXARIFADO);
 CREATE INDEX IX_LOTE_ENTRADA_DTETIQ ON KARVO_PCP.LOTE_ENTRADA (DATA_ETIQUETA);
 -- The stock at a past moment reads hanging items of every state labelled up to that moment: by kind

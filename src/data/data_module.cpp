@@ -135,24 +135,23 @@ int TDataModule_Library::languageFromParams(const sql::Database& db) {
 // leaves it attached with the old parameter list and language.
 void TDataModule_Library::attach(sqlite3* hostHandle) {
     attachWith([hostHandle] { return sql::missingObjects(hostHandle, objetosDoHost()); },
-               [this, hostHandle] {
-                   database_->adoptHandle(hostHandle);
-                   assumirUsuarioDoHost(*database_);
+               [hostHandle](sql::Database& db) {
+                   db.adoptHandle(hostHandle);
+                   assumirUsuarioDoHost(db);
                });
 }
 
 void TDataModule_Library::attach(PGconn* hostHandle) {
     attachWith([hostHandle] { return sql::missingObjects(hostHandle, objetosDoHost()); },
-               [this, hostHandle] {
-                   database_->adoptHandle(hostHandle);
-                   assumirUsuarioDoHost(*database_);
+               [hostHandle](sql::Database& db) {
+                   db.adoptHandle(hostHandle);
+                   assumirUsuarioDoHost(db);
                });
 }
 
 void TDataModule_Library::attachWith(const std::function<std::vector<std::string>()>& missing,
-                                     const std::function<void()>& adopt) {
+                                     const std::function<void(sql::Database&)>& adopt) {
     naoEhBancoDoHost_.clear();
-    database_->close();
     // A database without the host's session table and company routines is no host database: said
     // once, in those words, instead of the engine's words for the first statement that misses one (or,
     // on a server without the Oracle personality, for its installation). It stays attached, as a
@@ -162,8 +161,15 @@ void TDataModule_Library::attachWith(const std::function<std::vector<std::string
         for (std::size_t i = 1; i < faltam.size(); ++i)
             naoEhBancoDoHost_ += ", " + faltam[i];
     }
+    if (!settings_.reportServer.empty()) {
+        // The host's handle is only read for the session rows; the reports keep their own connection.
+        conferirBancoDoHost();
+        attachForReplica(adopt);
+        return;
+    }
+    database_->close();
     try {
-        adopt();
+        adopt(*database_);
     } catch (const std::exception&) {
         conferirBancoDoHost();
         throw;
@@ -172,7 +178,36 @@ void TDataModule_Library::attachWith(const std::function<std::vector<std::string
     const std::string parametros = LeParametrosSessao();
     database_->close();
     database_->setParamsText(parametros);
-    adopt();
+    adopt(*database_);
+    setLanguage(languageFromParams(*database_));
+}
+
+// The session rows are the host's: they are read (and consumed) on its connection, by a connection
+// object of their own, while Data_Base keeps its connection to the replica.
+void TDataModule_Library::attachForReplica(const std::function<void(sql::Database&)>& adopt) {
+    std::string parametros;
+    {
+        sql::Database sessao("Data_Base_Sessao");
+        sessao.setSchemas(hostSchemas());
+        adopt(sessao);
+        parametros = LeParametrosSessao(sessao);
+    }
+    // The replica's login comes first: a session row cannot point the reports elsewhere.
+    std::vector<std::string> lines = {"DATABASE=" + settings_.reportServer};
+    if (!settings_.userName.empty())
+        lines.push_back("USER NAME=" + settings_.userName);
+    if (!settings_.password.empty())
+        lines.push_back("PASSWORD=" + settings_.password);
+    for (std::string& line : base::splitLines(parametros))
+        lines.push_back(std::move(line));
+    const bool aberta = database_->connected() && database_->ownsHandle();
+    if (!aberta)
+        database_->close(); // a handle adopted before (none in this mode) is let go of
+    database_->setParams(lines);
+    if (aberta)
+        SetEmpresa(numberOr(database_->param("DEFAULT COMPANY"), 1.0)); // the rows may name another
+    else
+        database_->connect(); // the own-connection handler sets the session up
     setLanguage(languageFromParams(*database_));
 }
 

@@ -42,6 +42,10 @@ public:
     // the session rows, replace the parameter list by them, adopt again and take the language from
     // LANGUAGE. Errors propagate; see the failure notes in data_module.cpp.
     // The host's handle is its embedded database or its PostgreSQL connection (libpq).
+    // With the deployment setting reportServer, the session rows are still read on the host's
+    // connection, but the connection object then works on a connection of its own to that server
+    // (a replica): opened at the first attach, kept by later ones (which set the session's company
+    // anew), closed when the module is destroyed (LibExit).
     void attach(sqlite3* hostHandle);
     void attach(PGconn* hostHandle);
 
@@ -69,7 +73,8 @@ public:
 
 private:
     void attachWith(const std::function<std::vector<std::string>()>& missing,
-                    const std::function<void()>& adopt);
+                    const std::function<void(sql::Database&)>& adopt);
+    void attachForReplica(const std::function<void(sql::Database&)>& adopt);
     DeploymentSettings settings_;
     std::string naoEhBancoDoHost_; // the message, while the attached database is no host database
     std::unique_ptr<sql::Database> database_;

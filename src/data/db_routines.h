@@ -10,6 +10,10 @@
 
 #include "platform/sql/value.h"
 
+namespace est03::sql {
+class Database;
+}
+
 namespace est03::data {
 
 // The value handed to GravaClausulaIn has a kind that no member column takes.
@@ -50,7 +54,10 @@ void ApagaClausulaIn(int chave);
 void GravaClausulaIn(int chave, const sql::Value& valor);
 
 // Reads the host's session rows (names starting with "*BDE*", case-sensitive) in n_value order as
-// NAME=value lines with every "*BDE*" removed from the name, then deletes those rows.
+// NAME=value lines with every "*BDE*" removed from the name, then deletes those rows (no statement at
+// all when there were none: nothing is written then, so a session on a read-only standby attaches).
 std::string LeParametrosSessao();
+// The same on the connection object `db` (the host's, when the reports read elsewhere).
+std::string LeParametrosSessao(sql::Database& db);
 
 } // namespace est03::data

@@ -2,6 +2,8 @@
 
 #include <QSettings>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 #include <cstdlib>
 
 namespace est03::data {
@@ -22,6 +24,14 @@ DeploymentSettings::HostEngine hostEngineNamed(const std::string& name) {
     return DeploymentSettings::HostEngine::Unknown;
 }
 
+// An item of [database] as written. Unquoted, a value with commas (a server's several hosts, a password)
+// reads as a list: it is put together again.
+std::string item(const QSettings& file, const char* key) {
+    const QVariant value = file.value(QStringLiteral("database/") + QLatin1String(key));
+    return (value.typeId() == QMetaType::QStringList ? value.toStringList().join(',') : value.toString())
+        .toStdString();
+}
+
 } // namespace
 
 DeploymentSettings DeploymentSettings::fromFile(const std::string& iniPath) {
@@ -29,27 +39,29 @@ DeploymentSettings DeploymentSettings::fromFile(const std::string& iniPath) {
     if (iniPath.empty())
         return s;
     QSettings file(QString::fromStdString(iniPath), QSettings::IniFormat);
-    s.serverName = file.value("database/server").toString().toStdString();
-    s.userName = file.value("database/user").toString().toStdString();
-    s.password = file.value("database/password").toString().toStdString();
-    s.rolePassword = file.value("database/role_password").toString().toStdString();
-    s.roleName = file.value("database/role").toString().toStdString();
-    s.hostEngine = hostEngineNamed(file.value("database/engine").toString().toStdString());
+    s.serverName = item(file, "server");
+    s.userName = item(file, "user");
+    s.password = item(file, "password");
+    s.rolePassword = item(file, "role_password");
+    s.roleName = item(file, "role");
+    s.hostEngine = hostEngineNamed(item(file, "engine"));
+    s.reportServer = item(file, "report_server");
     return s;
 }
 
 DeploymentSettings DeploymentSettings::load() {
     DeploymentSettings s = fromFile(environment("EST03_SETTINGS"));
-    auto override = [](std::string& item, const char* name) {
+    auto override = [](std::string& target, const char* name) {
         std::string value = environment(name);
         if (!value.empty())
-            item = std::move(value);
+            target = std::move(value);
     };
     override(s.serverName, "EST03_DB_SERVER");
     override(s.userName, "EST03_DB_USER");
     override(s.password, "EST03_DB_PASSWORD");
     override(s.rolePassword, "EST03_DB_ROLE_PASSWORD");
     override(s.roleName, "EST03_DB_ROLE");
+    override(s.reportServer, "EST03_DB_REPORT_SERVER");
     if (const std::string engine = environment("EST03_DB_ENGINE"); !engine.empty())
         s.hostEngine = hostEngineNamed(engine);
     return s;

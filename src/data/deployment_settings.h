@@ -21,13 +21,20 @@ struct DeploymentSettings {
     enum class HostEngine { Embedded, Postgres, Unknown };
     HostEngine hostEngine = HostEngine::Embedded;
 
+    // Where the reports read: empty (the default) for the host's own connection; otherwise a PostgreSQL
+    // connection of the library's own, typically to a read-only replica of the host database, in libpq's
+    // form (a URI or keywords), several hosts allowed:
+    // "postgresql://standby1,standby2,primary/erp?target_session_attrs=prefer-standby". It logs in as
+    // every own connection does: userName and password (or libpq's password file), then roleName.
+    std::string reportServer;
+
     // Environment first (EST03_DB_SERVER, EST03_DB_USER, EST03_DB_PASSWORD, EST03_DB_ROLE_PASSWORD,
-    // EST03_DB_ROLE, EST03_DB_ENGINE), then the settings file named by EST03_SETTINGS (INI, section
-    // [database]: server, user, password, role_password, role, engine); an item found in neither stays
-    // empty (the engine:
-    // embedded). The engine is "sqlite" or "postgresql" (any case); another word gives Unknown, which the
-    // attach refuses: reading the host's handle as the wrong engine's would crash the host. Loading
-    // itself never fails (it runs in the library's start-up block).
+    // EST03_DB_ROLE, EST03_DB_ENGINE, EST03_DB_REPORT_SERVER), then the settings file named by
+    // EST03_SETTINGS (INI, section [database]: server, user, password, role_password, role, engine,
+    // report_server; a value with commas may be left unquoted); an item found in neither stays empty (the
+    // engine: embedded). The engine is "sqlite" or "postgresql" (any case); another word gives Unknown,
+    // which the attach refuses: reading the host's handle as the wrong engine's would crash the host.
+    // Loading itself never fails (it runs in the library's start-up block).
     static DeploymentSettings load();
     static DeploymentSettings fromFile(const std::string& iniPath);
 };

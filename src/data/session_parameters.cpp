@@ -1,4 +1,5 @@
 #include "data/db_routines.h"
+#include "platform/sql/database.h"
 #include "platform/sql/query.h"
 
 namespace est03::data {
@@ -14,10 +15,7 @@ std::string semPrefixo(std::string name) {
     return name;
 }
 
-} // namespace
-
-std::string LeParametrosSessao() {
-    sql::Query q;
+std::string lerParametros(sql::Query& q) {
     q.setSql("select * from karvo.karvo_session where name like '*BDE*%' order by n_value");
     q.open();
     std::string text;
@@ -29,9 +27,25 @@ std::string LeParametrosSessao() {
         first = false;
     }
     q.close();
-    q.setSql("delete karvo.karvo_session where name like '*BDE*%'");
-    q.execSQL();
+    // Only rows that were read are consumed. A session that found none has nothing to delete, and a
+    // host on a read-only standby (where it could write no rows either) is not asked to write.
+    if (!first) {
+        q.setSql("delete karvo.karvo_session where name like '*BDE*%'");
+        q.execSQL();
+    }
     return text;
+}
+
+} // namespace
+
+std::string LeParametrosSessao() {
+    sql::Query q;
+    return lerParametros(q);
+}
+
+std::string LeParametrosSessao(sql::Database& db) {
+    sql::Query q(db);
+    return lerParametros(q);
 }
 
 } // namespace est03::data

@@ -6,7 +6,6 @@
 #include "detail/preview_translation.h"
 #include "detail/report_viewer.h"
 #include "errors/error_guard.h"
-#include "forms/report_printing.h"
 #include "forms/wait_cursor.h"
 #include "platform/base/run_progress.h"
 #include "platform/report/output_devices.h"
@@ -483,22 +482,18 @@ void TF_Preview::generateStream() {
     pollFirstChanged_ = &firstChanged;
     // The window paints itself before the first page is laid out (which may take a moment).
     pollDuringGeneration();
-    report::RenderSummary summary;
+    report::KeptPages kept(*growing);
+    report::OutputOptions options;
+    options.afterPage = [&](const report::PageOut& page) {
+        firstChanged = std::min(firstChanged, page.index);
+        if (thumbnails_->rowCount() == 0) {
+            pollDuringGeneration(); // the first page shows at once, however long the next takes
+            watcher.sinceLook.restart();
+        }
+    };
     try {
         base::ProgressScope scope(&watcher);
-        summary = pageStream_([&](report::Page&& page, int index, int) {
-            auto& pages = growing->pages;
-            const std::size_t at = std::size_t(index);
-            if (at < pages.size())
-                pages[at] = std::move(page);
-            else
-                pages.push_back(std::move(page));
-            firstChanged = std::min(firstChanged, index);
-            if (thumbnails_->rowCount() == 0) {
-                pollDuringGeneration(); // the first page shows at once, however long the next takes
-                watcher.sinceLook.restart();
-            }
-        });
+        report::output(report::PageDocument(pageStream_, QSizeF()), kept, options);
     } catch (const base::RunCancelled&) {
         pollFirstChanged_ = nullptr;
         setGenerating(false);
@@ -522,9 +517,6 @@ void TF_Preview::generateStream() {
         throw;
     }
     pollFirstChanged_ = nullptr;
-    // The final pass may make fewer pages than the early one did (a group kept together moved).
-    growing->pages.resize(std::size_t(summary.pageCount));
-    growing->outline = std::move(summary.outline);
     showPagesMade(firstChanged, true);
     fillOutline();
     setGenerating(false);
@@ -709,7 +701,9 @@ void TF_Preview::printWithDialog() {
         from = to = viewer_->absolutePageNo();
     }
     const WaitCursor busy;
-    printReport(printer, *report_, from, to);
+    report::OutputOptions pages;
+    pages.range = {from, to};
+    report::printReport(*report_, printer, pages);
 }
 
 void TF_Preview::closeWindow() {

@@ -155,9 +155,29 @@ void TF_Print_Form5::AbrePlanilha(const QString& caminho) {
                 QMessageBox::Ok, QString::fromUtf8(".:: Advertência ::."));
 }
 
+void TF_Print_Form5::exportar_planilha_relatorio(const std::function<void(const QString&)>& gravar,
+                                                 const QString& caminho) {
+    if (!gravar)
+        throw std::logic_error("Nenhuma planilha do relatório foi entregue à exportação.");
+    if (!mayOverwrite(this, caminho))
+        return;
+    {
+        const WaitCursor wait;
+        gravar(caminho);
+    }
+    const auto answer =
+        showMessage(this, MessageKind::Confirmation,
+                    QString::fromUtf8("Exportação concluída! \nDeseja visualizar a planilha?"),
+                    QMessageBox::Yes | QMessageBox::No, QString::fromUtf8(".:: Processo Concluído ::."));
+    if (answer == QMessageBox::Yes)
+        AbrePlanilha(caminho);
+}
+
 void TF_Print_Form5::exportar_relatorio(sql::Query* Q_Registro, report::ReportEngine* ppRelatorio,
-                                        int NumeroTotalColunas) {
+                                        int NumeroTotalColunas,
+                                        std::function<void(const QString&)> planilhaRelatorio) {
     TF_RelatorioExportar dialog(this);
+    dialog.planilhaRelatorio = std::move(planilhaRelatorio);
     dialog.Q_Registro = Q_Registro;
     dialog.ppRelatorio = ppRelatorio;
     dialog.NumeroTotalColunas = NumeroTotalColunas;

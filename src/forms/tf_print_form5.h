@@ -56,9 +56,14 @@ public:
     // Opens the file with the desktop's spreadsheet application, else LibreOffice Calc; warns when
     // neither starts.
     void AbrePlanilha(const QString& caminho);
-    // The export dialog for a query and a report, shown modally and released afterwards.
-    void exportar_relatorio(sql::Query* Q_Registro, report::ReportEngine* ppRelatorio,
-                            int NumeroTotalColunas);
+    // The report as printed as a workbook, written by `gravar`; asks before overwriting, then offers to
+    // open the file. Errors propagate.
+    void exportar_planilha_relatorio(const std::function<void(const QString&)>& gravar,
+                                     const QString& caminho);
+    // The export dialog for a query and a report, shown modally and released afterwards; with
+    // `planilhaRelatorio` it also offers the report as printed as a workbook.
+    void exportar_relatorio(sql::Query* Q_Registro, report::ReportEngine* ppRelatorio, int NumeroTotalColunas,
+                            std::function<void(const QString&)> planilhaRelatorio = {});
 
 protected:
     bool FormKeyPress(QKeyEvent* key) override;

@@ -47,8 +47,14 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent) : TF_Consult_Form5(p
     grid->addWidget(lblCaminho, 1, 0);
     grid->addWidget(caminho, 1, 1);
     grid->addWidget(b_arquivo, 1, 2);
+    // What the report workbook does with more rows than a sheet holds, said before it is chosen.
+    lblAvisoPlanilha = new QLabel(clientArea());
+    lblAvisoPlanilha->setObjectName(QStringLiteral("lblAvisoPlanilha"));
+    lblAvisoPlanilha->setWordWrap(true);
+    lblAvisoPlanilha->hide();
+    grid->addWidget(lblAvisoPlanilha, 2, 1, 1, 2);
     grid->setColumnStretch(1, 1);
-    grid->setRowStretch(2, 1);
+    grid->setRowStretch(3, 1);
 
     // The exports run on a report base window of the dialog's own, which lives exactly as long.
     relatorioBase_ = std::make_unique<TF_Print_Form5>(this);
@@ -62,6 +68,7 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent) : TF_Consult_Form5(p
                                                                              : FormatoExportacao::Pdf);
         if (atual.endsWith(QLatin1Char('.') + outra, Qt::CaseInsensitive))
             caminho->setText(caminhoComExtensao(atual, formato()));
+        lblAvisoPlanilha->setVisible(cxComboFormaExportar->currentData().toInt() == PlanilhaRelatorio);
     });
     retranslateUi();
 }
@@ -76,6 +83,12 @@ void TF_RelatorioExportar::retranslateUi() {
     B_Localiza->setToolTip(tr("Salvar"));
     lblFormato->setText(tr("Formato"));
     lblCaminho->setText(tr("Caminho"));
+    const int planilha = cxComboFormaExportar->findData(int(PlanilhaRelatorio));
+    if (planilha >= 0)
+        cxComboFormaExportar->setItemText(planilha, tr("Planilha do relatório"));
+    lblAvisoPlanilha->setText(
+        tr("O relatório como impresso, com grupos, totais, filtros e gráficos. Mais "
+           "de 1.048.576 linhas continuam numa folha seguinte, com o mesmo cabeçalho."));
 }
 
 void TF_RelatorioExportar::showEvent(QShowEvent* event) {
@@ -86,6 +99,9 @@ void TF_RelatorioExportar::showEvent(QShowEvent* event) {
 
 void TF_RelatorioExportar::FormShow() {
     TF_Consult_Form5::FormShow();
+    if (planilhaRelatorio && cxComboFormaExportar->findData(int(PlanilhaRelatorio)) < 0) {
+        cxComboFormaExportar->addItem(tr("Planilha do relatório"), int(PlanilhaRelatorio));
+    }
     cxComboFormaExportar->setCurrentIndex(cxComboFormaExportar->findData(int(Excel)));
 }
 
@@ -134,7 +150,9 @@ void TF_RelatorioExportar::B_LocalizaClick() {
     // The file takes the chosen format's extension (once), and the field shows the name written.
     const QString arquivo = caminhoComExtensao(caminho->text(), formato());
     caminho->setText(arquivo);
-    if (formato() == FormatoExportacao::Pdf) {
+    if (cxComboFormaExportar->currentData().toInt() == PlanilhaRelatorio) {
+        relatorioBase_->exportar_planilha_relatorio(planilhaRelatorio, arquivo);
+    } else if (formato() == FormatoExportacao::Pdf) {
         if (!ppRelatorio)
             throw std::logic_error("Nenhum relatório foi entregue à exportação.");
         relatorioBase_->exportar_pdf(*ppRelatorio, arquivo);

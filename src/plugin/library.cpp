@@ -61,7 +61,10 @@ void criarAplicacaoSeFaltar() {
 double relogioLocal() {
     if (relogio)
         return relogio();
-    return report::daysFromDateTime(QDateTime::currentDateTime());
+    // Whole seconds, as the server's SYSDATE reads its clock: a fraction of a second would move the edge
+    // of the tolerance below.
+    const QDateTime agora = QDateTime::currentDateTime();
+    return report::daysFromDateTime(agora.addMSecs(-agora.time().msec()));
 }
 
 void definirRelogioLocal(RelogioLocal r) {

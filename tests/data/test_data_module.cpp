@@ -150,17 +150,31 @@ TEST(DataModule, DeploymentSettingsComeFromTheFileAndTheEnvironmentWins) {
     const QString ini = dir.path() + "/est03.ini";
     QFile file(ini);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[database]\nserver=/data/karvo.db\nuser=karvo\npassword=abc\nrole_password=xyz\n");
+    // Servers in libpq's form with several hosts, a password with a comma: unquoted, the INI reader
+    // would take each for a list.
+    file.write(
+        "[database]\nserver=postgresql://primary,standby1/erp\nuser=karvo\npassword=a,bc\n"
+        "role_password=xyz\nrole=karvo_user\n"
+        "report_server=postgresql://standby1,standby2,primary/erp?target_session_attrs=prefer-standby\n");
     file.close();
     ::setenv("EST03_SETTINGS", ini.toUtf8().constData(), 1);
     ::setenv("EST03_DB_USER", "vendas", 1);
-    const auto s = est03::data::DeploymentSettings::load();
+    auto s = est03::data::DeploymentSettings::load();
+    EXPECT_EQ(s.serverName, "postgresql://primary,standby1/erp");
+    EXPECT_EQ(s.userName, "vendas");
+    EXPECT_EQ(s.password, "a,bc");
+    EXPECT_EQ(s.rolePassword, "xyz");
+    EXPECT_EQ(s.roleName, "karvo_user");
+    EXPECT_EQ(s.reportServer,
+              "postgresql://standby1,standby2,primary/erp?target_session_attrs=prefer-standby");
+    ::setenv("EST03_DB_REPORT_SERVER", "host=standby1,primary dbname=erp target_session_attrs=prefer-standby",
+             1);
+    s = est03::data::DeploymentSettings::load();
+    EXPECT_EQ(s.reportServer, "host=standby1,primary dbname=erp target_session_attrs=prefer-standby");
+    ::unsetenv("EST03_DB_REPORT_SERVER");
     ::unsetenv("EST03_SETTINGS");
     ::unsetenv("EST03_DB_USER");
-    EXPECT_EQ(s.serverName, "/data/karvo.db");
-    EXPECT_EQ(s.userName, "vendas");
-    EXPECT_EQ(s.password, "abc");
-    EXPECT_EQ(s.rolePassword, "xyz");
+    EXPECT_EQ(est03::data::DeploymentSettings::load().reportServer, "") << "the host's connection by default";
 }
 
 // Which engine the host's handle belongs to: the embedded one unless the file or the environment (which

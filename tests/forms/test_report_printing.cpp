@@ -1,6 +1,6 @@
-#include "forms/report_printing.h"
 #include "forms/report_search.h"
 #include "gui_test_support.h"
+#include "platform/report/output_devices.h"
 #include "sample_report.h"
 #include "tests/platform/files/files_test_support.h"
 
@@ -38,7 +38,9 @@ PdfFacts printToPdf(const est03::report::RenderedReport& report, int from, int t
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
-        printReport(printer, report, from, to);
+        est03::report::OutputOptions range;
+        range.range = {from, to};
+        est03::report::printReport(report, printer, range);
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -79,7 +81,7 @@ TEST(ReportPrinting, PrintingToAFileKeepsTheModeAndOnAFullDiskTheEarlierFile) {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(folder / "report.pdf"));
-        printReport(printer, report, 0, 0);
+        est03::report::printReport(report, printer);
     };
     writeText(folder / "report.pdf", "earlier", 0600);
     print();

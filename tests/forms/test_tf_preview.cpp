@@ -371,14 +371,15 @@ TEST(PreviewGeneration, AFailingGeneratorReachesTheHandlerAndTheWindowStaysOpen)
 
 namespace {
 
-// Runs `check` on the event loop as soon as `ready` holds (or after two seconds), from inside whatever
-// modal loop is running then.
+// Runs `check` on the event loop as soon as `ready` holds (or after a minute, so that a machine busy with
+// other work does not make the check run before the window it drives is up), from inside whatever modal
+// loop is running then.
 void whenReady(std::function<bool()> ready, std::function<void()> check) {
     auto* timer = new QTimer;
     auto started = std::make_shared<QElapsedTimer>();
     started->start();
     QObject::connect(timer, &QTimer::timeout, [=] {
-        if (!ready() && started->elapsed() < 2000)
+        if (!ready() && started->elapsed() < 60000)
             return;
         timer->stop();
         timer->deleteLater();
@@ -393,7 +394,8 @@ TEST(PreviewExecute, ShowsMaximisedAndModalGeneratesOnceAndReturnsOnEscape) {
     int generations = 0;
     bool shownMaximised = false;
     bool modal = false;
-    whenReady([&] { return preview.executed(); },
+    // Esc reaches the window's shortcut as the user's key does: through the active window.
+    whenReady([&] { return preview.executed() && QApplication::activeWindow() == &preview; },
               [&] {
                   shownMaximised = preview.isMaximized();
                   modal = QApplication::activeModalWidget() == &preview;

@@ -35,6 +35,8 @@ TEST(HostRoutines, ErrorMessagesBecomeUserTexts) {
         {"ORA-02292: integrity constraint violated - child record found", "restrição de integridade"},
         {"ORA-03113: end-of-file on communication channel", "conexão com o banco de dados foi perdida"},
         {"Campo inválido", "Campo inválido"},
+        {"FATAL:  terminating connection due to conflict with recovery", "ligando hot_standby_feedback"},
+        {"ERROR:  canceling statement due to conflict with recovery", "conflito com a recuperação"},
     };
     for (const Case& c : cases) {
         est03::sql::Query q(*f.connection);

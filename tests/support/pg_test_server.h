@@ -1,5 +1,5 @@
-// The throwaway PostgreSQL server of a test run (tests/CMakeLists.txt starts it for the programs
-// declared POSTGRES). Cases that need it call pgTestUri() and skip when it is empty.
+// The throwaway PostgreSQL servers of a test run (tests/CMakeLists.txt starts them for the programs
+// declared POSTGRES or STANDBY). Cases that need one ask for its URI and skip when it is empty.
 #pragma once
 
 #include <cstdlib>
@@ -22,7 +22,33 @@ inline std::string pgTestUri() {
     return "postgresql:///est03?host=" + home + "&user=est03";
 }
 
+// A primary and a hot standby streaming from it over its socket (tests/CMakeLists.txt starts the pair for
+// the programs declared STANDBY), each with its database `est03`; both "" without the pair.
+struct StandbyPair {
+    std::string primary;
+    std::string standby;
+};
+
+inline StandbyPair pgStandbyPair() {
+    const char* dir = std::getenv("EST03_TEST_PG_STANDBY_DIR");
+    if (dir == nullptr || *dir == '\0')
+        return {};
+    auto uriIn = [](std::string home) {
+        if (std::ifstream moved(home + "/cluster"); moved)
+            std::getline(moved, home);
+        return "postgresql:///est03?host=" + home + "&user=est03";
+    };
+    return {uriIn(std::string(dir) + "/primary"), uriIn(std::string(dir) + "/standby")};
+}
+
 } // namespace est03::test
+
+// Skips the current case when the run has no primary and standby.
+#define EST03_REQUIRE_STANDBY()                                                                              \
+    do {                                                                                                     \
+        if (est03::test::pgStandbyPair().standby.empty())                                                    \
+            GTEST_SKIP() << "no PostgreSQL primary and standby in this run";                                 \
+    } while (false)
 
 // Skips the current case when the run has no server.
 #define EST03_REQUIRE_POSTGRES()                                                                             \

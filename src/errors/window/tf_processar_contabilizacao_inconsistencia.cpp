@@ -13,11 +13,11 @@
 #include "data/db_routines.h"
 #include "errors/error_guard.h"
 #include "forms/form_icons.h"
-#include "forms/report_printing.h"
 #include "platform/base/day_count.h"
 #include "platform/report/data_source.h"
 #include "platform/report/display_locale.h"
 #include "platform/report/layout_reader.h"
+#include "platform/report/output_devices.h"
 #include "platform/report/report_engine.h"
 #include "platform/sql/query.h"
 
@@ -185,7 +185,7 @@ void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick() {
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    forms::printReport(printer, relatorio);
+    report::printReport(relatorio, printer);
 }
 
 } // namespace est03::errors

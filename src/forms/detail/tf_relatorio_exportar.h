@@ -1,11 +1,13 @@
-// TF_RelatorioExportar: the export dialog. The user picks a format (Excel or PDF) and a path, and "Salvar"
-// (or Enter in the path) writes the caller's query as a workbook or the caller's report as a PDF through
-// a report base window of the dialog's own. The dialog stays open after an export.
+// TF_RelatorioExportar: the export dialog. The user picks a format (Excel, PDF, or, when the caller offers
+// it, "Planilha do relatório") and a path, and "Salvar" (or Enter in the path) writes the caller's query
+// as a workbook, the caller's report as a PDF, or the report as printed as a workbook, through a report
+// base window of the dialog's own. The dialog stays open after an export.
 #pragma once
 
 #include "detail/export_path.h"
 #include "forms/tf_global_form5.h"
 
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -25,7 +27,7 @@ class TF_RelatorioExportar : public TF_Consult_Form5 {
 
 public:
     // The item data of the format list.
-    enum Formato { Excel = 0, Pdf = 1 };
+    enum Formato { Excel = 0, Pdf = 1, PlanilhaRelatorio = 2 };
 
     explicit TF_RelatorioExportar(QWidget* parent = nullptr);
     ~TF_RelatorioExportar() override;
@@ -34,6 +36,9 @@ public:
     sql::Query* Q_Registro = nullptr;
     report::ReportEngine* ppRelatorio = nullptr;
     int NumeroTotalColunas = 0; // kept for the caller; the dialog's export takes every field
+    // Writes the report as printed into a workbook ("Planilha do relatório"); when set, the format list
+    // offers it. Set before showing the dialog.
+    std::function<void(const QString& caminho)> planilhaRelatorio;
 
     void FormShow();
     // Opens the save dialog for files of the chosen format; a confirmed name goes into the path, with
@@ -53,6 +58,7 @@ private:
     QString filtroDoFormato() const;
 
     QLabel* lblFormato = nullptr;
+    QLabel* lblAvisoPlanilha = nullptr;
     QComboBox* cxComboFormaExportar = nullptr;
     QLabel* lblCaminho = nullptr;
     QLineEdit* caminho = nullptr;

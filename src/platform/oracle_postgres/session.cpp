@@ -61,13 +61,20 @@ void keepClockInStep(PGconn* conn, detail::Session& session) {
     session.clockSent = pinned;
 }
 
-void readPrivateTables(PGconn* conn, detail::Session& session, bool create) {
+// What the database declares private; each is created in the session when a statement first names it.
+void readPrivateTables(PGconn* conn, detail::Session& session) {
+    const bool catalogue =
+        queryRows(conn, "SELECT pg_catalog.to_regclass('est03_oracle.private_table') IS NOT NULL")[0][0] ==
+        "t";
+    if (!catalogue)
+        return;
     for (const auto& row :
          queryRows(conn, "SELECT schema_name, table_name, columns_ddl FROM est03_oracle.private_table")) {
+        detail::PrivateTable& table =
+            session.privateTables[base::upperAscii(row[0]) + "." + base::upperAscii(row[1])];
         const std::string name = privateTableName(row[0], row[1]);
-        session.privateTables[base::upperAscii(row[0]) + "." + base::upperAscii(row[1])] = name;
-        if (create)
-            exec(conn, "CREATE TEMPORARY TABLE IF NOT EXISTS " + name.substr(8) + " (" + row[2] + ")");
+        if (table.name != name || table.columns != row[2])
+            table = detail::PrivateTable{name, row[2], false};
     }
 }
 
@@ -117,7 +124,7 @@ void install(PGconn* conn, const std::vector<std::string>& schemas) {
         path += ", " + base::lowerAscii(schema);
     // D and G of TO_CHAR follow the session's NLS_NUMERIC_CHARACTERS, never the server's locale.
     exec(conn, "SET search_path = " + path + ", public; SET lc_numeric = 'C'");
-    readPrivateTables(conn, session, true);
+    readPrivateTables(conn, session);
     // What this process remembers of the session is read again: routines may have changed since.
     session.routinesRead = false;
     session.translations.clear();
@@ -144,13 +151,30 @@ void declarePrivateTable(PGconn* conn, std::string_view schema, std::string_view
         "INSERT INTO est03_oracle.private_table (schema_name, table_name, columns_ddl) VALUES ($1, $2, $3) "
         "ON CONFLICT (schema_name, table_name) DO UPDATE SET columns_ddl = EXCLUDED.columns_ddl",
         {upperSchema, upperTable, columns});
-    // This session's copy follows the new definition; other sessions get it when they install.
+    // This session's copy follows the new definition when it is next used; other sessions read the
+    // definition when they install.
     const std::string name = privateTableName(schema, table);
-    exec(conn, "DROP TABLE IF EXISTS " + name + "; CREATE TEMPORARY TABLE " + name.substr(8) + " (" +
-                   columns + ")");
-    sessionOf(conn).privateTables[upperSchema + "." + upperTable] = name;
+    if (queryRows(conn, "SELECT pg_catalog.to_regclass('" + name + "') IS NOT NULL")[0][0] == "t")
+        exec(conn, "DROP TABLE " + name);
+    sessionOf(conn).privateTables[upperSchema + "." + upperTable] =
+        detail::PrivateTable{name, columns, false};
     ++generationCounter;
 }
+
+namespace detail {
+
+const std::string& privateTableInSession(PGconn* conn, PrivateTable& table) {
+    if (!table.created) {
+        // Looked up first: CREATE ... IF NOT EXISTS would leave a notice on the session for a copy that
+        // is there already, and the session may be the host's.
+        if (queryRows(conn, "SELECT pg_catalog.to_regclass('" + table.name + "') IS NULL")[0][0] == "t")
+            exec(conn, "CREATE TEMPORARY TABLE " + table.name.substr(8) + " (" + table.columns + ")");
+        table.created = true;
+    }
+    return table.name;
+}
+
+} // namespace detail
 
 void setSessionUser(PGconn* conn, std::string_view user) {
     // The user comes from a login: a parameter, never part of the statement's text.

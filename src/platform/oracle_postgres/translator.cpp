@@ -4,6 +4,8 @@
 #include "detail/session.h"
 
 #include "platform/base/ascii_text.h"
+#include "platform/oracle_sql/bound_lists.h"
+#include "platform/oracle_sql/dialect.h"
 #include "platform/oracle_sql/statements.h"
 
 #include <algorithm>
@@ -20,31 +22,14 @@ using oracle_sql::Token;
 using oracle_sql::TokenKind;
 using oracle_sql::Tokens;
 
-Token word(std::string text, bool space = true) {
-    return Token{TokenKind::Word, std::move(text), space};
-}
-Token op(std::string text, bool space = false) {
-    return Token{TokenKind::Op, std::move(text), space};
-}
-
-bool isNameToken(const Token& t) {
-    return t.kind == TokenKind::Word || t.kind == TokenKind::Quoted;
-}
-
-std::string nameText(const Token& t) {
-    if (t.kind == TokenKind::Quoted)
-        return t.text.substr(1, t.text.size() - 2);
-    return base::upperAscii(t.text);
-}
-
-bool isAnyWord(const Token& t, std::initializer_list<std::string_view> words) {
-    return t.kind == TokenKind::Word &&
-           std::any_of(words.begin(), words.end(), [&](std::string_view w) { return t.isWord(w); });
-}
-
-[[noreturn]] void undeclared(std::string_view name) {
-    throw EngineError("PLS-00201: identifier '" + std::string(name) + "' must be declared");
-}
+using oracle_sql::isAnyWord;
+using oracle_sql::isNameToken;
+using oracle_sql::nameText;
+using oracle_sql::op;
+using oracle_sql::refuseOldOuterJoin;
+using oracle_sql::tableContext;
+using oracle_sql::undeclared;
+using oracle_sql::word;
 
 // ---- the empty string, SYSDATE, USER, MINUS, DELETE without FROM, NVL --------------------------------
 
@@ -288,14 +273,6 @@ const Routine* findRoutine(PGconn* conn, Session& session, const std::string& na
     return routine;
 }
 
-// Words before a table name followed by '(' (a column list), where the '(' is not an argument list.
-bool tableContext(const Tokens& out) {
-    if (out.empty())
-        return false;
-    const Token& prev = out.back();
-    return isAnyWord(prev, {"INTO", "TABLE", "ON", "VIEW", "EXISTS", "INDEX", "REFERENCES"});
-}
-
 void rewriteNames(PGconn* conn, Session& session, Tokens& tokens) {
     Tokens out;
     out.reserve(tokens.size());
@@ -332,7 +309,7 @@ void rewriteNames(PGconn* conn, Session& session, Tokens& tokens) {
             }
             const std::string full = first + "." + second;
             if (const auto priv = session.privateTables.find(full); priv != session.privateTables.end()) {
-                out.push_back(Token{TokenKind::Word, priv->second, t.space});
+                out.push_back(Token{TokenKind::Word, privateTableInSession(conn, priv->second), t.space});
                 i += 2;
                 continue;
             }
@@ -364,14 +341,6 @@ void rewriteNames(PGconn* conn, Session& session, Tokens& tokens) {
         out.push_back(std::move(t));
     }
     tokens = std::move(out);
-}
-
-// The old outer-join marker would reach the server as a syntax error far from its cause.
-void refuseOldOuterJoin(const Tokens& tokens) {
-    for (size_t i = 0; i + 2 < tokens.size(); ++i)
-        if (tokens[i].isOp("(") && tokens[i + 1].isOp("+") && tokens[i + 2].isOp(")"))
-            throw EngineError("the outer-join marker (+) is not supported; write LEFT JOIN ... ON: " +
-                              joinTokens(tokens, i > 4 ? i - 4 : 0, i + 3));
 }
 
 // A quoted name without lower case is Oracle's upper-case name of an object the server created (and
@@ -443,8 +412,21 @@ void nameBareBindColumns(Tokens& tokens) {
     }
 }
 
+// A bound list is an array: membership is "= ANY", which the planner reads as one condition (an index
+// takes it), and the list as a table is its members unnested under Oracle's column name.
+void rewriteBoundLists(Tokens& tokens) {
+    oracle_sql::rewriteBoundListMembership(tokens, [](const Token& bind, bool negated) {
+        return Tokens{op(negated ? "<>" : "=", true), word(negated ? "ALL" : "ANY"), op("("), bind, op(")")};
+    });
+    oracle_sql::rewriteBoundListTables(tokens, [](const Token& bind) {
+        return Tokens{op("("),    word("SELECT", false), word("unnest"), op("("), bind, op(")"),
+                      word("AS"), word("column_value"),  op(")")};
+    });
+}
+
 std::string translatePlain(PGconn* conn, Session& session, Tokens tokens) {
     refuseOldOuterJoin(tokens);
+    rewriteBoundLists(tokens);
     rewriteKeywords(tokens);
     rewriteDecode(tokens);
     rewriteRegexpReplacement(tokens);
@@ -463,41 +445,23 @@ std::vector<std::string> translateStatement(PGconn* conn, Session& session, Toke
 
 void translateBlockStatement(PGconn* conn, Session& session, Tokens statement,
                              std::vector<std::string>& out) {
-    if (statement.empty())
+    switch (oracle_sql::blockStatementKind(statement)) {
+    case oracle_sql::BlockStatementKind::Nothing:
         return;
-    const Token& head = statement.front();
-    if (head.isWord("NULL") && statement.size() == 1)
-        return;
-    // The caller's transaction decides what is kept; a block's own COMMIT would end it under it.
-    if ((head.isWord("COMMIT") || head.isWord("ROLLBACK")) && statement.size() == 1)
-        return;
-    if (oracle_sql::startsBlock(statement, 0)) {
+    case oracle_sql::BlockStatementKind::Block:
         for (auto& s : translateStatement(conn, session, std::move(statement)))
             out.push_back(std::move(s));
         return;
-    }
-    if (isAnyWord(head, {"SELECT", "INSERT", "UPDATE", "DELETE", "WITH", "CREATE", "DROP", "ALTER", "MERGE",
-                         "ANALYZE"})) {
+    case oracle_sql::BlockStatementKind::Plain:
         out.push_back(translatePlain(conn, session, std::move(statement)));
         return;
+    case oracle_sql::BlockStatementKind::Procedure:
+        break;
     }
-    // A procedure call: NAME[.NAME[.NAME]] [ ( arguments ) ]
-    size_t k = 0;
-    std::string name;
-    while (k < statement.size() && isNameToken(statement[k])) {
-        name += (name.empty() ? "" : ".") + nameText(statement[k]);
-        if (k + 2 < statement.size() && statement[k + 1].isOp("."))
-            k += 2;
-        else {
-            ++k;
-            break;
-        }
-    }
-    const bool hasArguments = k < statement.size() && statement[k].isOp("(");
-    const size_t close = hasArguments ? matchingParen(statement, k) : k;
-    if (name.empty() || (hasArguments && close + 1 != statement.size()) ||
-        (!hasArguments && k != statement.size()))
-        throw EngineError("cannot translate PL/SQL statement: " + joinTokens(statement));
+    const oracle_sql::ProcedureCall parsed = oracle_sql::readProcedureCall(statement);
+    const std::string& name = parsed.name;
+    const bool hasArguments = parsed.hasArguments;
+    const size_t k = parsed.argumentsAt;
     const Routine* routine =
         name.find('.') == std::string::npos ? nullptr : findRoutine(conn, session, name, true);
     if (!routine)
@@ -523,37 +487,9 @@ void translateBlockStatement(PGconn* conn, Session& session, Tokens statement,
 }
 
 std::vector<std::string> translateBlock(PGconn* conn, Session& session, const Tokens& tokens) {
-    if (tokens.front().isWord("DECLARE"))
-        throw EngineError("cannot translate PL/SQL declarations: DECLARE");
-    const size_t end = oracle_sql::blockEnd(tokens, 0);
-    if (end >= tokens.size())
-        throw EngineError("PLS-00103: BEGIN without END");
-    size_t after = end + 1;
-    if (after < tokens.size() && tokens[after].kind == TokenKind::Word)
-        ++after; // END name
-    while (after < tokens.size() && (tokens[after].isOp(";") || tokens[after].isOp("/")))
-        ++after;
-    if (after != tokens.size())
-        throw EngineError("PLS-00103: unexpected text after END: " +
-                          joinTokens(tokens, after, tokens.size()));
     std::vector<std::string> out;
-    size_t start = 1;
-    int depth = 0;
-    for (size_t i = 1; i <= end; ++i) {
-        if (i == end || (depth == 0 && tokens[i].isOp(";"))) {
-            if (i > start)
-                translateBlockStatement(conn, session, slice(tokens, start, i), out);
-            start = i + 1;
-            continue;
-        }
-        if (oracle_sql::opensBlock(tokens[i]))
-            ++depth;
-        else if (tokens[i].isWord("END")) {
-            --depth;
-            if (i + 1 < end && (tokens[i + 1].isWord("IF") || tokens[i + 1].isWord("LOOP")))
-                ++i;
-        }
-    }
+    for (Tokens& statement : oracle_sql::blockStatements(tokens, 1, oracle_sql::wholeBlockEnd(tokens)))
+        translateBlockStatement(conn, session, std::move(statement), out);
     return out;
 }
 

@@ -1,6 +1,10 @@
 #include "detail/translator.h"
 
+#include "platform/oracle_sql/dialect.h"
+
 #include <sqlite3.h>
+
+#include "platform/oracle_sql/bound_lists.h"
 
 #include <algorithm>
 #include <array>
@@ -12,22 +16,13 @@ namespace est03::oracle_sqlite::detail {
 
 namespace {
 
-Token word(std::string text) {
-    return Token{TokenKind::Word, std::move(text), true};
-}
-Token op(std::string text) {
-    return Token{TokenKind::Op, std::move(text), false};
-}
-
-bool isNameToken(const Token& t) {
-    return t.kind == TokenKind::Word || t.kind == TokenKind::Quoted;
-}
-
-std::string nameText(const Token& t) {
-    if (t.kind == TokenKind::Quoted)
-        return t.text.substr(1, t.text.size() - 2);
-    return base::upperAscii(t.text);
-}
+using oracle_sql::isNameToken;
+using oracle_sql::nameText;
+using oracle_sql::op;
+using oracle_sql::refuseOldOuterJoin;
+using oracle_sql::tableContext;
+using oracle_sql::undeclared;
+using oracle_sql::word;
 
 // Words after which '(' opens an expression, not the argument list of a function.
 bool isKeyword(const Token& t) {
@@ -39,10 +34,6 @@ bool isKeyword(const Token& t) {
     if (t.kind != TokenKind::Word)
         return false;
     return std::any_of(keywords.begin(), keywords.end(), [&](std::string_view k) { return t.isWord(k); });
-}
-
-[[noreturn]] void undeclared(std::string_view name) {
-    throw EngineError("PLS-00201: identifier '" + std::string(name) + "' must be declared");
 }
 
 // ---- the empty string, SYSDATE, USER, MINUS, DELETE without FROM --------------------------------
@@ -440,14 +431,6 @@ void emitCall(Tokens& out, const RoutineDefinition& routine, bool space, bool ha
 }
 
 // Words before a table name followed by '(' (a column list), where the '(' is not an argument list.
-bool tableContext(const Tokens& out) {
-    if (out.empty())
-        return false;
-    const Token& prev = out.back();
-    return prev.isWord("INTO") || prev.isWord("TABLE") || prev.isWord("ON") || prev.isWord("VIEW") ||
-           prev.isWord("EXISTS") || prev.isWord("INDEX") || prev.isWord("REFERENCES");
-}
-
 void rewriteNames(ConnectionState& state, Tokens& tokens) {
     Tokens out;
     out.reserve(tokens.size());
@@ -844,45 +827,24 @@ bool startsWithAny(const Tokens& tokens, size_t at, std::initializer_list<std::s
 }
 
 void translateBlockStatement(ConnectionState& state, Tokens statement, std::vector<std::string>& out) {
-    if (statement.empty())
+    switch (oracle_sql::blockStatementKind(statement)) {
+    case oracle_sql::BlockStatementKind::Nothing:
         return;
-    const Token& head = statement.front();
-    if (head.isWord("NULL") && statement.size() == 1)
-        return;
-    // The caller's transaction decides what is kept; a block's own COMMIT would end it under it.
-    if ((head.isWord("COMMIT") || head.isWord("ROLLBACK")) && statement.size() == 1)
-        return;
-    if (startsBlock(statement, 0)) {
+    case oracle_sql::BlockStatementKind::Block:
         for (auto& s : translateStatement(state, std::move(statement)))
             out.push_back(std::move(s));
         return;
-    }
-    // ANALYZE: a routine that fills a table refreshes the planner's figures for it, as the server's
-    // statistics would be.
-    if (startsWithAny(statement, 0,
-                      {"SELECT", "INSERT", "UPDATE", "DELETE", "WITH", "CREATE", "DROP", "ALTER", "MERGE",
-                       "ANALYZE"})) {
+    case oracle_sql::BlockStatementKind::Plain:
         for (auto& s : translatePlain(state, std::move(statement)))
             out.push_back(std::move(s));
         return;
+    case oracle_sql::BlockStatementKind::Procedure:
+        break;
     }
-    // A procedure call: NAME[.NAME[.NAME]] [ ( arguments ) ]
-    size_t k = 0;
-    std::string name;
-    while (k < statement.size() && isNameToken(statement[k])) {
-        name += (name.empty() ? "" : ".") + nameText(statement[k]);
-        if (k + 2 < statement.size() && statement[k + 1].isOp("."))
-            k += 2;
-        else {
-            ++k;
-            break;
-        }
-    }
-    const bool hasArguments = k < statement.size() && statement[k].isOp("(");
-    const size_t close = hasArguments ? matchingParen(statement, k) : k;
-    if (name.empty() || (hasArguments && close + 1 != statement.size()) ||
-        (!hasArguments && k != statement.size()))
-        throw EngineError("cannot translate PL/SQL statement: " + joinTokens(statement));
+    const oracle_sql::ProcedureCall call = oracle_sql::readProcedureCall(statement);
+    const std::string& name = call.name;
+    const bool hasArguments = call.hasArguments;
+    const size_t k = call.argumentsAt;
     const size_t dots = static_cast<size_t>(std::count(name.begin(), name.end(), '.'));
     const RoutineDefinition* routine = nullptr;
     if (dots == 0) {
@@ -910,20 +872,7 @@ void translateBlockStatement(ConnectionState& state, Tokens statement, std::vect
 }
 
 std::vector<std::string> translateBlock(ConnectionState& state, const Tokens& tokens) {
-    if (tokens.front().isWord("DECLARE"))
-        throw EngineError("cannot translate PL/SQL declarations: DECLARE");
-    const size_t end = blockEnd(tokens, 0);
-    if (end >= tokens.size())
-        throw EngineError("PLS-00103: BEGIN without END");
-    size_t after = end + 1;
-    if (after < tokens.size() && tokens[after].kind == TokenKind::Word)
-        ++after; // END name
-    while (after < tokens.size() && (tokens[after].isOp(";") || tokens[after].isOp("/")))
-        ++after;
-    if (after != tokens.size())
-        throw EngineError("PLS-00103: unexpected text after END: " +
-                          joinTokens(tokens, after, tokens.size()));
-    return translateBlockBody(state, tokens, 1, end);
+    return translateBlockBody(state, tokens, 1, oracle_sql::wholeBlockEnd(tokens));
 }
 
 // CREATE OR REPLACE VIEW v ... -> DROP VIEW IF EXISTS v; CREATE VIEW v ...
@@ -948,16 +897,33 @@ std::vector<std::string> translateCreateOrReplace(ConnectionState& state, Tokens
     return result;
 }
 
-// The old outer-join marker would reach SQLite as a syntax error far from its cause.
-void refuseOldOuterJoin(const Tokens& tokens) {
-    for (size_t i = 0; i + 2 < tokens.size(); ++i)
-        if (tokens[i].isOp("(") && tokens[i + 1].isOp("+") && tokens[i + 2].isOp(")"))
-            throw EngineError("the outer-join marker (+) is not supported; write LEFT JOIN ... ON: " +
-                              joinTokens(tokens, i > 4 ? i - 4 : 0, i + 3));
+// A bound list arrives as a JSON array (the driver writes it so): its members are json_each's values.
+void rewriteBoundLists(Tokens& tokens) {
+    auto members = [](const Token& bind) {
+        return Tokens{word("SELECT"), word("value"), word("FROM"), word("json_each"), op("("), bind, op(")")};
+    };
+    oracle_sql::rewriteBoundListMembership(tokens, [&](const Token& bind, bool negated) {
+        Tokens out;
+        if (negated)
+            out.push_back(word("NOT"));
+        out.push_back(word("IN"));
+        out.push_back(op("("));
+        for (Token& t : members(bind))
+            out.push_back(std::move(t));
+        out.push_back(op(")"));
+        return out;
+    });
+    oracle_sql::rewriteBoundListTables(tokens, [&](const Token& bind) {
+        Tokens out{op("("),      word("SELECT"),    word("value"), word("AS"), word("COLUMN_VALUE"),
+                   word("FROM"), word("json_each"), op("("),       bind,       op(")"),
+                   op(")")};
+        return out;
+    });
 }
 
 std::vector<std::string> translatePlain(ConnectionState& state, Tokens tokens) {
     refuseOldOuterJoin(tokens);
+    rewriteBoundLists(tokens);
     rewriteKeywords(tokens);
     rewriteTrimSyntax(tokens);
     qualifyBareTableNames(state, tokens);
@@ -983,24 +949,8 @@ std::vector<std::string> translatePlain(ConnectionState& state, Tokens tokens) {
 std::vector<std::string> translateBlockBody(ConnectionState& state, const Tokens& tokens, size_t begin,
                                             size_t end) {
     std::vector<std::string> out;
-    size_t start = begin;
-    int depth = 0;
-    for (size_t i = begin; i <= end; ++i) {
-        if (i == end || (depth == 0 && tokens[i].isOp(";"))) {
-            if (i > start)
-                translateBlockStatement(state, slice(tokens, start, i), out);
-            start = i + 1;
-            continue;
-        }
-        if (opensBlock(tokens[i]))
-            ++depth;
-        else if (tokens[i].isWord("END")) {
-            --depth;
-            // END IF / END LOOP are not ours, but keep the depth honest so the error names the statement.
-            if (i + 1 < end && (tokens[i + 1].isWord("IF") || tokens[i + 1].isWord("LOOP")))
-                ++i;
-        }
-    }
+    for (Tokens& statement : oracle_sql::blockStatements(tokens, begin, end))
+        translateBlockStatement(state, std::move(statement), out);
     return out;
 }
 

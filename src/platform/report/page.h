@@ -8,6 +8,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <memory>
 #include <vector>
 
 class QPainter;
@@ -49,6 +50,22 @@ struct RenderedReport {
 // Draws one page onto a painter whose device shows `pixelsPerMm` pixels per millimetre, with the page's
 // top-left corner at the painter's origin.
 void drawPage(QPainter& painter, const Page& page, double pixelsPerMm);
+
+// drawPage for the pages of one document on one painter: the fonts scaled for the device and the widths
+// of texts measured on one page serve the next ones (a listing repeats its dates, codes and dashes).
+class PageDrawer {
+public:
+    PageDrawer(QPainter& painter, double pixelsPerMm);
+    ~PageDrawer();
+    PageDrawer(const PageDrawer&) = delete;
+    PageDrawer& operator=(const PageDrawer&) = delete;
+    void draw(const Page& page);
+
+private:
+    struct State;
+    QPainter& painter_;
+    std::unique_ptr<State> state_;
+};
 
 // The page as a white image at `pixelsPerMm` (for the screen: zoom 100% is about 96 / 25.4).
 QImage pageImage(const Page& page, double pixelsPerMm);

@@ -415,6 +415,40 @@ RenderSummary ReportEngine::renderEarlyPages(const PageSink& sink) {
 }
 
 RenderSummary ReportEngine::render(const PageSink& sink, bool earlyPages) {
+    if (leadingPages_.empty())
+        return renderOwn(sink, earlyPages);
+    // The leading pages go first in every pass that hands pages over; the report's own follow them.
+    const int leading = int(leadingPages_.size());
+    int handedFrom = -1; // the pass whose leading pages went out, by the report page index it restarts at
+    const PageSink shifted = [&](Page&& page, int pageIndex, int pageCount) {
+        const int total = pageCount < 0 ? pageCount : pageCount + leading;
+        if (pageIndex == 0 || handedFrom < 0) {
+            for (int i = 0; i < leading; ++i) {
+                Page copy = leadingPages_[std::size_t(i)];
+                sink(std::move(copy), i, total);
+            }
+            handedFrom = pageIndex;
+        }
+        sink(std::move(page), pageIndex + leading, total);
+    };
+    RenderSummary summary = renderOwn(shifted, earlyPages);
+    if (handedFrom < 0) // a report without pages of its own still shows its leading ones
+        for (int i = 0; i < leading; ++i) {
+            Page copy = leadingPages_[std::size_t(i)];
+            sink(std::move(copy), i, leading);
+        }
+    for (OutlineEntry& e : summary.outline)
+        e.pageIndex += leading;
+    std::vector<OutlineEntry> outline;
+    for (int i = 0; i < leading; ++i)
+        outline.push_back({QString::number(i + 1), 0, i, 0});
+    outline.insert(outline.end(), summary.outline.begin(), summary.outline.end());
+    summary.outline = std::move(outline);
+    summary.pageCount += leading;
+    return summary;
+}
+
+RenderSummary ReportEngine::renderOwn(const PageSink& sink, bool earlyPages) {
     // Every pass shows the same moment; a report generated again later shows its own.
     const QDateTime printed = printDateTime_.isValid() ? printDateTime_ : QDateTime::currentDateTime();
     bool needCount = false;

@@ -48,6 +48,10 @@ public:
     void setImage(const QString& name, const QImage& image);
     // Runs before every printing of the band (throws RenderError for an unknown band).
     void setBeforePrint(const QString& bandName, BeforePrint handler);
+    // Pages that print before the report's own, as they are (a cover, a chart page): every output hands
+    // them over first, with the page indexes and count of the whole document; each has its entry at
+    // level 0 of the outline. The report's "page N of M" counts its own pages only.
+    void setLeadingPages(std::vector<Page> pages) { leadingPages_ = std::move(pages); }
     // The time the "print date-time" system values show; now, when never set.
     void setPrintDateTime(const QDateTime& when) { printDateTime_ = when; }
 
@@ -67,6 +71,7 @@ public:
 private:
     friend class Paginator;
     RenderSummary render(const PageSink& sink, bool earlyPages);
+    RenderSummary renderOwn(const PageSink& sink, bool earlyPages);
 
     Layout layout_;
     DataSource* master_ = nullptr;
@@ -74,6 +79,7 @@ private:
     QHash<QString, QImage> images_;
     QHash<const Band*, BeforePrint> handlers_;
     QDateTime printDateTime_;
+    std::vector<Page> leadingPages_;
 };
 
 } // namespace est03::report

@@ -56,7 +56,7 @@ public:
     }
     Style addStyle(const CellStyle&) override { return Style{++styles_}; }
 
-    void addRow(int sheet, std::uint32_t, std::span<const Cell> cells) override {
+    void addRow(int sheet, std::uint32_t, std::span<const Cell> cells, int) override {
         if (sheet != 0)
             throw std::logic_error("a CSV file holds the rows of one sheet");
         for (std::size_t c = 0; c < cells.size(); ++c) {
@@ -67,6 +67,7 @@ public:
             case Cell::Kind::Empty:
                 break;
             case Cell::Kind::Number:
+            case Cell::Kind::Formula:
                 appendNumber(buffer_, cell.value);
                 break;
             case Cell::Kind::Date:
@@ -81,8 +82,6 @@ public:
         if (buffer_.size() >= kBlock)
             flush();
     }
-
-    void setColumnWidth(int, int, double) override {}
 
     void close() override {
         flush();

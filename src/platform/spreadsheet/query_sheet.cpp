@@ -25,6 +25,7 @@ Kind kindOf(const Value& v, bool dateColumn) {
     case Value::Type::Blob:
         return Kind::Text;
     case Value::Type::Null:
+    case Value::Type::List: // bound only, never read back
         break;
     }
     return Kind::Unknown;

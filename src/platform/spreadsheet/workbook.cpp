@@ -5,12 +5,32 @@
 namespace est03::spreadsheet {
 
 void Sheet::addRow(std::span<const Cell> cells) {
-    writer_.addRow(index_, rows_, cells);
+    addRow(cells, 0);
+}
+
+void Sheet::addRow(std::span<const Cell> cells, int outlineLevel) {
+    writer_.addRow(index_, rows_, cells, outlineLevel);
     ++rows_;
 }
 
 void Sheet::setColumnWidth(int column, double width) {
     writer_.setColumnWidth(index_, column, width);
+}
+
+void Sheet::freezeRows(int rows) {
+    writer_.freezeRows(index_, rows);
+}
+
+void Sheet::setAutofilter(const CellRange& range) {
+    writer_.setAutofilter(index_, range);
+}
+
+void Sheet::setPageSetup(const PageSetup& setup) {
+    writer_.setPageSetup(index_, setup);
+}
+
+void Sheet::addConditionalFormat(const ConditionalFormat& format) {
+    writer_.addConditionalFormat(index_, format);
 }
 
 Workbook::Workbook(const QString& path, FileFormat format)
@@ -28,6 +48,10 @@ Sheet& Workbook::addSheet(const std::string& name) {
 
 Style Workbook::addStyle(const CellStyle& style) {
     return writer_->addStyle(style);
+}
+
+void Workbook::addChart(Sheet& sheet, const Chart& chart) {
+    writer_->addChart(sheet.index_, chart);
 }
 
 void Workbook::close() {

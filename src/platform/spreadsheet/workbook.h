@@ -33,19 +33,26 @@ struct Style {
 struct CellStyle {
     std::string numberFormat; // as the spreadsheet writes it ("#,##0.000", "dd/mm/yyyy"); empty: General
     bool bold = false;
+    std::uint32_t fontColor = 0; // 0xRRGGBB; 0: the default (black)
+    std::uint32_t fill = 0;      // 0xRRGGBB background; 0: none
 };
 
 struct Cell {
-    enum class Kind : unsigned char { Empty, Number, Text, Date };
+    enum class Kind : unsigned char { Empty, Number, Text, Date, Formula };
 
     Kind kind = Kind::Empty;
-    double value = 0; // Number: the number; Date: the day count (day 0 is 30/12/1899, the time a fraction)
-    std::string text; // Text: UTF-8
+    // Number: the number; Date: the day count (day 0 is 30/12/1899, the time a fraction); Formula: its
+    // result as the file keeps it for readers that do not calculate (CSV writes this number).
+    double value = 0;
+    std::string text; // Text: UTF-8; Formula: the formula ("=SUBTOTAL(9,C2:C9)")
     Style style;
 
     static Cell ofNumber(double v, Style s = {}) { return {Kind::Number, v, {}, s}; }
     static Cell ofText(std::string t, Style s = {}) { return {Kind::Text, 0, std::move(t), s}; }
     static Cell ofDate(double dayCount, Style s = {}) { return {Kind::Date, dayCount, {}, s}; }
+    static Cell ofFormula(std::string formula, double result, Style s = {}) {
+        return {Kind::Formula, result, std::move(formula), s};
+    }
 
     // The same in place, so that a row's cells are reused from row to row without allocating.
     void setEmpty() { kind = Kind::Empty; }
@@ -66,6 +73,52 @@ struct Cell {
     }
 };
 
+// A block of cells of a sheet, rows and columns from 0, both ends included.
+struct CellRange {
+    std::uint32_t firstRow = 0;
+    int firstColumn = 0;
+    std::uint32_t lastRow = 0;
+    int lastColumn = 0;
+};
+
+// How a sheet prints (XLSX only): always on A4.
+struct PageSetup {
+    bool landscape = false;
+    int repeatRows = 0;      // the first rows, printed again at the top of every page
+    bool fitToWidth = false; // the columns shrink to one page wide; the rows take the pages they need
+};
+
+// A cell look that applies while the cell's number meets the rule (XLSX only).
+struct ConditionalFormat {
+    enum class Rule { LessThan, Between };
+    CellRange range;
+    Rule rule = Rule::LessThan;
+    double value = 0;   // LessThan: the bound; Between: the lower end
+    double maximum = 0; // Between: the upper end (both ends included)
+    Style style;
+};
+
+// A native chart of the spreadsheet (XLSX only), its data read from cells of the workbook.
+struct ChartSeries {
+    std::string name;
+    std::string sheet;       // the sheet holding the categories and values
+    CellRange categories;    // one column
+    CellRange values;        // one column, as long as the categories
+    std::uint32_t color = 0; // 0xRRGGBB; 0: the spreadsheet's own
+};
+
+struct Chart {
+    enum class Kind { Bar, StackedBar }; // horizontal bars
+    Kind kind = Kind::Bar;
+    std::string title;
+    std::string valueAxisTitle;
+    std::vector<ChartSeries> series;
+    std::uint32_t row = 0; // the cell whose top-left corner the chart starts at
+    int column = 0;
+    double widthScale = 1; // of the spreadsheet's default size (480 x 288 pixels)
+    double heightScale = 1;
+};
+
 namespace detail {
 class BookWriter;
 }
@@ -78,10 +131,21 @@ public:
     // (in CSV an empty field: a CSV row has as many fields as cells). Throws files::FileError (a text
     // longer than a cell holds, more rows than a sheet holds, the file itself).
     void addRow(std::span<const Cell> cells);
+    // The same in an outline (XLSX only; CSV ignores the level): rows of level n + 1 under a row of level
+    // n collapse into it, 0 is outside any outline, 7 the deepest. The summary row of a block comes after
+    // its rows.
+    void addRow(std::span<const Cell> cells, int outlineLevel);
     std::uint32_t rowCount() const { return rows_; }
 
-    // The width of a column (from 0) in characters; XLSX only. Allowed until the workbook is closed.
+    // Looks of the sheet, XLSX only (CSV ignores them), allowed until the workbook is closed.
+    // The width of a column (from 0) in characters.
     void setColumnWidth(int column, double width);
+    // The first rows stay in view while the rest scrolls.
+    void freezeRows(int rows);
+    // Filter buttons on the first row of the range, over the rows below it.
+    void setAutofilter(const CellRange& range);
+    void setPageSetup(const PageSetup& setup);
+    void addConditionalFormat(const ConditionalFormat& format);
 
 private:
     friend class Workbook;
@@ -111,6 +175,9 @@ public:
     Sheet& addSheet(const std::string& name = {});
 
     Style addStyle(const CellStyle& style);
+
+    // A chart on a sheet (XLSX only; a CSV file has none). Its series read cells of any sheet by name.
+    void addChart(Sheet& sheet, const Chart& chart);
 
     // Writes what is left and puts the file in place. Throws files::FileError; the earlier file is
     // then untouched.

@@ -2,11 +2,14 @@
 // the target (same disk, same limits) and the workbook is packed into the target's temporary at close.
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <locale>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -87,17 +90,29 @@ public:
             format_set_num_format(format, style.numberFormat.c_str());
         if (style.bold)
             format_set_bold(format);
+        if (style.fontColor)
+            format_set_font_color(format, style.fontColor);
+        if (style.fill) {
+            format_set_pattern(format, LXW_PATTERN_SOLID);
+            format_set_bg_color(format, style.fill);
+        }
         formats_.push_back(format);
         return Style{int(formats_.size() - 1)};
     }
 
-    void addRow(int sheet, std::uint32_t row, std::span<const Cell> cells) override {
+    void addRow(int sheet, std::uint32_t row, std::span<const Cell> cells, int outlineLevel) override {
         if (row >= LXW_ROW_MAX || cells.size() > LXW_COL_MAX)
             fail(cells.size() > LXW_COL_MAX ? "more than " + std::to_string(LXW_COL_MAX) + " columns"
                                             : "more than " + std::to_string(LXW_ROW_MAX) +
                                                   " rows in the sheet " + std::to_string(sheet + 1));
         const InLibrary scope;
         lxw_worksheet* ws = sheets_.at(std::size_t(sheet));
+        if (outlineLevel > 0) {
+            // Before the row's cells: in constant-memory mode a row is finished once the next one starts.
+            lxw_row_col_options options{};
+            options.level = std::uint8_t(std::min(outlineLevel, 7));
+            check(worksheet_set_row_opt(ws, row, LXW_DEF_ROW_HEIGHT, nullptr, &options));
+        }
         for (std::size_t c = 0; c < cells.size(); ++c) {
             const Cell& cell = cells[c];
             const lxw_col_t col = lxw_col_t(c);
@@ -115,6 +130,10 @@ public:
             case Cell::Kind::Text:
                 check(worksheet_write_string(ws, row, col, cell.text.c_str(), format(cell.style)));
                 break;
+            case Cell::Kind::Formula:
+                check(worksheet_write_formula_num(ws, row, col, cell.text.c_str(), format(cell.style),
+                                                  cell.value));
+                break;
             }
         }
     }
@@ -123,6 +142,98 @@ public:
         const InLibrary scope;
         check(worksheet_set_column(sheets_.at(std::size_t(sheet)), lxw_col_t(column), lxw_col_t(column),
                                    width, nullptr));
+    }
+
+    void freezeRows(int sheet, int rows) override {
+        const InLibrary scope;
+        worksheet_freeze_panes(sheets_.at(std::size_t(sheet)), lxw_row_t(rows), 0);
+    }
+
+    void setAutofilter(int sheet, const CellRange& r) override {
+        const InLibrary scope;
+        check(worksheet_autofilter(sheets_.at(std::size_t(sheet)), r.firstRow, lxw_col_t(r.firstColumn),
+                                   r.lastRow, lxw_col_t(r.lastColumn)));
+    }
+
+    void setPageSetup(int sheet, const PageSetup& setup) override {
+        const InLibrary scope;
+        lxw_worksheet* ws = sheets_.at(std::size_t(sheet));
+        worksheet_set_paper(ws, 9); // A4
+        if (setup.landscape)
+            worksheet_set_landscape(ws);
+        if (setup.repeatRows > 0)
+            check(worksheet_repeat_rows(ws, 0, lxw_row_t(setup.repeatRows - 1)));
+        if (setup.fitToWidth)
+            worksheet_fit_to_pages(ws, 1, 0);
+    }
+
+    void addConditionalFormat(int sheet, const ConditionalFormat& f) override {
+        const InLibrary scope;
+        // As a formula on the range's first cell: a plain "between" rule would also colour empty cells,
+        // which the spreadsheet counts as 0.
+        const CellRange& r = f.range;
+        char cell[16];
+        lxw_rowcol_to_cell(cell, r.firstRow, lxw_col_t(r.firstColumn));
+        const std::string c = cell;
+        std::ostringstream formula;
+        formula.imbue(std::locale::classic());
+        formula << "=AND(ISNUMBER(" << c << "),";
+        if (f.rule == ConditionalFormat::Rule::LessThan)
+            formula << c << "<" << f.value << ")";
+        else
+            formula << c << ">=" << f.value << "," << c << "<=" << f.maximum << ")";
+        const std::string texto = formula.str();
+        lxw_conditional_format rule{};
+        rule.type = LXW_CONDITIONAL_TYPE_FORMULA;
+        rule.value_string = const_cast<char*>(texto.c_str());
+        rule.format = format(f.style);
+        rule.stop_if_true = LXW_TRUE;
+        check(worksheet_conditional_format_range(sheets_.at(std::size_t(sheet)), r.firstRow,
+                                                 lxw_col_t(r.firstColumn), r.lastRow, lxw_col_t(r.lastColumn),
+                                                 &rule));
+    }
+
+    void addChart(int sheet, const Chart& wanted) override {
+        const InLibrary scope;
+        lxw_chart* chart = workbook_add_chart(
+            wb_.get(), wanted.kind == Chart::Kind::Bar ? LXW_CHART_BAR : LXW_CHART_BAR_STACKED);
+        if (!chart)
+            fail("out of memory");
+        for (const ChartSeries& s : wanted.series) {
+            lxw_chart_series* series = chart_add_series(chart, nullptr, nullptr);
+            if (!series)
+                fail("out of memory");
+            chart_series_set_categories(series, s.sheet.c_str(), s.categories.firstRow,
+                                        lxw_col_t(s.categories.firstColumn), s.categories.lastRow,
+                                        lxw_col_t(s.categories.lastColumn));
+            chart_series_set_values(series, s.sheet.c_str(), s.values.firstRow,
+                                    lxw_col_t(s.values.firstColumn), s.values.lastRow,
+                                    lxw_col_t(s.values.lastColumn));
+            if (!s.name.empty())
+                chart_series_set_name(series, s.name.c_str());
+            if (s.color) {
+                lxw_chart_fill fill{};
+                fill.color = s.color;
+                chart_series_set_fill(series, &fill);
+            }
+        }
+        if (!wanted.title.empty())
+            chart_title_set_name(chart, wanted.title.c_str());
+        // In the library's bar charts the x axis is the (horizontal) value axis, the y axis the categories.
+        if (!wanted.valueAxisTitle.empty())
+            chart_axis_set_name(chart->x_axis, wanted.valueAxisTitle.c_str());
+        // Categories read top-down as in the table beside the chart, values stay under the bars.
+        chart_axis_set_reverse(chart->y_axis);
+        chart_axis_set_crossing_max(chart->y_axis);
+        if (wanted.series.size() < 2)
+            chart_legend_set_position(chart, LXW_CHART_LEGEND_NONE);
+        else
+            chart_legend_set_position(chart, LXW_CHART_LEGEND_BOTTOM);
+        lxw_chart_options options{};
+        options.x_scale = wanted.widthScale;
+        options.y_scale = wanted.heightScale;
+        check(worksheet_insert_chart_opt(sheets_.at(std::size_t(sheet)), wanted.row, lxw_col_t(wanted.column),
+                                         chart, &options));
     }
 
     void close() override {

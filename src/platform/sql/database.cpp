@@ -161,6 +161,21 @@ void Database::connect() {
     }
 }
 
+bool Database::reopenIfLost() {
+    if (!connection_ || !connection_->lost())
+        return true;
+    const bool owned = connection_->owned();
+    releaseHandle();
+    if (owned) {
+        connect();
+        return true;
+    }
+    if (!reopenHandle)
+        return false;
+    reopenHandle(*this);
+    return connection_ != nullptr;
+}
+
 driver::Connection& Database::connection() {
     if (!connection_)
         connect();
@@ -240,19 +255,13 @@ ReadSnapshot::ReadSnapshot(const std::string& databaseAlias) {
     Database* db = Database::find(databaseAlias);
     if (!db)
         throw DatabaseError("Database '" + databaseAlias + "' not found");
-    driver::Connection& connection = db->connection();
-    if (connection.beginReadSnapshot()) {
-        db_ = db;
-        connection_ = &connection;
-    }
+    db_ = db;
+    connection_ = &db->connection();
+    began_ = connection_->beginReadSnapshot();
 }
 
-ReadSnapshot::ReadSnapshot(Database& db) {
-    driver::Connection& connection = db.connection();
-    if (connection.beginReadSnapshot()) {
-        db_ = &db;
-        connection_ = &connection;
-    }
+ReadSnapshot::ReadSnapshot(Database& db) : db_(&db), connection_(&db.connection()) {
+    began_ = connection_->beginReadSnapshot();
 }
 
 ReadSnapshot::~ReadSnapshot() {

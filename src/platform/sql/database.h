@@ -60,6 +60,14 @@ public:
     void connect();
     std::function<void(Database&)> afterConnect;
 
+    // After the server closed the session (a standby ends a session whose open transaction holds back
+    // its replay): lets go of the dead connection and opens one again. An own connection connects anew
+    // from the parameter list (afterConnect runs); an adopted handle is its adopter's, who re-adopts one
+    // through `reopenHandle`. True when the connection is usable (also when it was never lost); false
+    // when it was lost and cannot be opened here (an adopted handle without reopenHandle).
+    bool reopenIfLost();
+    std::function<void(Database&)> reopenHandle;
+
     bool connected() const { return connection_ != nullptr; }
     bool ownsHandle() const;
     // The engine handle; each connects on its own when nothing is attached, and gives nullptr when the
@@ -114,6 +122,11 @@ private:
 // may still be written inside it. Nothing is begun when a transaction is already open (the caller's
 // transaction decides) or on the embedded engine, whose one writer at a time would wait for the run.
 // Results still open when it ends stay readable.
+//
+// For as long as it lives the connection also reads as a report run wants to: the embedded engine keeps
+// a larger page cache (a run's joins look the same pages of the smaller tables up again and again), the
+// server's transaction gets more memory for its sorts and hashes. Both are bounded and given back at
+// the end, so the host's own settings are as they were.
 class ReadSnapshot {
 public:
     explicit ReadSnapshot(const std::string& databaseAlias = "Data_Base");
@@ -123,11 +136,12 @@ public:
     ReadSnapshot& operator=(const ReadSnapshot&) = delete;
 
     // Whether this guard began a transaction.
-    bool active() const { return db_ != nullptr; }
+    bool active() const { return began_; }
 
 private:
     Database* db_ = nullptr;
     driver::Connection* connection_ = nullptr;
+    bool began_ = false;
 };
 
 } // namespace est03::sql

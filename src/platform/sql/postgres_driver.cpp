@@ -10,12 +10,14 @@
 // readable. A cursor costs round trips and a plan per run, though: a statement whose result fitted in
 // one batch runs directly next time (its whole result read at once), until a result outgrows a batch.
 #include <libpq-fe.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <iterator>
 #include <map>
 #include <utility>
@@ -23,6 +25,7 @@
 #include "detail/driver.h"
 #include "platform/base/ascii_text.h"
 #include "platform/base/day_count.h"
+#include "platform/base/run_progress.h"
 #include "platform/oracle_postgres/oracle_postgres.h"
 #include "platform/sql/schema_locks.h"
 
@@ -32,6 +35,9 @@ namespace {
 
 // Rows read from a cursor at a time: few round trips for a large result, little memory per batch.
 constexpr int kFetchRows = 1000;
+
+// The memory a report run's transaction gives each sort and hash (work_mem).
+constexpr const char* kRunWorkMem = "64MB";
 
 // Server type ids of the types bound and read here (pg_type.oid; fixed in every server).
 enum TypeId : Oid {
@@ -91,9 +97,25 @@ struct Result {
     }
 };
 
+// SQLSTATE 40001 on a standby: the statement (or the session, when it sat between statements of an
+// open transaction) was ended because it held back the replay of the primary's changes.
+bool isRecoveryConflict(const std::string& sqlstate, const std::string& message) {
+    return sqlstate == "40001" && message.find("conflict with recovery") != std::string::npos;
+}
+
+// A standby's session that the server closed: the standby ends a session idle in an open transaction
+// that holds back its replay, and libpq may see only the closed connection, not the server's last words.
+bool endedByStandby(PGconn* conn) {
+    const char* standby = PQparameterStatus(conn, "in_hot_standby");
+    return PQstatus(conn) == CONNECTION_BAD && standby && std::strcmp(standby, "on") == 0;
+}
+
 [[noreturn]] void fail(PGconn* conn, const Result& result) {
     const char* message = result.get ? PQresultErrorMessage(result.get) : nullptr;
-    throw DatabaseError(trimmedMessage(message && *message ? message : PQerrorMessage(conn)));
+    const std::string text = trimmedMessage(message && *message ? message : PQerrorMessage(conn));
+    if (isRecoveryConflict(result.sqlstate(), text) || endedByStandby(conn))
+        throw RecoveryConflict(text);
+    throw DatabaseError(text);
 }
 
 Result checked(PGconn* conn, PGresult* raw) {
@@ -101,6 +123,72 @@ Result checked(PGconn* conn, PGresult* raw) {
     if (!result.get || !result.ok())
         fail(conn, result);
     return result;
+}
+
+// ---- statements a Cancel reaches ----
+
+// How often a run's watcher hears that a statement is still running on the server.
+constexpr int kLookMillis = 100;
+// How many looks a Cancel waits for the statement to stop before it asks the server again.
+constexpr int kLooksBetweenCancels = 3;
+
+// Asks the server to stop the statement the connection is running (a best effort: the statement may
+// just have ended, which the caller sees in its results).
+void askServerToCancel(PGconn* conn) {
+    if (PGcancel* cancel = PQgetCancel(conn)) {
+        char message[256];
+        PQcancel(cancel, message, sizeof message);
+        PQfreeCancel(cancel);
+    }
+}
+
+// The result of a statement sent with `send` (the PQsendQuery* of a PQexec*): the last result, or the
+// first that failed. While the server runs it (a report's aggregate over the whole stock takes seconds)
+// the run's watcher is told every kLookMillis that the run is still at work; a Cancel there asks the
+// server to stop the statement, waits for the connection to be free and is raised. Without a watcher
+// it is the plain blocking call.
+template <typename Send, typename Exec> Result awaited(PGconn* conn, Send send, Exec exec) {
+    if (!base::progressWatched())
+        return Result(exec());
+    if (!send())
+        return Result(nullptr);
+    std::exception_ptr cancelled;
+    int looksSinceCancel = 0;
+    Result kept;
+    for (;;) {
+        while (PQisBusy(conn)) {
+            pollfd socket{PQsocket(conn), POLLIN, 0};
+            if (poll(&socket, 1, kLookMillis) > 0 && !PQconsumeInput(conn))
+                break; // the connection is lost: PQgetResult says so
+            if (!PQisBusy(conn))
+                break;
+            if (!cancelled) {
+                try {
+                    base::reportStillWorking();
+                } catch (...) {
+                    cancelled = std::current_exception();
+                    askServerToCancel(conn);
+                }
+            } else if (++looksSinceCancel % kLooksBetweenCancels == 0) {
+                // A request that came while the server was between the statement's steps (taking its
+                // locks, planning) may have found nothing to stop yet.
+                askServerToCancel(conn);
+            }
+        }
+        Result next(PQgetResult(conn));
+        if (!next.get)
+            break;
+        if (!kept.get || kept.ok())
+            kept = std::move(next);
+    }
+    if (cancelled)
+        std::rethrow_exception(cancelled);
+    return kept;
+}
+
+Result awaitedExec(PGconn* conn, const char* command) {
+    return awaited(
+        conn, [&] { return PQsendQuery(conn, command); }, [&] { return PQexec(conn, command); });
 }
 
 // ---- the Oracle personality on the server ----
@@ -127,6 +215,35 @@ std::string timestampText(double dayCount) {
                   static_cast<long long>(seconds % 60), static_cast<long long>(split.units % 1000),
                   date.year > 0 ? "" : " BC");
     return buffer;
+}
+
+// A bound list as the server's array literal, and the array type of its members (0, untyped, when it is
+// empty or its members differ in kind: the place decides, as for a text).
+Oid arrayType(const std::vector<Value>& items) {
+    Oid type = 0;
+    for (const Value& item : items) {
+        Oid member = 0;
+        switch (item.type()) {
+        case Value::Type::Integer:
+            member = 1016; // bigint[]
+            break;
+        case Value::Type::Double:
+            member = 1231; // numeric[]
+            break;
+        case Value::Type::DateTime:
+            member = 1115; // timestamp[]
+            break;
+        case Value::Type::Text:
+            member = 1009; // text[]
+            break;
+        default:
+            continue; // a NULL fits any
+        }
+        if (type != 0 && type != member)
+            return 0;
+        type = member;
+    }
+    return type;
 }
 
 bool readInt(std::string_view s, std::size_t& i, std::size_t digits, int& out) {
@@ -171,6 +288,37 @@ bool parseNumber(std::string_view s, double& out) {
         s.remove_prefix(1);
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && end == s.data() + s.size();
+}
+
+std::string arrayText(const std::vector<Value>& items) {
+    std::string text = "{";
+    for (const Value& item : items) {
+        if (text.size() > 1)
+            text += ',';
+        switch (item.type()) {
+        case Value::Type::Integer:
+            text += std::to_string(item.asInteger());
+            break;
+        case Value::Type::Double:
+            text += numberText(item.asDouble());
+            break;
+        case Value::Type::DateTime:
+            text += '"' + timestampText(item.asDouble()) + '"';
+            break;
+        case Value::Type::Text:
+            text += '"';
+            for (const char c : item.asText()) {
+                if (c == '"' || c == '\\')
+                    text += '\\';
+                text += c;
+            }
+            text += '"';
+            break;
+        default:
+            text += "NULL";
+        }
+    }
+    return text + "}";
 }
 
 // Unquoted names come back in lower case from the server; the host's database folds them to upper case.
@@ -229,6 +377,9 @@ private:
     bool fetch();
     void closeCursor();
     void takeColumns(const Result& result);
+    // The result of a statement a Cancel may stop (see awaited); a failure is thrown. After a Cancel
+    // the statement holds no rows and no cursor.
+    template <typename Run> Result checkedCancellable(Run run);
 
     PostgresConnection& owner_;
     PGconn* conn_;
@@ -306,8 +457,10 @@ public:
     }
 
     bool beginReadSnapshot() override {
-        if (PQtransactionStatus(conn_) != PQTRANS_IDLE)
-            return false; // the caller's transaction decides what is seen
+        if (PQtransactionStatus(conn_) != PQTRANS_IDLE) {
+            began_.push_back(false);
+            return false; // the caller's transaction decides what is seen, and how
+        }
         // The snapshot is taken by the first statement that reads, after the locks (LOCK takes none): a
         // load that replaces the host's tables and commits while the run waits for them is then seen
         // whole, where a snapshot taken before its commit would show its new tables empty.
@@ -321,16 +474,48 @@ public:
                 fail(conn_, locked);
             }
         }
+        // A summary sorts or hashes the whole stock: with the server's default few megabytes per sort it
+        // spills to disk and plans around that. More, for this transaction only (never less than the
+        // server gives).
+        const std::string more =
+            std::string("SELECT CASE WHEN pg_catalog.pg_size_bytes(pg_catalog.current_setting("
+                        "'work_mem')) < pg_catalog.pg_size_bytes('") +
+            kRunWorkMem + "') THEN pg_catalog.set_config('work_mem', '" + kRunWorkMem + "', true) END";
+        Result memory(PQexec(conn_, more.c_str()));
+        if (!memory.ok()) {
+            PQclear(PQexec(conn_, "ROLLBACK"));
+            fail(conn_, memory);
+        }
+        began_.push_back(true);
         return true;
     }
 
     void endReadSnapshot() override {
+        const bool began = !began_.empty() && began_.back();
+        if (!began_.empty())
+            began_.pop_back();
+        if (!began)
+            return; // not this run's transaction
         const auto status = PQtransactionStatus(conn_);
         if (status == PQTRANS_INTRANS)
             checked(conn_, PQexec(conn_, "COMMIT"));
         else if (status == PQTRANS_INERROR)
             checked(conn_, PQexec(conn_, "ROLLBACK"));
+        releaseLeftOver();
     }
+
+    // Server statements whose owner went while the transaction had failed (a cancelled run), which
+    // could not release them then: released once it is over.
+    void releaseLater(std::string commands) { leftOver_ += commands; }
+    void releaseLeftOver() {
+        if (leftOver_.empty() || PQstatus(conn_) != CONNECTION_OK ||
+            PQtransactionStatus(conn_) == PQTRANS_INERROR)
+            return;
+        PQclear(PQexec(conn_, leftOver_.c_str()));
+        leftOver_.clear();
+    }
+
+    bool lost() const override { return PQstatus(conn_) != CONNECTION_OK; }
 
     PGconn* postgresHandle() override { return conn_; }
 
@@ -338,6 +523,8 @@ private:
     PGconn* conn_;
     bool owned_;
     std::vector<std::string> schemas_; // the host's, whose relations a snapshot locks first
+    std::vector<bool> began_;          // whether each open run began its transaction, innermost last
+    std::string leftOver_;             // DEALLOCATEs that wait for a failed transaction to end
 };
 
 PostgresStatement::PostgresStatement(PostgresConnection& owner, const std::string& engineSql)
@@ -359,7 +546,11 @@ PostgresStatement::~PostgresStatement() {
     std::string deallocate;
     for (const auto& [key, name] : prepared_)
         deallocate += "DEALLOCATE " + name + ";";
-    if (!deallocate.empty())
+    if (deallocate.empty())
+        return;
+    if (PQtransactionStatus(conn_) == PQTRANS_INERROR)
+        owner_.releaseLater(deallocate);
+    else
         PQclear(PQexec(conn_, deallocate.c_str()));
 }
 
@@ -438,8 +629,37 @@ const std::string& PostgresStatement::prepared(bool cursor, const std::vector<Oi
     throw DatabaseError("Cannot prepare the statement: its parameter types are undetermined");
 }
 
+template <typename Run> Result PostgresStatement::checkedCancellable(Run run) {
+    try {
+        Result result = run();
+        if (!result.get || !result.ok())
+            fail(conn_, result);
+        return result;
+    } catch (const base::RunCancelled&) {
+        batch_ = Result();
+        row_ = -1;
+        lastBatch_ = true;
+        // A cursor whose statement was stopped is gone with the transaction it failed in. One may
+        // outlive the Cancel, though: outside a run's snapshot, or when the statement (its DECLARE
+        // included) ended just before the Cancel came; it is closed if the server still has it.
+        const auto status = PQtransactionStatus(conn_);
+        if (!cursor_.empty() && (status == PQTRANS_IDLE || status == PQTRANS_INTRANS)) {
+            const char* name = cursor_.c_str();
+            Result held(PQexecParams(conn_, "SELECT 1 FROM pg_catalog.pg_cursors WHERE name = $1", 1, nullptr,
+                                     &name, nullptr, nullptr, 0));
+            if (held.status() == PGRES_TUPLES_OK && PQntuples(held.get) > 0) {
+                const std::string command = "CLOSE " + cursor_;
+                PQclear(PQexec(conn_, command.c_str()));
+            }
+        }
+        cursorOpen_ = false;
+        throw;
+    }
+}
+
 bool PostgresStatement::execute(const std::vector<Value>& values, bool wantRows) {
     reset();
+    owner_.releaseLeftOver();
     values_ = values;
     std::vector<Oid> types(values.size(), 0);
     std::vector<std::string> texts(values.size());
@@ -476,14 +696,25 @@ bool PostgresStatement::execute(const std::vector<Value>& values, bool wantRows)
             }
             break;
         }
+        case Value::Type::List:
+            types[i] = arrayType(v.asList());
+            texts[i] = arrayText(v.asList());
+            break;
         }
         pointers[i] = texts[i].c_str();
     }
     const bool cursor = wantRows && query_ && !small_;
     const std::string name = prepared(cursor, types);
     std::erase(pointers, nullptr); // the NULLs are in the text
-    Result result = checked(conn_, PQexecPrepared(conn_, name.c_str(), static_cast<int>(pointers.size()),
-                                                  pointers.data(), nullptr, nullptr, 0));
+    const int count = static_cast<int>(pointers.size());
+    Result result = checkedCancellable([&] {
+        return awaited(
+            conn_,
+            [&] {
+                return PQsendQueryPrepared(conn_, name.c_str(), count, pointers.data(), nullptr, nullptr, 0);
+            },
+            [&] { return PQexecPrepared(conn_, name.c_str(), count, pointers.data(), nullptr, nullptr, 0); });
+    });
     if (cursor) {
         cursorOpen_ = true;
         return fetch();
@@ -503,7 +734,7 @@ bool PostgresStatement::execute(const std::vector<Value>& values, bool wantRows)
 bool PostgresStatement::fetch() {
     const std::string command = "FETCH FORWARD " + std::to_string(kFetchRows) + " FROM " + cursor_;
     const bool first = columns_.empty();
-    batch_ = checked(conn_, PQexec(conn_, command.c_str()));
+    batch_ = checkedCancellable([&] { return awaitedExec(conn_, command.c_str()); });
     if (first)
         takeColumns(batch_);
     row_ = 0;

@@ -173,10 +173,21 @@ void Query::bindNull(const std::string& name) {
 
 void Query::bind(const std::string& name, const Value& v) {
     Param& p = param(name);
-    if (v.type() == Value::Type::Double || v.type() == Value::Type::DateTime)
-        checkFinite(name, v.asDouble());
-    // The database this layer speaks for has no empty text: '' is NULL.
-    p.value = v.type() == Value::Type::Text && v.asText().empty() ? Value::null() : v;
+    // The database this layer speaks for has no empty text: '' is NULL, in a list as well.
+    auto checked = [&name](const Value& item) {
+        if (item.type() == Value::Type::Double || item.type() == Value::Type::DateTime)
+            checkFinite(name, item.asDouble());
+        return item.type() == Value::Type::Text && item.asText().empty() ? Value::null() : item;
+    };
+    if (v.type() == Value::Type::List) {
+        std::vector<Value> items;
+        items.reserve(v.asList().size());
+        for (const Value& item : v.asList())
+            items.push_back(checked(item));
+        p.value = Value::list(std::move(items));
+    } else {
+        p.value = checked(v);
+    }
     p.bound = true;
 }
 

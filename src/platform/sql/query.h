@@ -50,7 +50,7 @@ public:
     void bindText(const std::string& name, const std::string& v); // "" binds NULL, as Oracle
     void bindDateTime(const std::string& name, double dayCount);
     void bindNull(const std::string& name);
-    void bind(const std::string& name, const Value& v);
+    void bind(const std::string& name, const Value& v); // a Value::list too (see value.h)
 
     // Runs the before-open hook (the builders), then the statement; rows are read on demand. Opening
     // an open statement closes it first, so the hook and the statement run again.

@@ -1,11 +1,15 @@
 // The embedded engine behind the driver seam: SQLite with the Oracle personality.
 #include <sqlite3.h>
 
+#include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "detail/driver.h"
 #include "platform/base/ascii_text.h"
@@ -18,6 +22,46 @@ namespace est03::sql::driver {
 namespace {
 
 class SqliteConnection;
+
+// A bound list reaches the engine as a JSON array, which the personality reads with json_each: numbers
+// and day counts as numbers, texts as strings.
+std::string jsonArray(const std::vector<Value>& items) {
+    std::string json = "[";
+    for (const Value& item : items) {
+        if (json.size() > 1)
+            json += ',';
+        switch (item.type()) {
+        case Value::Type::Integer:
+            json += std::to_string(item.asInteger());
+            break;
+        case Value::Type::Double:
+        case Value::Type::DateTime: {
+            char buffer[32];
+            json.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, item.asDouble()).ptr);
+            break;
+        }
+        case Value::Type::Text:
+            json += '"';
+            for (const char c : item.asText()) {
+                if (c == '"' || c == '\\') {
+                    json += '\\';
+                    json += c;
+                } else if (static_cast<unsigned char>(c) < 0x20) {
+                    char escaped[8];
+                    std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+                    json += escaped;
+                } else {
+                    json += c;
+                }
+            }
+            json += '"';
+            break;
+        default:
+            json += "null";
+        }
+    }
+    return json + "]";
+}
 
 class SqliteStatement final : public Statement {
 public:
@@ -109,15 +153,52 @@ public:
     void setSessionUser(const std::string& user) override { oracle_sqlite::setSessionUser(handle_, user); }
 
     // A file has one writer at a time: a transaction held open for a whole report run would hold off
-    // the host's writes, so the embedded engine reads without one.
-    bool beginReadSnapshot() override { return false; }
-    void endReadSnapshot() override {}
+    // the host's writes, so the embedded engine reads without one. What a run wants of it is a page
+    // cache that holds the pages its joins come back to (a box's line, chamber, sales order, the rows of
+    // the smaller tables by their keys): the default 2 MB cache read them from the file again for every
+    // box. Pages are taken as they are read, so a run that reads little takes little; the host's size
+    // comes back at the end, and with it the memory.
+    bool beginReadSnapshot() override {
+        const long long before = cacheSize();
+        const long long pageSize = pragmaValue("PRAGMA page_size");
+        const long long kib = before < 0 ? -before : before * pageSize / 1024;
+        cacheSizes_.push_back(before);
+        if (kib < kRunPageCacheKib)
+            setCacheSize(-kRunPageCacheKib);
+        return false;
+    }
+    void endReadSnapshot() override {
+        if (cacheSizes_.empty())
+            return;
+        const long long before = cacheSizes_.back();
+        cacheSizes_.pop_back();
+        if (cacheSize() != before)
+            setCacheSize(before);
+    }
 
     sqlite3* sqliteHandle() override { return handle_; }
 
 private:
+    static constexpr long long kRunPageCacheKib = 64 * 1024;
+
+    long long pragmaValue(const char* pragma) const {
+        sqlite3_stmt* statement = nullptr;
+        long long value = 0;
+        if (sqlite3_prepare_v2(handle_, pragma, -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW)
+            value = sqlite3_column_int64(statement, 0);
+        sqlite3_finalize(statement);
+        return value;
+    }
+    long long cacheSize() const { return pragmaValue("PRAGMA cache_size"); }
+    void setCacheSize(long long size) {
+        const std::string pragma = "PRAGMA cache_size = " + std::to_string(size);
+        sqlite3_exec(handle_, pragma.c_str(), nullptr, nullptr, nullptr);
+    }
+
     sqlite3* handle_;
     bool owned_;
+    std::vector<long long> cacheSizes_; // the size each open run found, innermost last
 };
 
 SqliteStatement::SqliteStatement(const SqliteConnection& owner, sqlite3* db, sqlite3_stmt* statement)
@@ -223,6 +304,12 @@ bool SqliteStatement::execute(const std::vector<Value>& values, bool wantRows) {
         case Value::Type::Blob: {
             const auto& bytes = v.asBlob();
             rc = sqlite3_bind_blob(statement_, k, bytes.data(), static_cast<int>(bytes.size()),
+                                   SQLITE_TRANSIENT);
+            break;
+        }
+        case Value::Type::List: {
+            const std::string json = jsonArray(v.asList());
+            rc = sqlite3_bind_text(statement_, k, json.data(), static_cast<int>(json.size()),
                                    SQLITE_TRANSIENT);
             break;
         }

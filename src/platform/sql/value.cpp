@@ -153,6 +153,16 @@ Value Value::blob(std::vector<unsigned char> bytes) {
     return r;
 }
 
+Value Value::list(std::vector<Value> items) {
+    for (const Value& item : items)
+        if (item.type_ == Type::List || item.type_ == Type::Blob)
+            throw ConversionError("A list holds numbers, texts and dates only");
+    Value r;
+    r.type_ = Type::List;
+    r.data_ = std::move(items);
+    return r;
+}
+
 std::int64_t Value::asInteger() const {
     switch (type_) {
     case Type::Null:
@@ -170,9 +180,10 @@ std::int64_t Value::asInteger() const {
         return roundToInteger(v, s);
     }
     case Type::Blob:
+    case Type::List:
         break;
     }
-    throw ConversionError("A binary value is not a valid integer value");
+    throw ConversionError("A binary value or a list is not a valid integer value");
 }
 
 double Value::asDouble() const {
@@ -192,9 +203,10 @@ double Value::asDouble() const {
         return v;
     }
     case Type::Blob:
+    case Type::List:
         break;
     }
-    throw ConversionError("A binary value is not a valid floating point value");
+    throw ConversionError("A binary value or a list is not a valid floating point value");
 }
 
 double Value::asDateTime() const {
@@ -207,8 +219,8 @@ double Value::asDateTime() const {
             return v;
         throw ConversionError("'" + s + "' is not a valid date");
     }
-    if (type_ == Type::Blob)
-        throw ConversionError("A binary value is not a valid date");
+    if (type_ == Type::Blob || type_ == Type::List)
+        throw ConversionError("A binary value or a list is not a valid date");
     return asDouble();
 }
 
@@ -228,6 +240,13 @@ std::string Value::asText() const {
         const auto& bytes = std::get<std::vector<unsigned char>>(data_);
         return std::string(bytes.begin(), bytes.end());
     }
+    case Type::List: {
+        // For messages: the members as they read, separated as a person writes a list.
+        std::string text;
+        for (const Value& item : std::get<std::vector<Value>>(data_))
+            text += (text.empty() ? "" : ", ") + item.asText();
+        return text;
+    }
     }
     return {};
 }
@@ -239,6 +258,12 @@ const std::vector<unsigned char>& Value::asBlob() const {
     if (type_ == Type::Null)
         return empty;
     throw ConversionError("'" + asText() + "' is not a binary value");
+}
+
+const std::vector<Value>& Value::asList() const {
+    if (type_ == Type::List)
+        return std::get<std::vector<Value>>(data_);
+    throw ConversionError("'" + asText() + "' is not a list");
 }
 
 } // namespace est03::sql

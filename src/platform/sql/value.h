@@ -14,6 +14,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The standby the statement ran on cancelled it, or ended its session, because it held back the replay of
+// the primary's changes (SQLSTATE 40001, "... due to conflict with recovery"). The same reading may
+// succeed when it starts again.
+class RecoveryConflict : public DatabaseError {
+public:
+    using DatabaseError::DatabaseError;
+};
+
 // A value that cannot be converted to the type asked for ("'abc' is not a valid floating point value").
 class ConversionError : public std::runtime_error {
 public:
@@ -21,10 +29,11 @@ public:
 };
 
 // A variant as statements bind and return it. Date-times are day counts since 30/12/1899 with the time
-// of day as fraction.
+// of day as fraction. A list (of numbers, texts or date-times) is only ever bound: a statement reads it
+// as Oracle reads a bound collection, "x IN (SELECT COLUMN_VALUE FROM TABLE(:list))".
 class Value {
 public:
-    enum class Type { Null, Integer, Double, Text, DateTime, Blob };
+    enum class Type { Null, Integer, Double, Text, DateTime, Blob, List };
 
     Value() = default;
     static Value null() { return {}; }
@@ -33,6 +42,8 @@ public:
     static Value text(std::string v);
     static Value dateTime(double dayCount);
     static Value blob(std::vector<unsigned char> bytes);
+    // Members are numbers, texts, date-times or nulls; a nested list or a blob throws ConversionError.
+    static Value list(std::vector<Value> items);
 
     Type type() const { return type_; }
     bool isNull() const { return type_ == Type::Null; }
@@ -43,12 +54,15 @@ public:
     double asDateTime() const;
     std::string asText() const;
     const std::vector<unsigned char>& asBlob() const;
+    const std::vector<Value>& asList() const; // ConversionError for any other kind
 
     bool operator==(const Value&) const = default;
 
 private:
     Type type_ = Type::Null;
-    std::variant<std::monostate, std::int64_t, double, std::string, std::vector<unsigned char>> data_;
+    std::variant<std::monostate, std::int64_t, double, std::string, std::vector<unsigned char>,
+                 std::vector<Value>>
+        data_;
 };
 
 } // namespace est03::sql

@@ -7,6 +7,7 @@
 #include "data/db_routines.h"
 #include "platform/sql/query.h"
 #include "reports/stock/lookup_statements.h"
+#include "reports/stock/quebras_estoque.h"
 
 namespace est03::stock {
 
@@ -206,7 +207,8 @@ bool preencherDescricoes(TFiltroEstoque& f, TEstadoExecucao& estado, UserInterac
     }
 
     // The address fields count only for the chamber-and-address break; the screen resets them otherwise.
-    if (f.Quebra != 14) {
+    const QuebraEstoque* quebra = buscarQuebra(f.Quebra);
+    if (!quebra || !quebra->porEndereco) {
         f.Endereco = "0";
         f.DescricaoEndereco = "<Todos>";
         return true;

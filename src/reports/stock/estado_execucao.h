@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace est03::stock {
 
@@ -15,6 +16,17 @@ struct TEstadoExecucao {
     double vUtilizaFiltroEspecieMovimento = 0;
     double vUtilizaFiltroMixProduto = 0;
     double vUtilizaFiltroDataBase = 0;
+
+    // The key lists: what each memo gave (slaughter-lot numbers and SIF codes as numbers, movement kinds
+    // as texts) and the product sequences of the mix. They travel with every statement that reads them,
+    // bound as lists: a run writes nothing into the database.
+    std::vector<double> listaLoteAbate;
+    std::vector<double> listaSIF;
+    std::vector<std::string> listaEspecieMovimento;
+    std::vector<double> listaMixProduto;
+    // The company whose slaughter lots the lot numbers name, as the lot lookup lists them: the filter's
+    // company, else the session's.
+    double empresaLoteAbate = 0;
 
     std::string cabecalhoSIF;
     std::string cabecalhoEspecieMovimento;

@@ -1,7 +1,7 @@
 // The file outputs of the stock report run: a PDF file, and the master rows of the break as a
 // spreadsheet (CSV or XLSX). A file appears whole or not at all: a failed run leaves the earlier file as
 // it was (platform/files). The outputs bound to a screen or a printer (preview window, printer) are
-// provided by whoever drives the run, from the pieces below: the report of a run and the page loop.
+// provided by whoever drives the run, from the pieces below and the one page output (platform/report).
 #pragma once
 
 #include <QString>
@@ -11,8 +11,6 @@
 #include "reports/stock/execucao_estoque.h"
 #include "reports/stock/layouts/cabecalho_estoque.h"
 #include "reports/stock/layouts/relatorio_estoque.h"
-
-class QPagedPaintDevice;
 
 namespace est03::stock {
 
@@ -32,14 +30,9 @@ using ProgressoPaginas = std::function<void(int pagina)>;
 RelatorioEstoque relatorioDaExecucao(const RelatorioPronto& pronto,
                                      FontesCabecalho fontes = fontesDaSessao());
 
-// Draws each page on `device` (at `resolucao` dots per inch) as soon as the engine finishes it, timing
-// the drawing apart from the paging. `erroDeEscrita` gives the reason the device's file cannot be
-// written, if it cannot: a full disk stops the run at the page that met it. A file not written is a
-// files::FileError; a device that is no file (a printer) that fails is a report::RenderError.
-report::RenderSummary desenharPaginas(report::ReportEngine& engine, QPagedPaintDevice& device, int resolucao,
-                                      const QString& nome, const ProgressoPaginas& progresso,
-                                      TemposSaida& tempos,
-                                      const std::function<QString()>& erroDeEscrita = {});
+// The output options of a run that tells `progresso` after each page, and the times of its result.
+report::OutputOptions opcoesDeSaida(const ProgressoPaginas& progresso);
+TemposSaida temposDaSaida(const report::OutputResult& resultado);
 
 class SaidaPdf : public SaidaRelatorio {
 public:

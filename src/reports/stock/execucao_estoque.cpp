@@ -1,5 +1,6 @@
 #include "reports/stock/execucao_estoque.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -13,29 +14,6 @@ namespace est03::stock {
 
 namespace {
 
-using A = ConjuntoParametros;
-using V = RegraVazio;
-
-const std::array<QuebraEstoque, 17> kQuebras{{
-    {0, "por Linha de Produto", A::A, V::MostraRelatorio},
-    {1, "por Contrato", A::A, V::MostraRelatorio},
-    {2, "por Data de Produção", A::A, V::MostraRelatorio},
-    {3, "por Data de Embalagem e Data de Produção", A::A, V::MostraRelatorio},
-    {4, "por Produto e Data de Produção", A::B, V::MostraRelatorio},
-    {5, "por Câmara", A::A, V::MostraRelatorio},
-    {6, "por Código de Rastreabilidade", A::A, V::MostraRelatorio},
-    {7, "por Produto, Data de Produção e Validade", A::B, V::MostraRelatorio},
-    {8, "por Produto, Data de Produção e SIF", A::B, V::MostraRelatorio},
-    {9, "por Família e Grupo", A::A, V::MostraRelatorio},
-    {10, "por Tipo Conversão", A::A, V::MostraRelatorio},
-    {11, "por Classificação Abate", A::C, V::MostraRelatorio},
-    {12, "por Nomenclatura e Linha de Produto", A::A, V::Aviso},
-    {13, "por Lote Separação", A::B, V::MostraRelatorio},
-    {14, "por Camara e Endereço", A::Nenhum, V::Informacao},
-    {15, "por Almoxarifado", A::A, V::MostraRelatorio},
-    {16, "por Data de Produção e Fornecedor", A::A, V::MostraRelatorio},
-}};
-
 std::string preenchido(std::string s, std::size_t largura) {
     if (s.size() < largura)
         s.append(largura - s.size(), ' ');
@@ -47,11 +25,100 @@ bool periodoValido(const std::optional<double>& inicio, const std::optional<doub
     return inicio && fim && !(*fim < *inicio);
 }
 
-} // namespace
+// What a run reads and hands to its output, in one snapshot: everything after the checks of the filter
+// set. A standby may end it half-way (a conflict with recovery); it then starts again from here.
+FimExecucao lerEEmitir(TFiltroEstoque& filtro, TEstadoExecucao& estado, ConsultasEstoque& consultas,
+                       UserInteraction& ui, SaidaRelatorio& saida) {
+    auto encerra = [&](MessageIcon icone, const char* texto) {
+        ui.showMessage(icone, texto);
+        return FimExecucao::Interrompido;
+    };
 
-const std::array<QuebraEstoque, 17>& quebrasEstoque() {
-    return kQuebras;
+    // The run reads one snapshot of the host's database (on a server), so that the master rows and the
+    // lists read beside them agree while production writes.
+    const sql::ReadSnapshot snapshot;
+    // Between the statements the user may cancel (a statement itself runs to its end).
+    int consultasFeitas = 0;
+    auto consultando = [&consultasFeitas] {
+        base::reportProgress(base::ProgressStage::Queries, consultasFeitas++);
+    };
+    consultando();
+    LimparEstadoExecucao(estado);
+
+    if (filtro.UsaDataBase) {
+        sql::Query bloco;
+        bloco.setLines(blocoGeracaoDataBase());
+        bloco.bindInteger("p_codigo_almoxaifado", inteiroDoTexto(filtro.CodigoAlmoxarifado));
+        if (filtro.DataBase)
+            bloco.bindDateTime("p_data_base", *filtro.DataBase);
+        else
+            bloco.bindNull("p_data_base");
+        bloco.execSQL();
+        consultando();
+    }
+
+    GravarListasChave(filtro, estado, ui);
+    consultando();
+
+    if (filtro.UsaDataBase) {
+        if (aparado(filtro.CodigoAlmoxarifado).empty())
+            filtro.CodigoAlmoxarifado = "0";
+        double almoxarifado = 0;
+        try {
+            almoxarifado = realDoTexto(filtro.CodigoAlmoxarifado);
+        } catch (const sql::ConversionError&) {
+            filtro.CodigoAlmoxarifado = "0";
+        }
+        sql::Query consistencia;
+        consistencia.setLines(consultaConsistenciaDataBase());
+        consistencia.bindDouble("codigo_almoxarifado", almoxarifado);
+        consistencia.open();
+        consultando();
+        if (!consistencia.eof())
+            return encerra(MessageIcon::Warning, mensagens::kDataBaseNaoPermitida);
+    }
+
+    const QuebraEstoque* quebra = buscarQuebra(filtro.Quebra);
+    if (!quebra)
+        return FimExecucao::Interrompido;
+
+    sql::Query& mestre = consultas.mestre(filtro.Quebra);
+    mestre.close();
+    AtribuirParametrosMestre(mestre, *quebra, filtro, estado);
+    mestre.open();
+    consultando();
+
+    if (mestre.eof()) {
+        if (quebra->vazio == RegraVazio::Aviso)
+            return encerra(MessageIcon::Warning, mensagens::kSemDadosNomenclatura);
+        if (quebra->vazio == RegraVazio::Informacao)
+            return encerra(MessageIcon::Information, mensagens::kSemDadosCamaraEndereco);
+    }
+
+    saida.emitir(RelatorioPronto{filtro, estado, consultas, mestre});
+    return FimExecucao::Emitido;
 }
+
+// A second attempt does not tell the user again what the first told (a "Campo Inválido" of the lists).
+class SemRepetir : public UserInteraction {
+public:
+    explicit SemRepetir(UserInteraction& ui) : ui_(ui) {}
+    void showMessage(MessageIcon icon, const std::string& text) override {
+        if (repetindo_ && std::find(ditas_.begin(), ditas_.end(), text) != ditas_.end())
+            return;
+        ditas_.push_back(text);
+        ui_.showMessage(icon, text);
+    }
+    void focusField(const std::string& field) override { ui_.focusField(field); }
+    void repetir() { repetindo_ = true; }
+
+private:
+    UserInteraction& ui_;
+    std::vector<std::string> ditas_;
+    bool repetindo_ = false;
+};
+
+} // namespace
 
 std::vector<std::string> blocoGeracaoDataBase() {
     return {
@@ -102,7 +169,10 @@ FimExecucao executarRelatorioEstoque(TFiltroEstoque& filtro, TEstadoExecucao& es
         ui.fieldChanged("EdtDiasEstoqueFim", filtro.DiasEstoqueFim);
     }
 
-    if (filtro.Quebra == 11 && !(filtro.Tendal && !filtro.Desossa && !filtro.Miudos && !filtro.SubProduto))
+    // Any other value ends the run without output, after the checks and the key lists.
+    const QuebraEstoque* quebra = buscarQuebra(filtro.Quebra);
+    if (quebra && quebra->somenteTendal &&
+        !(filtro.Tendal && !filtro.Desossa && !filtro.Miudos && !filtro.SubProduto))
         return encerra(MessageIcon::Warning, mensagens::kQuebraAbateSoTendal);
 
     ResolverLinha(filtro, estado);
@@ -119,69 +189,20 @@ FimExecucao executarRelatorioEstoque(TFiltroEstoque& filtro, TEstadoExecucao& es
     if (realDoTexto(aparado(filtro.DiasEstoqueFim)) < realDoTexto(aparado(filtro.DiasEstoqueIni)))
         return encerra(MessageIcon::Warning, mensagens::kDiasFinalMenor, "EdtDiasEstoqueFim");
 
-    // From here on the run reads one snapshot of the host's database (on a server), so that the master
-    // rows and the lists read beside them agree while production writes.
-    const sql::ReadSnapshot snapshot;
-    // Between the statements the user may cancel (a statement itself runs to its end).
-    int consultasFeitas = 0;
-    auto consultando = [&consultasFeitas] {
-        base::reportProgress(base::ProgressStage::Queries, consultasFeitas++);
-    };
-    consultando();
-    LimparEstadoExecucao(estado);
-
-    if (filtro.UsaDataBase) {
-        sql::Query bloco;
-        bloco.setLines(blocoGeracaoDataBase());
-        bloco.bindInteger("p_codigo_almoxaifado", inteiroDoTexto(filtro.CodigoAlmoxarifado));
-        if (filtro.DataBase)
-            bloco.bindDateTime("p_data_base", *filtro.DataBase);
-        else
-            bloco.bindNull("p_data_base");
-        bloco.execSQL();
-        consultando();
-    }
-
-    GravarListasChave(filtro, estado, ui);
-    consultando();
-
-    if (filtro.UsaDataBase) {
-        if (aparado(filtro.CodigoAlmoxarifado).empty())
-            filtro.CodigoAlmoxarifado = "0";
-        double almoxarifado = 0;
+    // A standby that ends the reading (its replay of the primary's changes could not wait for it) gets
+    // one more from the start; a second conflict is reported, with what the administrator can do.
+    SemRepetir semRepetir(ui);
+    for (int tentativa = 1;; ++tentativa) {
         try {
-            almoxarifado = realDoTexto(filtro.CodigoAlmoxarifado);
-        } catch (const sql::ConversionError&) {
-            filtro.CodigoAlmoxarifado = "0";
+            return lerEEmitir(filtro, estado, consultas, semRepetir, saida);
+        } catch (const sql::RecoveryConflict&) {
+            sql::Database* db = consultas.database();
+            const bool reaberta = db && db->reopenIfLost();
+            if (tentativa > 1 || !reaberta)
+                throw sql::DatabaseError(mensagens::kConflitoRecuperacao);
+            semRepetir.repetir();
         }
-        sql::Query consistencia;
-        consistencia.setLines(consultaConsistenciaDataBase());
-        consistencia.bindDouble("codigo_almoxarifado", almoxarifado);
-        consistencia.open();
-        consultando();
-        if (!consistencia.eof())
-            return encerra(MessageIcon::Warning, mensagens::kDataBaseNaoPermitida);
     }
-
-    if (filtro.Quebra < 0 || filtro.Quebra > 16)
-        return FimExecucao::Interrompido;
-    const QuebraEstoque& quebra = kQuebras[std::size_t(filtro.Quebra)];
-
-    sql::Query& mestre = consultas.mestre(filtro.Quebra);
-    mestre.close();
-    AtribuirParametrosMestre(mestre, filtro.Quebra, filtro, estado);
-    mestre.open();
-    consultando();
-
-    if (mestre.eof()) {
-        if (quebra.vazio == RegraVazio::Aviso)
-            return encerra(MessageIcon::Warning, mensagens::kSemDadosNomenclatura);
-        if (quebra.vazio == RegraVazio::Informacao)
-            return encerra(MessageIcon::Information, mensagens::kSemDadosCamaraEndereco);
-    }
-
-    saida.emitir(RelatorioPronto{filtro, estado, consultas, mestre});
-    return FimExecucao::Emitido;
 }
 
 } // namespace est03::stock

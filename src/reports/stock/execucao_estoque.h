@@ -3,33 +3,18 @@
 // The filter screen and `est03 report` both drive it, each with its own UserInteraction and output.
 #pragma once
 
-#include <array>
 #include <string>
 #include <vector>
 
 #include "platform/sql/query.h"
 #include "reports/stock/estado_execucao.h"
 #include "reports/stock/filtro_estoque.h"
+#include "reports/stock/quebras_estoque.h"
 #include "reports/stock/user_interaction.h"
 
 namespace est03::stock {
 
 class ConsultasEstoque;
-
-// Which master parameters a break binds (the sets of AtribuirParametrosMestre).
-enum class ConjuntoParametros { A, B, C, Nenhum };
-// What a break does when its master query has no rows.
-enum class RegraVazio { MostraRelatorio, Aviso, Informacao };
-
-struct QuebraEstoque {
-    int quebra;
-    const char* item; // the text of cmbQuebra
-    ConjuntoParametros conjunto;
-    RegraVazio vazio;
-};
-
-// Breaks 0 to 16, in the order of cmbQuebra.
-const std::array<QuebraEstoque, 17>& quebrasEstoque();
 
 // Messages of the run, shown exactly so.
 namespace mensagens {
@@ -52,6 +37,14 @@ inline constexpr const char* kDataBaseNaoPermitida =
 inline constexpr const char* kSemDadosNomenclatura = "Não existe dados para Impressão";
 inline constexpr const char* kSemDadosCamaraEndereco =
     "Atenção! Para os parâmetros informados não existe dados para ser impresso!";
+// A standby (a read-only copy of the database) stopped the report's reading, and the second attempt
+// was stopped too or could not be made.
+inline constexpr const char* kConflitoRecuperacao =
+    "O relatório não foi gerado: o servidor réplica em que ele lia os dados interrompeu a leitura, porque "
+    "precisava aplicar alterações vindas do servidor principal (conflito com a recuperação), e a nova "
+    "tentativa também foi interrompida ou não pôde ser feita. Tente de novo mais tarde. O administrador do "
+    "banco de dados pode evitar isso na réplica ligando hot_standby_feedback ou aumentando "
+    "max_standby_streaming_delay.";
 } // namespace mensagens
 
 // What the run hands to its output once the master query of the break is open.
@@ -77,7 +70,10 @@ enum class FimExecucao {
 
 // The run. Writes back into the filter set what the screen shows afterwards: DiasEstoqueFim (from the
 // production period) and CodigoAlmoxarifado ("0" for an empty or unreadable warehouse in base-date
-// mode). Database and conversion errors are thrown.
+// mode). Database and conversion errors are thrown. When a standby ends the reading for a conflict with
+// recovery, the reading starts once more from its beginning (the connection opened again if the server
+// closed it and it can be); a second conflict throws sql::DatabaseError with kConflitoRecuperacao. The
+// output gets nothing of a reading that did not finish (files appear whole or not at all).
 FimExecucao executarRelatorioEstoque(TFiltroEstoque& filtro, TEstadoExecucao& estado,
                                      ConsultasEstoque& consultas, UserInteraction& ui, SaidaRelatorio& saida);
 

@@ -60,6 +60,7 @@ struct TFiltroEstoque {
     int TipoRelatorio = 1;     // 0 "Analítico", 1 "Sintético"
     int Ordenacao = 0;         // 0 "Ordem Código", 1 "Ordem Alfabética"
     bool AgruparEnderecadas = false;
+    bool ResumoGrafico = false; // the report starts with the chart page ("Resumo gráfico")
 
     // Chamber-address break only.
     std::string Endereco = "0";

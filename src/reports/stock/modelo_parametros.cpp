@@ -1,5 +1,7 @@
 #include "detail/modelo_parametros.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,10 @@ namespace {
 
 const char* const kCampoInvalido = "Campo Inválido: ";
 
+// The longest member text a key list holds, in characters: what the host's list column takes
+// (VARCHAR2(4000)); a longer line would be cut or refused by the database.
+constexpr std::size_t kTamanhoMaximoTexto = 4000;
+
 bool memoVazio(const std::vector<std::string>& linhas) {
     for (const std::string& l : linhas)
         if (!aparado(l).empty())
@@ -20,11 +26,17 @@ bool memoVazio(const std::vector<std::string>& linhas) {
     return true;
 }
 
-// Visits the non-blank lines of a memo, inserting each under `chave`; `valor` turns a line into what is
-// inserted (and may throw). Returns the header text of the accepted lines.
-template <typename ToValue>
-std::string gravarMemo(const std::vector<std::string>& linhas, int chave, double& flag, UserInteraction& ui,
-                       ToValue&& valor) {
+std::size_t caracteres(const std::string& texto) {
+    return static_cast<std::size_t>(std::count_if(
+        texto.begin(), texto.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// Visits the non-blank lines of a memo, adding what `membro` makes of each to `lista`. A line that is
+// not a member (`membro` throws sql::ConversionError) is reported with "Campo Inválido: " and left out.
+// Returns the header text of the accepted lines.
+template <typename T, typename Membro>
+std::string gravarMemo(const std::vector<std::string>& linhas, std::vector<T>& lista, double& flag,
+                       UserInteraction& ui, Membro&& membro) {
     std::string cabecalho;
     if (memoVazio(linhas))
         return cabecalho;
@@ -34,11 +46,8 @@ std::string gravarMemo(const std::vector<std::string>& linhas, int chave, double
             continue;
         flag = 1;
         try {
-            data::GravaClausulaIn(chave, valor(linha));
+            lista.push_back(membro(linha));
         } catch (const sql::ConversionError&) {
-            ui.showMessage(MessageIcon::Warning, kCampoInvalido + linha);
-            continue;
-        } catch (const sql::DatabaseError&) {
             ui.showMessage(MessageIcon::Warning, kCampoInvalido + linha);
             continue;
         }
@@ -48,8 +57,11 @@ std::string gravarMemo(const std::vector<std::string>& linhas, int chave, double
     return cabecalho;
 }
 
-sql::Value numeroDaLinha(const std::string& linha) {
-    return sql::Value::number(realDoTexto(linha));
+std::string textoDaLinha(const std::string& linha) {
+    if (caracteres(linha) > kTamanhoMaximoTexto)
+        throw sql::ConversionError("'" + linha.substr(0, 20) + "...' is longer than " +
+                                   std::to_string(kTamanhoMaximoTexto) + " characters");
+    return linha;
 }
 
 } // namespace
@@ -73,28 +85,36 @@ void LimparEstadoExecucao(TEstadoExecucao& estado) {
     estado.vUtilizaFiltroEspecieMovimento = 0;
     estado.vUtilizaFiltroMixProduto = 0;
     estado.vUtilizaFiltroDataBase = 0;
-    for (int chave : {kChaveLoteAbate, kChaveSIF, kChaveEspecieMovimento, kChaveMixProduto})
-        data::ApagaClausulaIn(chave);
+    estado.listaLoteAbate.clear();
+    estado.listaSIF.clear();
+    estado.listaEspecieMovimento.clear();
+    estado.listaMixProduto.clear();
+    estado.empresaLoteAbate = 0;
     estado.cabecalhoSIF.clear();
     estado.cabecalhoEspecieMovimento.clear();
     estado.cabecalhoMixProduto.clear();
 }
 
 void GravarListasChave(const TFiltroEstoque& filtro, TEstadoExecucao& estado, UserInteraction& ui) {
-    gravarMemo(filtro.LinhasLoteAbate, kChaveLoteAbate, estado.vUtilizaFiltroLote, ui, numeroDaLinha);
+    gravarMemo(filtro.LinhasLoteAbate, estado.listaLoteAbate, estado.vUtilizaFiltroLote, ui, realDoTexto);
+    if (estado.vUtilizaFiltroLote > 0) {
+        // The lot numbers are those the lot lookup lists: the filter's company, else the session's.
+        const std::int64_t empresa = inteiroDoTexto(filtro.CodigoEmpresa);
+        estado.empresaLoteAbate = empresa > 0 ? double(empresa) : double(data::EmpresaAtual());
+    }
 
     if (memoVazio(filtro.LinhasSIF))
         estado.cabecalhoSIF = "<Todos>";
     else
         estado.cabecalhoSIF =
-            gravarMemo(filtro.LinhasSIF, kChaveSIF, estado.vUtilizaFiltroSIF, ui, numeroDaLinha);
+            gravarMemo(filtro.LinhasSIF, estado.listaSIF, estado.vUtilizaFiltroSIF, ui, realDoTexto);
 
     if (memoVazio(filtro.LinhasEspecieMovimento))
         estado.cabecalhoEspecieMovimento = "<Todos>";
     else
-        estado.cabecalhoEspecieMovimento = gravarMemo(
-            filtro.LinhasEspecieMovimento, kChaveEspecieMovimento, estado.vUtilizaFiltroEspecieMovimento, ui,
-            [](const std::string& linha) { return sql::Value::text(linha); });
+        estado.cabecalhoEspecieMovimento =
+            gravarMemo(filtro.LinhasEspecieMovimento, estado.listaEspecieMovimento,
+                       estado.vUtilizaFiltroEspecieMovimento, ui, textoDaLinha);
 
     if (filtro.UsaMixProduto) {
         estado.vUtilizaFiltroMixProduto = 1;
@@ -104,13 +124,9 @@ void GravarListasChave(const TFiltroEstoque& filtro, TEstadoExecucao& estado, Us
                     " WHERE ID_PRODUTO_MIX = DECODE(:ID_PRODUTO_MIX, 0, ID_PRODUTO_MIX, :ID_PRODUTO_MIX)"});
         q.bindDouble("ID_PRODUTO_MIX", realDoTexto(filtro.IdProdutoMix));
         q.open();
-        // Read the whole list before writing it: the inserts go through the same connection.
-        std::vector<double> produtos;
         for (; !q.eof(); q.next())
-            produtos.push_back(q.fieldByName("SEQUENCIAL_PRODUTO").asDouble());
+            estado.listaMixProduto.push_back(q.fieldByName("SEQUENCIAL_PRODUTO").asDouble());
         q.close();
-        for (double p : produtos)
-            data::GravaClausulaIn(kChaveMixProduto, sql::Value::number(p));
     }
 
     if (filtro.UsaDataBase)
@@ -119,10 +135,16 @@ void GravarListasChave(const TFiltroEstoque& filtro, TEstadoExecucao& estado, Us
 
 void AtribuirParametrosMestre(sql::Query& query, int quebra, const TFiltroEstoque& filtro,
                               const TEstadoExecucao& estado) {
-    if (quebra < 0 || quebra > 16 || quebra == 14)
+    if (const QuebraEstoque* q = buscarQuebra(quebra))
+        AtribuirParametrosMestre(query, *q, filtro, estado);
+}
+
+void AtribuirParametrosMestre(sql::Query& query, const QuebraEstoque& quebra, const TFiltroEstoque& filtro,
+                              const TEstadoExecucao& estado) {
+    if (quebra.conjunto == ConjuntoParametros::Nenhum)
         return;
-    const bool conjuntoB = quebra == 4 || quebra == 7 || quebra == 8 || quebra == 13;
-    const bool conjuntoC = quebra == 11;
+    const bool conjuntoB = quebra.conjunto == ConjuntoParametros::B;
+    const bool conjuntoC = quebra.conjunto == ConjuntoParametros::C;
     auto flag = [](bool b) { return b ? 1.0 : 0.0; };
 
     query.bindDouble("P_CODIGO_EMPRESA", realDoTexto(filtro.CodigoEmpresa));
@@ -147,8 +169,8 @@ void AtribuirParametrosMestre(sql::Query& query, int quebra, const TFiltroEstoqu
     query.bind("DATA_BASE", valorDataBase(filtro));
     query.bindDouble("P_ID_TIPO_CONSERVACAO", realDoTexto(filtro.IdTipoConservacao));
     if (conjuntoB) {
-        query.bindDouble("AGRUPA_SIF", flag(quebra == 8));
-        query.bindDouble("AGRUPA_VALIDADE", flag(quebra == 7));
+        query.bindDouble("AGRUPA_SIF", flag(quebra.agrupaSif));
+        query.bindDouble("AGRUPA_VALIDADE", flag(quebra.agrupaValidade));
     }
 }
 

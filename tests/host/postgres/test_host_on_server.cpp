@@ -162,9 +162,21 @@ TEST(HostOnServer, RoutinesGiveTheFilesResults) {
         {"SELECT karvo.pkg_erro.mensagem_erro('server closed the connection unexpectedly') FROM DUAL",
          "A conexão com o banco de dados foi perdida. Feche o sistema e entre novamente."},
         {"SELECT karvo.pkg_erro.mensagem_erro('Campo inválido') FROM DUAL", "Campo inválido"},
+        {"SELECT karvo.pkg_erro.mensagem_erro('FATAL:  terminating connection due to conflict with "
+         "recovery') "
+         "FROM DUAL",
+         "O servidor réplica interrompeu a leitura porque precisava aplicar alterações vindas do servidor "
+         "principal (conflito com a recuperação). Tente de novo. O administrador do banco de dados pode "
+         "evitar isso na réplica ligando hot_standby_feedback ou aumentando max_standby_streaming_delay."},
         {"SELECT karvo.pkg_erro.mensagem_erro(NULL) FROM DUAL", "<null>"},
         {"SELECT KARVO.SO_NUMERO('AB-12.3x4') FROM DUAL", "1234"},
         {"SELECT KARVO.SO_NUMERO(10045) FROM DUAL", "10045"},
+        // A number goes by its Oracle text: no leading zero before the decimal separator, no trailing
+        // zeros after it, no sign.
+        {"SELECT KARVO.SO_NUMERO(0.5) FROM DUAL", "5"},
+        {"SELECT KARVO.SO_NUMERO(-12.050) FROM DUAL", "1205"},
+        {"SELECT KARVO.SO_NUMERO(0) FROM DUAL", "0"},
+        {"SELECT KARVO.SO_NUMERO(TO_NUMBER(NULL)) FROM DUAL", "<null>"},
         {"SELECT KARVO.SO_NUMERO('0012') FROM DUAL", "0012"},
         {"SELECT KARVO.SO_NUMERO('12 A') FROM DUAL", "12"},
         {"SELECT KARVO.SO_NUMERO('ABC') FROM DUAL", "<null>"},

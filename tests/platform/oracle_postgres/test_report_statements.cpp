@@ -1,7 +1,7 @@
 // Every query template of the stock report, unchanged, translates and compiles on a server that holds the
 // host schema made from the same Oracle DDL the embedded engine reads: a statement the server cannot
 // plan fails here by name rather than in the middle of a report.
-#include "oracle_engines.h"
+#include "tests/platform/oracle_sql/oracle_engines.h"
 
 #include "data/block_switch.h"
 #include "reports/stock/lookup_statements.h"
@@ -92,8 +92,12 @@ protected:
     }
 
     // The type the report binds a parameter with: its dates as timestamps, its codes and switches as
-    // integers, the texts it searches for as text.
+    // integers, the texts it searches for as text, its key lists as arrays (the movement kinds of text).
     static Oid parameterType(const std::string& name) {
+        if (name == "LISTA_ESPECIE_MOVIMENTO")
+            return 1009; // text[]
+        if (name.rfind("LISTA_", 0) == 0)
+            return 1231; // numeric[]
         static const std::set<std::string> dates = {
             "DATA_BASE",      "P_DATA",      "P_DATA_EMBALAGEM_INI", "P_DATA_EMBALAGEM_FIM",
             "P_DATA_INICIAL", "P_DATA_FINAL"};
@@ -175,6 +179,8 @@ TEST_F(ReportStatements, EveryQueryTemplateCompiles) {
                       false)),
                   "")
             << entry.path().filename() << ", the stock at a base date";
+        EXPECT_NE(text.find("/*P_LOTE_ABATE(I)*/"), std::string::npos)
+            << entry.path().filename() << " filters by slaughter lot";
     }
     EXPECT_GT(templates, 40);
 }

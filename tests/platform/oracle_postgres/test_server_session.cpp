@@ -1,6 +1,6 @@
 // What only the server's personality has: a database made twice, sessions installed twice, translations
 // that a cache must drop when the clock moves, and its failures.
-#include "oracle_engines.h"
+#include "tests/platform/oracle_sql/oracle_engines.h"
 
 #include <gmock/gmock.h>
 

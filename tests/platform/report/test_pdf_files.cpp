@@ -8,7 +8,9 @@
 #include <clocale>
 #include <functional>
 #include <ostream>
+#include <stdexcept>
 
+#include "platform/base/run_progress.h"
 #include "platform/files/file_error.h"
 #include "platform/report/layout_reader.h"
 #include "platform/report/output_devices.h"
@@ -98,6 +100,32 @@ TEST_P(PdfFile, TheFilesNumbersKeepADecimalPointUnderTheUsersLocale) {
     const std::string pdf = readText(folder_ / "report.pdf");
     EXPECT_NE(pdf.find("/MediaBox [0 0 595.000000 842.000000]"), std::string::npos);
     EXPECT_EQ(pdf.find("595,0"), std::string::npos);
+}
+
+// A run that fails or is cancelled midway (a handler's error, the user's Cancel through the run's watcher)
+// leaves the earlier file as it was and nothing beside it.
+TEST_P(PdfFile, ARunStoppedMidwayKeepsTheEarlierFile) {
+    struct CancelAt : est03::base::RunProgress {
+        int page = 0;
+        void progress(est03::base::ProgressStage stage, int done, int) override {
+            if (stage == est03::base::ProgressStage::Pages && done >= page)
+                throw est03::base::RunCancelled();
+        }
+    };
+    for (const bool cancel : {false, true}) {
+        writeText(folder_ / "report.pdf", "earlier");
+        int details = 0;
+        engine_.setBeforePrint(QStringLiteral("detalhe"), [&](PrintContext&) {
+            if (!cancel && ++details == 200)
+                throw std::runtime_error("the handler failed");
+        });
+        CancelAt watcher;
+        watcher.page = cancel ? 3 : 1 << 30;
+        est03::base::ProgressScope scope(&watcher);
+        EXPECT_ANY_THROW(write(folder_ / "report.pdf")) << (cancel ? "cancel" : "failure");
+        EXPECT_EQ(readText(folder_ / "report.pdf"), "earlier") << (cancel ? "cancel" : "failure");
+        EXPECT_EQ(folder_.entries(), Entries{"report.pdf"});
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, PdfFile, ::testing::ValuesIn(kWriters),

@@ -143,6 +143,67 @@ TEST_P(EngineTest, NullsOfEveryKindAreTypedByTheirPlace) {
     }
 }
 
+// A list travels with the statement as Oracle reads a bound collection: membership and a table of its
+// members. Each engine gets it in its own form (an array on the server, JSON in the file).
+TEST_P(EngineTest, BoundListsAreReadAsOracleReadsACollection) {
+    const auto numbers = [](std::initializer_list<double> v) {
+        std::vector<Value> items;
+        for (double d : v)
+            items.push_back(Value::number(d));
+        return Value::list(items);
+    };
+    const auto texts = [](std::initializer_list<std::string> v) {
+        std::vector<Value> items;
+        for (const std::string& t : v)
+            items.push_back(Value::text(t));
+        return Value::list(items);
+    };
+    const std::string longText(4000, 'x');
+    host_->exec(engine() == Engine::Sqlite
+                    ? "INSERT INTO PRODUTO (CODIGO, DESCRICAO) VALUES (4, 'd''água \"x\" \\ ção')"
+                    : "INSERT INTO produto (codigo, descricao) VALUES (4, 'd''água \"x\" \\ ção')");
+    host_->exec((engine() == Engine::Sqlite ? "INSERT INTO PRODUTO (CODIGO, DESCRICAO) VALUES (5, '"
+                                            : "INSERT INTO produto (codigo, descricao) VALUES (5, '") +
+                longText.substr(0, 40) + "')");
+    struct Case {
+        const char* where;
+        Value list;
+        const char* codes; // the products found, in code order
+    };
+    const Case cases[] = {
+        {"CODIGO IN (SELECT COLUMN_VALUE FROM TABLE(:l))", numbers({3, 1}), "1,3"},
+        {"CODIGO IN (SELECT COLUMN_VALUE FROM TABLE(:l))", numbers({2.5, 9}), ""},
+        {"CODIGO IN (SELECT COLUMN_VALUE FROM TABLE(:l))", Value::list({}), ""},
+        {"CODIGO NOT IN (SELECT COLUMN_VALUE FROM TABLE(:l))", numbers({3, 1}), "2,4,5"},
+        {"CODIGO NOT IN (SELECT COLUMN_VALUE FROM TABLE(:l))", Value::list({}), "1,2,3,4,5"},
+        // a NULL member: NOT IN is unknown for every row, as in Oracle
+        {"CODIGO NOT IN (SELECT COLUMN_VALUE FROM TABLE(:l))", Value::list({Value::number(1), Value::null()}),
+         ""},
+        {"DESCRICAO IN (SELECT COLUMN_VALUE FROM TABLE(:l))", texts({"COXAO", "PICANHA", "NADA"}), "1,3"},
+        {"DESCRICAO IN (SELECT COLUMN_VALUE FROM TABLE(:l))", texts({"d'água \"x\" \\ ção"}), "4"},
+        {"DESCRICAO IN (SELECT COLUMN_VALUE FROM TABLE(:l))", texts({longText.substr(0, 40), longText}), "5"},
+        // '' is NULL in a list as anywhere: it matches nothing
+        {"DESCRICAO IN (SELECT COLUMN_VALUE FROM TABLE(:l))", texts({""}), ""},
+        {"DATA_PRODUCAO IN (SELECT COLUMN_VALUE FROM TABLE(:l))",
+         Value::list({Value::dateTime(45001.25), Value::dateTime(45002)}), "2,3"},
+        // the list as a table, joined and counted
+        {"CODIGO = (SELECT MAX(COLUMN_VALUE) FROM TABLE(:l))", numbers({2, 1}), "2"},
+        {"EXISTS (SELECT 1 FROM TABLE(:l) L WHERE L.COLUMN_VALUE = PRODUTO.CODIGO * 10)", numbers({20, 30}),
+         "2,3"},
+    };
+    Query q;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.where) + " with " + c.list.asText());
+        q.setSql(std::string("SELECT CODIGO FROM PRODUTO WHERE ") + c.where + " ORDER BY CODIGO");
+        q.bind("l", c.list);
+        q.open();
+        std::string codes;
+        for (; !q.eof(); q.next())
+            codes += (codes.empty() ? "" : ",") + q.field(0).asText();
+        EXPECT_EQ(codes, c.codes);
+    }
+}
+
 TEST_P(EngineTest, ColumnNamesReadAsTheHostFoldsThem) {
     Query q;
     q.setSql(
@@ -337,6 +398,50 @@ TEST_P(ServerTest, TheSessionLostInTheMiddleOfAResultFailsItsStatements) {
     Query other;
     other.setSql("SELECT CODIGO FROM PRODUTO");
     EXPECT_THROW(other.open(), DatabaseError);
+}
+
+// A session the server ended (as a standby ends one that holds back its replay) is opened again: an own
+// connection from its parameters (its after-connect hook runs again), an adopted one by its adopter.
+TEST_P(ServerTest, ALostSessionIsOpenedAgainByWhoeverOwnsIt) {
+    auto kill = [this](PGconn* session) {
+        PGresult* r = PQexec(
+            writer_,
+            ("SELECT pg_terminate_backend(" + std::to_string(PQbackendPID(session)) + ", 10000)").c_str());
+        EXPECT_EQ(PQresultStatus(r), PGRES_TUPLES_OK) << PQresultErrorMessage(r);
+        PQclear(r);
+    };
+    Database own("Own");
+    own.setParams({"DATABASE=" + host_->target()});
+    int connects = 0;
+    own.afterConnect = [&connects](Database&) { ++connects; };
+    Query q(own);
+    q.setSql("SELECT CODIGO FROM PRODUTO WHERE CODIGO = 2");
+    q.open();
+    EXPECT_TRUE(own.reopenIfLost()); // nothing lost: nothing done
+    EXPECT_EQ(connects, 1);
+    kill(own.postgresHandle());
+    EXPECT_THROW(q.open(), DatabaseError);
+    EXPECT_TRUE(own.reopenIfLost());
+    EXPECT_EQ(connects, 2);
+    q.open();
+    EXPECT_EQ(q.field(0).asInteger(), 2);
+
+    // The fixture's adopted handle: without a way to open it again the loss is final; with one, the
+    // adopter's new handle is taken.
+    kill(host_->postgres());
+    EXPECT_THROW(count("SELECT count(*) FROM PRODUTO"), DatabaseError);
+    EXPECT_FALSE(db_->reopenIfLost());
+    PGconn* fresh = PQconnectdb(host_->target().c_str());
+    db_->adoptHandle(fresh);
+    kill(fresh);
+    EXPECT_THROW(count("SELECT count(*) FROM PRODUTO"), DatabaseError);
+    PGconn* again = PQconnectdb(host_->target().c_str());
+    db_->reopenHandle = [again](Database& d) { d.adoptHandle(again); };
+    EXPECT_TRUE(db_->reopenIfLost());
+    EXPECT_EQ(count("SELECT count(*) FROM PRODUTO"), 3);
+    db_->close();
+    PQfinish(fresh);
+    PQfinish(again);
 }
 
 TEST_P(ServerTest, ConnectionFailuresSaySoWithoutThePassword) {

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 
 #include <cmath>
@@ -323,30 +324,39 @@ struct CancellingWatcher : est03::base::RunProgress {
 };
 } // namespace
 
-// A statement that runs for seconds inside the file engine (an aggregate over the whole stock) can be
-// cancelled while it runs; the connection serves the next statement as before.
+// A statement that runs for seconds inside the engine (an aggregate over the whole stock) can be
+// cancelled while it runs, on its own and inside a run's snapshot (on the server a cursor's statement runs
+// at its first fetch there); the connection serves the next statement as before.
 TEST_P(QueryTest, ACancelReachesAStatementWhileTheEngineRunsIt) {
-    if (GetParam() != Engine::Sqlite)
-        GTEST_SKIP() << "the server's statements are not interrupted from the watcher";
+    // Seconds of work either way: the file engine counts, the server sleeps (a count of the same size
+    // would take it minutes to run to its end if the Cancel did not reach it).
     const char* kLong =
-        "SELECT COUNT(*) AS N FROM (WITH RECURSIVE C(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM C "
-        "WHERE I < 50000000) SELECT I FROM C)";
-    CancellingWatcher watcher;
-    {
-        est03::base::ProgressScope scope(&watcher);
-        Query q;
-        q.setSql(kLong);
-        EXPECT_THROW(q.open(), est03::base::RunCancelled);
-        EXPECT_GE(watcher.told, 1);
+        GetParam() == Engine::Sqlite
+            ? "SELECT COUNT(*) AS N FROM (WITH RECURSIVE C(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM C "
+              "WHERE I < 50000000) SELECT I FROM C)"
+            : "SELECT COUNT(*) AS N FROM GENERATE_SERIES(1, 3) G(I), LATERAL (SELECT PG_SLEEP(20)) S";
+    for (const bool inSnapshot : {false, true}) {
+        SCOPED_TRACE(inSnapshot ? "inside a run's snapshot" : "on its own");
+        CancellingWatcher watcher;
+        {
+            est03::base::ProgressScope scope(&watcher);
+            std::optional<est03::sql::ReadSnapshot> snapshot;
+            if (inSnapshot)
+                snapshot.emplace(*db_);
+            Query q;
+            q.setSql(kLong);
+            EXPECT_THROW(q.open(), est03::base::RunCancelled);
+            EXPECT_GE(watcher.told, 1);
+        }
+        Query after;
+        after.setSql("SELECT COUNT(*) AS N FROM PRODUTO");
+        after.open();
+        EXPECT_GE(after.fieldByName("N").asInteger(), 1);
     }
-    Query after;
-    after.setSql("SELECT COUNT(*) AS N FROM PRODUTO");
-    after.open();
-    EXPECT_GE(after.fieldByName("N").asInteger(), 1);
     // Without a watcher the statement runs to its end untouched.
     Query quick;
     quick.setSql("SELECT COUNT(*) AS N FROM (WITH RECURSIVE C(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM C "
-                 "WHERE I < 1000) SELECT I FROM C)");
+                 "WHERE I < 1000) SELECT I FROM C) T");
     quick.open();
     EXPECT_EQ(quick.fieldByName("N").asInteger(), 1000);
 }

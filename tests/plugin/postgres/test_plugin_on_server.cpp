@@ -51,6 +51,38 @@ TEST(PluginOnServer, DBSyncAttachesToTheHostsConnectionWhenTheSettingSaysSo) {
     EXPECT_EQ(PQstatus(host.get()), CONNECTION_OK) << "the host's connection stays the host's";
 }
 
+// Whatever the attach runs on the host's connection leaves no notice there ("relation ... already exists,
+// skipping" would reach the host's own notice handler at every DBSync).
+TEST(PluginOnServer, DBSyncLeavesNoNoticeOnTheHostsConnection) {
+    EST03_REQUIRE_POSTGRES();
+    forms::testing::guiApp();
+    host_test::ScratchDatabase scratch;
+    karvo::host::SampleOptions options;
+    options.boxes = 50;
+    karvo::host::postgres::makeSampleDatabase(scratch.uri(), options, false);
+    PGconn* host = PQconnectdb(scratch.uri().c_str());
+    ASSERT_EQ(PQstatus(host), CONNECTION_OK);
+    std::vector<std::string> notices;
+    PQsetNoticeProcessor(
+        host,
+        [](void* into, const char* text) { static_cast<std::vector<std::string>*>(into)->push_back(text); },
+        &notices);
+    Engine engine("postgresql");
+    plugin::carregarBiblioteca();
+    for (int language : {2, 3}) {
+        host_test::pgExec(
+            host, "INSERT INTO karvo.karvo_session (name, c_value, n_value) VALUES ('*BDE*LANGUAGE', '" +
+                      std::to_string(language) + "', 1)");
+        plugin::sincronizar(host);
+        EXPECT_EQ(data::TDataModule_Library::instance()->language(), language);
+        EXPECT_EQ(host_test::pgColumn(host, "SELECT count(*) FROM karvo.karvo_session").at(0), "0");
+    }
+    plugin::abrirRelatorioEstoque(false);
+    plugin::liberarBiblioteca();
+    EXPECT_EQ(notices, std::vector<std::string>{});
+    PQfinish(host);
+}
+
 // A setting the library does not know stops DBSync before the handle is read as either engine's.
 TEST(PluginOnServer, AnUnknownEngineIsRefusedBeforeTheHandleIsTouched) {
     EST03_REQUIRE_POSTGRES();

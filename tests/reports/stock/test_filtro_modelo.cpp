@@ -76,35 +76,31 @@ TEST(ResolverLinha, TheSequenceOfTheLineCodeOrZero) {
 
 // --- run state and key lists -----------------------------------------------------------------------
 
-std::vector<std::string> lista(StockFixture& db, int chave, const char* coluna) {
-    sql::Query q(db.database());
-    q.setSql(std::string("SELECT ") + coluna + " FROM KARVO.CLAUSULA_IN WHERE CHAVE = :CHAVE ORDER BY ROWID");
-    q.bindInteger("CHAVE", chave);
-    q.open();
-    std::vector<std::string> valores;
-    for (; !q.eof(); q.next())
-        valores.push_back(q.field(0).asText());
-    return valores;
-}
-
-TEST(LimparEstadoExecucao, ResetsFlagsAndHeadersAndDeletesTheFourLists) {
+// A run leaves nothing in the database: a key list left over in KARVO.CLAUSULA_IN (by some other program)
+// is neither read nor deleted.
+TEST(LimparEstadoExecucao, ResetsFlagsListsAndHeadersAndWritesNothing) {
     StockFixture db;
-    for (int chave : {1, 2, 3, 4, 5})
-        db.exec("INSERT INTO KARVO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (" + std::to_string(chave) + ", 1)");
+    db.exec("INSERT INTO KARVO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (2, 1)");
     TEstadoExecucao estado;
     estado.vUtilizaFiltroLote = estado.vUtilizaFiltroSIF = estado.vUtilizaFiltroEspecieMovimento = 1;
     estado.vUtilizaFiltroMixProduto = estado.vUtilizaFiltroDataBase = 1;
+    estado.listaLoteAbate = estado.listaSIF = estado.listaMixProduto = {1, 2};
+    estado.listaEspecieMovimento = {"PRD"};
+    estado.empresaLoteAbate = 3;
     estado.cabecalhoSIF = estado.cabecalhoEspecieMovimento = estado.cabecalhoMixProduto = "x";
     estado.v_sequencialLinha = 3;
     LimparEstadoExecucao(estado);
     EXPECT_EQ(estado.vUtilizaFiltroLote + estado.vUtilizaFiltroSIF + estado.vUtilizaFiltroEspecieMovimento +
-                  estado.vUtilizaFiltroMixProduto + estado.vUtilizaFiltroDataBase,
+                  estado.vUtilizaFiltroMixProduto + estado.vUtilizaFiltroDataBase + estado.empresaLoteAbate,
               0);
+    EXPECT_TRUE(estado.listaLoteAbate.empty() && estado.listaSIF.empty() && estado.listaMixProduto.empty() &&
+                estado.listaEspecieMovimento.empty());
     EXPECT_EQ(estado.cabecalhoSIF + estado.cabecalhoEspecieMovimento + estado.cabecalhoMixProduto, "");
     EXPECT_EQ(estado.v_sequencialLinha, 3);
-    for (int chave : {1, 2, 3, 4})
-        EXPECT_TRUE(lista(db, chave, "NUMERO").empty()) << chave;
-    EXPECT_EQ(lista(db, 5, "NUMERO").size(), 1u); // not one of the report's lists
+    sql::Query q(db.database());
+    q.setSql("SELECT COUNT(*) FROM KARVO.CLAUSULA_IN");
+    q.open();
+    EXPECT_EQ(q.field(0).asInteger(), 1);
 }
 
 struct Gravado {
@@ -131,8 +127,8 @@ TEST(GravarListasChave, EmptyMemosListEverything) {
                   g.estado.vUtilizaFiltroEspecieMovimento + g.estado.vUtilizaFiltroMixProduto +
                   g.estado.vUtilizaFiltroDataBase,
               0);
-    for (int chave : {1, 2, 3, 4})
-        EXPECT_TRUE(lista(db, chave, "NUMERO").empty()) << chave;
+    EXPECT_TRUE(g.estado.listaLoteAbate.empty() && g.estado.listaSIF.empty() &&
+                g.estado.listaEspecieMovimento.empty() && g.estado.listaMixProduto.empty());
     EXPECT_TRUE(g.ui.mensagens.empty());
 }
 
@@ -141,7 +137,7 @@ TEST(GravarListasChave, SifLinesThatAreNotNumbersAreReportedAndLeftOut) {
     TFiltroEstoque filtro;
     filtro.LinhasSIF = {"12", "", "abc"};
     auto g = gravar(filtro);
-    EXPECT_EQ(lista(db, 2, "NUMERO"), std::vector<std::string>{"12"});
+    EXPECT_EQ(g.estado.listaSIF, std::vector<double>{12});
     ASSERT_EQ(g.ui.mensagens.size(), 1u);
     EXPECT_EQ(g.ui.mensagens[0].texto, "Campo Inválido: abc");
     EXPECT_EQ(g.ui.mensagens[0].icon, MessageIcon::Warning);
@@ -156,16 +152,35 @@ TEST(GravarListasChave, HeaderTextsKeepTheFirstLineAsTypedAndTrimTheOthers) {
     filtro.LinhasEspecieMovimento = {"TRF", " PRD"};
     auto g = gravar(filtro);
     EXPECT_EQ(g.estado.cabecalhoSIF, " 12, 13, 12");
-    EXPECT_EQ(lista(db, 2, "NUMERO"), (std::vector<std::string>{"12", "13", "12"})); // not de-duplicated
+    EXPECT_EQ(g.estado.listaSIF, (std::vector<double>{12, 13, 12})); // not de-duplicated
     EXPECT_EQ(g.estado.cabecalhoEspecieMovimento, "TRF, PRD");
     // Movement kinds go in as typed, as text.
-    EXPECT_EQ(lista(db, 3, "CARACTER"), (std::vector<std::string>{"TRF", " PRD"}));
+    EXPECT_EQ(g.estado.listaEspecieMovimento, (std::vector<std::string>{"TRF", " PRD"}));
+    EXPECT_EQ(g.estado.vUtilizaFiltroEspecieMovimento, 1);
+}
+
+// A movement kind longer than a list member holds is reported like a line that is not a number, and the
+// run goes on with the others; with none left the filter matches nothing.
+TEST(GravarListasChave, AMovementKindLongerThanAListMemberIsReportedAndLeftOut) {
+    StockFixture db;
+    TFiltroEstoque filtro;
+    const std::string longa(4001, 'x');
+    const std::string acentuada = std::string(3999, 'x') + "ç"; // 4,000 characters in 4,001 bytes
+    filtro.LinhasEspecieMovimento = {longa, acentuada};
+    auto g = gravar(filtro);
+    EXPECT_EQ(g.estado.listaEspecieMovimento, std::vector<std::string>{acentuada});
+    ASSERT_EQ(g.ui.mensagens.size(), 1u);
+    EXPECT_EQ(g.ui.mensagens[0].texto, "Campo Inválido: " + longa);
+    filtro.LinhasEspecieMovimento = {longa};
+    g = gravar(filtro);
+    EXPECT_TRUE(g.estado.listaEspecieMovimento.empty());
     EXPECT_EQ(g.estado.vUtilizaFiltroEspecieMovimento, 1);
 }
 
 TEST(GravarListasChave, SlaughterLotsMixAndBaseDate) {
     StockFixture db;
     db.exec("INSERT INTO KARVO_VEN.PRODUTO_MIX_ITEM (ID_PRODUTO_MIX, SEQUENCIAL_PRODUTO) VALUES (7, 1)");
+    db.exec("BEGIN KARVO.PKG_KARVO.SET_EMPRESA(3); END;");
     TFiltroEstoque filtro;
     filtro.LinhasLoteAbate = {"5", "x5"};
     filtro.UsaMixProduto = true;
@@ -173,13 +188,17 @@ TEST(GravarListasChave, SlaughterLotsMixAndBaseDate) {
     filtro.DescricaoMixProduto = "MIX CHURRASCO";
     filtro.UsaDataBase = true;
     auto g = gravar(filtro);
-    EXPECT_EQ(lista(db, 1, "NUMERO"), std::vector<std::string>{"5"});
+    EXPECT_EQ(g.estado.listaLoteAbate, std::vector<double>{5});
     ASSERT_EQ(g.ui.mensagens.size(), 1u);
     EXPECT_EQ(g.ui.mensagens[0].texto, "Campo Inválido: x5");
     EXPECT_EQ(g.estado.vUtilizaFiltroLote, 1);
-    auto mix = lista(db, 4, "NUMERO");
+    // The lot numbers are the lookup's: of the filter's company, else of the session's.
+    EXPECT_EQ(g.estado.empresaLoteAbate, 3);
+    filtro.CodigoEmpresa = "2";
+    EXPECT_EQ(gravar(filtro).estado.empresaLoteAbate, 2);
+    auto mix = g.estado.listaMixProduto;
     std::sort(mix.begin(), mix.end());
-    EXPECT_EQ(mix, (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(mix, (std::vector<double>{1, 2}));
     EXPECT_EQ(g.estado.cabecalhoMixProduto, "7 - MIX CHURRASCO");
     EXPECT_EQ(g.estado.vUtilizaFiltroMixProduto, 1);
     EXPECT_EQ(g.estado.vUtilizaFiltroDataBase, 1);

@@ -48,15 +48,20 @@ struct Plants {
     host_test::ScratchDatabase server;
 
     static Plants& get() {
-        static Plants plants;
+        static Plants plants(1500);
+        return plants;
+    }
+    // A plant large enough that master rows equal in their first ordering keys occur in most breaks.
+    static Plants& larger() {
+        static Plants plants(8000);
         return plants;
     }
 
 private:
-    Plants() {
+    explicit Plants(int boxes) {
         for (const std::string& target : {file, server.uri()}) {
-            const Outcome made = run({"make-db", QString::fromStdString(target), "--boxes", "1500", "--seed",
-                                      "5", "--today", "2025-12-09"});
+            const Outcome made = run({"make-db", QString::fromStdString(target), "--boxes",
+                                      QString::number(boxes), "--seed", "5", "--today", "2025-12-09"});
             if (made.code != 0)
                 throw std::runtime_error("make-db " + target + ": " + made.errors);
         }

@@ -3,76 +3,13 @@
 // it (both are read from the run's one snapshot).
 #include <gtest/gtest.h>
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
 #include <map>
-#include <optional>
 #include <thread>
 
 #include "cli_support.h"
-
-namespace {
-
-// Production: new boxes copied from boxes in stock, and boxes shipped, one short transaction each.
-void produce(const std::string& uri, std::atomic<bool>& stop, std::atomic<int>& changes) {
-    auto c = host_test::connectPg(uri);
-    while (!stop) {
-        host_test::pgExec(
-            c.get(),
-            "BEGIN;"
-            "INSERT INTO karvo_pcp.lote_entrada SELECT (SELECT max(id_lote_entrada) + 1 FROM "
-            "karvo_pcp.lote_entrada), tipo, tipo_classificacao, codigo_empresa, sequencial_linha, "
-            "sequencial_produto, codigo_produto, descricao_produto, codigo_material, id_tipo_conservacao, "
-            "peso, quantidade, numero_caixa, data_producao, localtimestamp(0), data_validade, "
-            "codigo_almoxarifado, id_camara, id_endereco_almoxarifado, id_pallet, id_ordem_venda, "
-            "codigo_sif, bloqueado, cancelado, expedido, liberado_entrada, liberado_saida, "
-            "data_movimentacao_saida, especie_movimento, id_tabela_pcp, id_item_tabela_pcp, "
-            "id_lote_abate, id_nomenclatura_abate, id_qualidade_carcaca, id_item_recepcao_produto, "
-            "id_item_lote_devolucao FROM karvo_pcp.lote_entrada WHERE tipo = 'E' AND expedido = 0 AND "
-            "cancelado = 0 ORDER BY random() LIMIT 1;"
-            "UPDATE karvo_pcp.lote_entrada SET expedido = 1, data_movimentacao_saida = localtimestamp(0) "
-            "WHERE id_lote_entrada = (SELECT id_lote_entrada FROM karvo_pcp.lote_entrada WHERE tipo = "
-            "'E' AND expedido = 0 AND cancelado = 0 ORDER BY random() LIMIT 1);"
-            "COMMIT");
-        ++changes;
-    }
-}
-
-// Product lines of the analytic report end with the totals (boxes, pieces, kg, mean); the box list
-// below a product holds one "production - label" entry per box.
-struct Disagreement {
-    std::string product;
-    int total = 0, listed = 0;
-};
-std::vector<Disagreement> disagreements(const std::string& text, int& products) {
-    static const QRegularExpression product(
-        QStringLiteral(R"(^\s+(\d{4,})\s+\S.*?\s(\d+)\s+(\d+)\s+[\d.,]+\s+[\d.,]+\s*$)"));
-    static const QRegularExpression entry(QStringLiteral(R"(\d\d/\d\d/\d\d\d\d\s+-\s+\d+)"));
-    std::vector<Disagreement> out;
-    std::optional<Disagreement> current;
-    auto close = [&] {
-        if (current) {
-            ++products;
-            if (current->listed != current->total)
-                out.push_back(*current);
-        }
-    };
-    for (const QString& line : QString::fromStdString(text).split('\n')) {
-        const auto m = product.match(line);
-        if (m.hasMatch()) {
-            close();
-            current = Disagreement{m.captured(1).toStdString(), m.captured(2).toInt(), 0};
-        } else if (current) {
-            for (auto it = entry.globalMatch(line); it.hasNext(); it.next())
-                ++current->listed;
-        }
-    }
-    close();
-    return out;
-}
-
-} // namespace
+#include "run_agreement.h"
 
 TEST(ConcurrentRuns, TwentyRunsWhileProductionWritesEachAgreeWithThemselves) {
     EST03_REQUIRE_POSTGRES();
@@ -85,7 +22,7 @@ TEST(ConcurrentRuns, TwentyRunsWhileProductionWritesEachAgreeWithThemselves) {
     std::atomic<int> changes{0};
     std::thread writer([&] {
         try {
-            produce(server.uri(), stop, changes);
+            cli_test::produce(server.uri(), stop, changes);
         } catch (const std::exception& e) {
             ADD_FAILURE() << "writer: " << e.what();
         }
@@ -108,10 +45,10 @@ TEST(ConcurrentRuns, TwentyRunsWhileProductionWritesEachAgreeWithThemselves) {
     for (int i = 0; i < 20; ++i) {
         ASSERT_EQ(outcomes[std::size_t(i)].code, 0) << "run " << i << ": " << outcomes[std::size_t(i)].errors;
         int products = 0;
-        const auto wrong =
-            disagreements(cli_test::pdfText(out.filePath(QString("estoque%1.pdf").arg(i))), products);
+        const auto wrong = cli_test::disagreements(
+            cli_test::pdfText(out.filePath(QString("estoque%1.pdf").arg(i))), products);
         EXPECT_GT(products, 100) << "run " << i;
-        for (const Disagreement& d : wrong)
+        for (const cli_test::Disagreement& d : wrong)
             ADD_FAILURE() << "run " << i << ", product " << d.product << ": " << d.total << " boxes, "
                           << d.listed << " listed";
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 #include "cli_support.h"
@@ -36,6 +37,9 @@ std::vector<Case> cases() {
         {"empresa 1, alfabética", {"--codigo-empresa", "1", "--ordenacao", "1"}},
         {"sem tendal", {"--no-tendal", "--no-miudos"}},
         {"endereçadas à parte", {"--agrupar-enderecadas"}},
+        {"listas",
+         {"--sif", "3108", "--sif", "1234", "--especie-movimento", "PRD", "--especie-movimento", "REC"}},
+        {"lotes de abate", {"--codigo-empresa", "2", "--lote-abate", "4", "--lote-abate", "7"}},
     };
     for (const auto& [name, options] : filters) {
         for (const char* quebra : {"0", "5"}) {
@@ -137,4 +141,84 @@ TEST(EnginesParity, EveryBreakAndFilterGivesTheFilesReport) {
         }
     }
     EXPECT_GT(nonEmpty, 40) << "most cases have rows to compare";
+}
+
+// A key-list value the database could not hold (a movement kind of 4,001 characters) is reported like any
+// line that is not a list member, and the run goes on: the same on both engines, a warning, exit 0 and no
+// rows (the filter is on and nothing matches); 4,000 characters are a member like any other.
+TEST(EnginesParity, AKeyListValueTooLongIsWarnedAboutAndTheRunGoesOn) {
+    EST03_REQUIRE_POSTGRES();
+    auto& plants = cli_test::Plants::get();
+    QTemporaryDir out;
+    struct Caso {
+        int tamanho;
+        bool aviso;
+    };
+    for (const Caso& c : {Caso{4001, true}, Caso{4000, false}}) {
+        const QString especie(c.tamanho, QChar('x'));
+        for (const std::string& db : {plants.file, plants.server.uri()}) {
+            SCOPED_TRACE(std::to_string(c.tamanho) + " on " + db);
+            const QString csv = out.filePath("r.csv");
+            const cli_test::Outcome o =
+                cli_test::run({"report", "--db", QString::fromStdString(db), "--codigo-almoxarifado", "0",
+                               "--especie-movimento", especie, "--csv", csv});
+            EXPECT_EQ(o.code, 0) << o.errors;
+            EXPECT_EQ(o.errors.find("Campo Inválido: xxxx") != std::string::npos, c.aviso) << o.errors;
+            const std::string rows = cli_test::readFile(csv);
+            EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 1) << "the header alone";
+        }
+    }
+}
+
+// Master rows equal in the keys their listing ordered by came out in each engine's own order: on this
+// plant, break 16's rows of one line, product and day from several suppliers, and break 6's rows of one
+// product description under "Ordem Alfabética". Every listing ends its order in the keys that make it
+// total, so the master rows are the same file byte for byte, in both orderings. (Break 16 in
+// alphabetical order is listed as it groups, without an ORDER BY, and is left out.)
+TEST(EnginesParity, RowsEqualInTheirOrderingKeysComeInOneOrder) {
+    EST03_REQUIRE_POSTGRES();
+    auto& plants = cli_test::Plants::larger();
+    QTemporaryDir out;
+    int compared = 0;
+    for (int ordenacao : {0, 1}) {
+        for (const auto& [quebra, tipo] :
+             {std::pair{0, 1}, std::pair{1, 1}, std::pair{2, 1}, std::pair{3, 1}, std::pair{4, 1},
+              std::pair{5, 1}, std::pair{6, 1}, std::pair{7, 1}, std::pair{8, 1}, std::pair{9, 1},
+              std::pair{10, 1}, std::pair{11, 1}, std::pair{12, 1}, std::pair{13, 1}, std::pair{14, 0},
+              std::pair{14, 1}, std::pair{15, 1}, std::pair{16, 1}}) {
+            if (quebra == 16 && ordenacao == 1)
+                continue;
+            const std::string name = "quebra " + std::to_string(quebra) + " tipo " + std::to_string(tipo) +
+                                     " ordenação " + std::to_string(ordenacao);
+            QStringList options{"--codigo-almoxarifado",
+                                "0",
+                                "--quebra",
+                                QString::number(quebra),
+                                "--tipo-relatorio",
+                                QString::number(tipo),
+                                "--ordenacao",
+                                QString::number(ordenacao)};
+            if (quebra == 11)
+                options << "--no-desossa"
+                        << "--no-miudos"
+                        << "--no-sub-produto";
+            if (quebra == 14)
+                options << "--codigo-camara"
+                        << "4";
+            const QString fileOut = out.filePath("file.csv");
+            const QString serverOut = out.filePath("server.csv");
+            auto onFile = cli_test::start(QStringList{"report", "--db", QString::fromStdString(plants.file)} +
+                                          options + QStringList{"--csv", fileOut});
+            auto onServer =
+                cli_test::start(QStringList{"report", "--db", QString::fromStdString(plants.server.uri())} +
+                                options + QStringList{"--csv", serverOut});
+            const cli_test::Outcome f = cli_test::finish(*onFile);
+            const cli_test::Outcome s = cli_test::finish(*onServer);
+            ASSERT_EQ(f.code, 0) << name << "\n" << f.errors;
+            ASSERT_EQ(s.code, 0) << name << "\n" << s.errors;
+            EXPECT_EQ(cli_test::readFile(serverOut), cli_test::readFile(fileOut)) << name;
+            ++compared;
+        }
+    }
+    EXPECT_EQ(compared, 35);
 }

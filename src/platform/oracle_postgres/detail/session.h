@@ -28,10 +28,19 @@ struct Routine {
     bool procedure = false; // CALL, not SELECT
 };
 
+// A table whose rows are private to the session: its temporary copy is created the first time a
+// statement of the session names it, so that a session that never uses it (a report run) writes
+// nothing, not even into the catalogue, and works on a standby, which takes no writes at all.
+struct PrivateTable {
+    std::string name;    // pg_temp.karvo__clausula_in
+    std::string columns; // in the server's types
+    bool created = false;
+};
+
 struct Session {
-    std::set<std::string> schemas;                    // upper case: KARVO, KARVO_VEN ...
-    std::map<std::string, Routine> routines;          // KARVO.PKG_KARVO.GET_EMPRESA -> routine
-    std::map<std::string, std::string> privateTables; // KARVO.CLAUSULA_IN -> pg_temp.karvo__clausula_in
+    std::set<std::string> schemas;                     // upper case: KARVO, KARVO_VEN ...
+    std::map<std::string, Routine> routines;           // KARVO.PKG_KARVO.GET_EMPRESA -> routine
+    std::map<std::string, PrivateTable> privateTables; // KARVO.CLAUSULA_IN -> its temporary copy
     bool routinesRead = false;
     std::optional<std::optional<double>> clockSent; // the clock the session holds, once it was told
     unsigned long long generation = 0;              // of the cached translations
@@ -40,6 +49,9 @@ struct Session {
 
 // Re-reads the host schemas' routines from the server's catalogue.
 void readRoutines(PGconn* conn, Session& session);
+
+// The session's temporary copy of a private table, created when it does not exist yet.
+const std::string& privateTableInSession(PGconn* conn, PrivateTable& table);
 
 // The statements that run one Oracle text (statements separated by ';', blocks).
 std::vector<std::string> translateText(PGconn* conn, Session& session, std::string_view sql);

@@ -66,10 +66,15 @@ public:
     // never pasted into the text. An engine without roles refuses.
     virtual void enableRole(const std::string& role);
 
-    // A read-only transaction that sees one snapshot of the database until endReadSnapshot(). False
-    // when nothing was begun (the engine has no such thing, or a transaction is already open).
+    // A report run's reads, until the matching endReadSnapshot() (they nest): a read-only transaction
+    // that sees one snapshot of the database, where the engine has such a thing and no transaction is
+    // open yet (the result says whether one was begun), and the engine's settings for reading a whole
+    // stock, which endReadSnapshot() gives back whatever this returned.
     virtual bool beginReadSnapshot() = 0;
     virtual void endReadSnapshot() = 0;
+
+    // Whether the server has closed the connection (it can no longer run anything).
+    virtual bool lost() const { return false; }
 
     // The engine handles, for the callers that still need them; nullptr for the other engine.
     virtual sqlite3* sqliteHandle() { return nullptr; }

@@ -60,13 +60,13 @@ void regraProducaoBloqueada(report::PrintContext& ctx, int item) {
     }
 }
 
-// Where the day and validity columns of the product layout stand, by break.
-void colunasProduto(report::PrintContext& ctx, int quebra) {
+// Where the day and validity columns of the product layout stand, by what the break groups by.
+void colunasProduto(report::PrintContext& ctx, const QuebraEstoque& quebra) {
     auto por = [&ctx](const char* nome, double esquerda) {
         ctx.element(QLatin1String(nome)).setLeft(esquerda);
     };
-    const bool validade = quebra == 7;
-    const bool sif = quebra == 8;
+    const bool validade = quebra.agrupaValidade;
+    const bool sif = quebra.agrupaSif;
     mostrar(ctx, "lblColDataValidade", validade);
     mostrar(ctx, "fldDataValidade", validade);
     mostrar(ctx, "lblColSIF", sif);
@@ -204,13 +204,10 @@ report::BeforePrint cabecalhoEstoque(const LayoutEstoque& layout, const TFiltroE
         }
         mostrarLinha(ctx, "lblEstoqueEmCap", "sysEstoqueEm", estoqueEm);
 
-        if (!layout.tituloBase.isEmpty()) {
-            const QString base =
-                layout.familia == FamiliaLayout::Produto
-                    ? layoutDaQuebra(f.Quebra == 7 || f.Quebra == 8 ? f.Quebra : 4, 1).tituloBase
-                    : layout.tituloBase;
-            ctx.element(QStringLiteral("lblTitulo")).setText(base + sufixoTipoRelatorio(f.TipoRelatorio));
-        }
+        // The layout is the break's own, titled for it (the product breaks share one layout file).
+        if (!layout.tituloBase.isEmpty())
+            ctx.element(QStringLiteral("lblTitulo"))
+                .setText(layout.tituloBase + sufixoTipoRelatorio(f.TipoRelatorio));
 
         mostrarLinha(ctx, "lblEmbalagemCap", "lblEmbalagem", f.UsaPeriodoEmbalagem);
         if (f.UsaPeriodoEmbalagem)
@@ -218,7 +215,7 @@ report::BeforePrint cabecalhoEstoque(const LayoutEstoque& layout, const TFiltroE
                 .setText(periodo(f.DataEmbalagemInicio, f.DataEmbalagemFim));
 
         if (layout.familia == FamiliaLayout::Produto)
-            colunasProduto(ctx, f.Quebra);
+            colunasProduto(ctx, quebraEstoque(f.Quebra));
         if (layout.nome == QLatin1String("ppReport_DataFornecedor"))
             regrasFornecedor(ctx, f.TipoRelatorio != 0);
         if (camaraEndereco) {

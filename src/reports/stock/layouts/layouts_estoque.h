@@ -1,28 +1,13 @@
-// The printed layouts of the stock report: which layout file each break prints with, its title stem,
-// how its page header treats the stock date line, and which box lists its product line carries.
+// The printed layouts of the stock report as the print handlers use them: the layout of a break's row
+// in the break table (quebras_estoque.h) with its title stem, ready to load.
 #pragma once
 
 #include <QString>
 
 #include "platform/report/layout.h"
+#include "reports/stock/quebras_estoque.h"
 
 namespace est03::stock {
-
-// Which filters hide the "Estoque em:" line of a page header.
-enum class RegraEstoqueEm {
-    PeriodoEDataBase, // the production period and the reference date both hide it
-    SomentePeriodo,   // only the production period hides it; the reference date keeps it
-    SomenteDataBase,  // only the reference date hides it (the period shows "Produção:" beside it)
-};
-
-// How the detail handler titles the first box list.
-enum class TituloPrimeiraLista {
-    PorAgrupamento, // "Não Endereçadas" when the addressed boxes print apart, else "Etiquetas"
-    SemTitulo,      // the first list has no title line
-    SempreEtiquetas,
-};
-
-enum class FamiliaLayout { Padrao, Produto, LoteSeparacao, CamaraEndereco };
 
 struct LayoutEstoque {
     QString nome;       // e.g. "ppReport_Linha"

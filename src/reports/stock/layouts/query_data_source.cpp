@@ -7,6 +7,7 @@ namespace est03::stock {
 QVariant paraVariant(const sql::Value& valor) {
     switch (valor.type()) {
     case sql::Value::Type::Null:
+    case sql::Value::Type::List: // bound only, never read back
         return {};
     case sql::Value::Type::Integer:
         return QVariant(qlonglong(valor.asInteger()));

@@ -18,11 +18,12 @@ ConsultasRelatorio consultasDoRelatorio(ConsultasEstoque& consultas, int quebra)
 
 RelatorioEstoque::RelatorioEstoque(const TFiltroEstoque& filtro, const TEstadoExecucao& estado,
                                    ConsultasRelatorio consultas, FontesCabecalho fontes,
-                                   std::size_t limiteGravacao)
+                                   std::size_t limiteGravacao, std::vector<report::Page> paginasIniciais)
     : layout_(layoutDaQuebra(filtro.Quebra, filtro.TipoRelatorio)), gravacao_(limiteGravacao) {
     if (!consultas.mestre)
         throw std::invalid_argument("the stock report needs its master query");
     engine_ = std::make_unique<report::ReportEngine>(carregarLayout(layout_));
+    engine_->setLeadingPages(std::move(paginasIniciais));
     mestre_ = std::make_unique<FonteGravada>(*consultas.mestre, gravacao_,
                                              report::ReplayingDataSource::Role::Master);
     engine_->setMasterSource(&mestre_->gravada);
@@ -67,16 +68,21 @@ report::RenderedReport RelatorioEstoque::paginas() {
     return engine_->renderAll();
 }
 
-report::RenderSummary RelatorioEstoque::gravarPdf(const QString& arquivo) {
-    return report::writePdf(*engine_, arquivo, layout_.nome);
+report::PageDocument RelatorioEstoque::documento() {
+    return report::PageDocument(*engine_).titled(layout_.nome);
 }
 
-report::RenderSummary RelatorioEstoque::imprimir(QPrinter& impressora) {
-    return report::printReport(*engine_, impressora);
+report::OutputResult RelatorioEstoque::gravarPdf(const QString& arquivo,
+                                                 const report::OutputOptions& opcoes) {
+    return report::writePdf(documento(), arquivo, opcoes);
+}
+
+report::OutputResult RelatorioEstoque::imprimir(QPrinter& impressora, const report::OutputOptions& opcoes) {
+    return report::printReport(documento(), impressora, opcoes);
 }
 
 bool RelatorioEstoque::imprimirComDialogo(QWidget* pai) {
-    return report::printWithDialog(*engine_, pai);
+    return report::printWithDialog(documento(), pai);
 }
 
 } // namespace est03::stock

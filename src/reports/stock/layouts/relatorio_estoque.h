@@ -17,6 +17,7 @@
 #include <QString>
 #include <memory>
 
+#include "platform/report/output_devices.h"
 #include "platform/report/pass_replay.h"
 #include "platform/report/report_engine.h"
 #include "platform/sql/query.h"
@@ -33,6 +34,9 @@ namespace est03::stock {
 
 class ConsultasEstoque;
 
+// How many values the first pass keeps for the later ones, by default.
+inline constexpr std::size_t kLimiteGravacao = 1'500'000;
+
 struct ConsultasRelatorio {
     sql::Query* mestre = nullptr;     // open, positioned anywhere
     sql::Query* analitica = nullptr;  // the first box list's query; null when the layout has none
@@ -46,10 +50,12 @@ class RelatorioEstoque {
 public:
     // Picks the layout of filtro.Quebra (and TipoRelatorio for the chamber-and-address break); throws
     // std::out_of_range for a break outside 0..16 and std::invalid_argument without a master query.
-    // `limiteGravacao` bounds how many values the first pass keeps for the later ones.
+    // `limiteGravacao` bounds how many values the first pass keeps for the later ones; `paginasIniciais`
+    // print before the report's own (the chart page).
     RelatorioEstoque(const TFiltroEstoque& filtro, const TEstadoExecucao& estado,
                      ConsultasRelatorio consultas, FontesCabecalho fontes = fontesDaSessao(),
-                     std::size_t limiteGravacao = 1'500'000);
+                     std::size_t limiteGravacao = kLimiteGravacao,
+                     std::vector<report::Page> paginasIniciais = {});
     ~RelatorioEstoque();
     RelatorioEstoque(const RelatorioEstoque&) = delete;
     RelatorioEstoque& operator=(const RelatorioEstoque&) = delete;
@@ -60,10 +66,12 @@ public:
 
     // All pages in memory, for the screen preview.
     report::RenderedReport paginas();
+    // The pages as they are laid out, titled with the layout's name, for any output (platform/report).
+    report::PageDocument documento();
     // Streams the pages into a PDF file (throws files::FileError when it cannot be written).
-    report::RenderSummary gravarPdf(const QString& arquivo);
+    report::OutputResult gravarPdf(const QString& arquivo, const report::OutputOptions& opcoes = {});
     // Prints on a printer the caller has set up.
-    report::RenderSummary imprimir(QPrinter& impressora);
+    report::OutputResult imprimir(QPrinter& impressora, const report::OutputOptions& opcoes = {});
     // The print dialog (printing to a file allowed), then printing; false when the user cancels.
     bool imprimirComDialogo(QWidget* pai = nullptr);
 

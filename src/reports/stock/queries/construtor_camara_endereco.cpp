@@ -53,10 +53,7 @@ void Q_CamaraEnderecoBeforeOpen(sql::Query& query, const TFiltroEstoque& filtro,
                 b.on(nome).bind(nome, sql::Value::text(*texto));
     }
 
-    if (estado.vUtilizaFiltroEspecieMovimento > 0)
-        b.on("P_ESPECIE_MOVIMENTO");
-    if (estado.vUtilizaFiltroMixProduto > 0)
-        b.on("P_MIX_PRODUTO");
+    b.listas();
     if (modoDataBase(estado))
         b.on("P_DATA_BASE").bind("DATA_BASE", valorDataBase(filtro));
 

@@ -165,13 +165,43 @@ ConstrutorConsultaEstoque& ConstrutorConsultaEstoque::tipoConservacao() {
     return *this;
 }
 
-ConstrutorConsultaEstoque& ConstrutorConsultaEstoque::listasChave() {
-    if (estado_.vUtilizaFiltroLote > 0)
+sql::Value valorLista(const std::vector<double>& membros) {
+    std::vector<sql::Value> itens;
+    itens.reserve(membros.size());
+    for (double m : membros)
+        itens.push_back(sql::Value::number(m));
+    return sql::Value::list(std::move(itens));
+}
+
+sql::Value valorLista(const std::vector<std::string>& membros) {
+    std::vector<sql::Value> itens;
+    itens.reserve(membros.size());
+    for (const std::string& m : membros)
+        itens.push_back(sql::Value::text(m));
+    return sql::Value::list(std::move(itens));
+}
+
+ConstrutorConsultaEstoque& ConstrutorConsultaEstoque::listas() {
+    // The SIF condition is no block: its list goes with every statement (empty when the filter is off).
+    bind("LISTA_SIF", valorLista(estado_.listaSIF));
+    if (estado_.vUtilizaFiltroLote > 0) {
         on("P_LOTE_ABATE");
-    if (estado_.vUtilizaFiltroEspecieMovimento > 0)
+        bind("LISTA_LOTE_ABATE", valorLista(estado_.listaLoteAbate));
+        bind("P_EMPRESA_LOTE_ABATE", sql::Value::number(estado_.empresaLoteAbate));
+    }
+    if (estado_.vUtilizaFiltroEspecieMovimento > 0) {
         on("P_ESPECIE_MOVIMENTO");
-    if (estado_.vUtilizaFiltroMixProduto > 0)
+        bind("LISTA_ESPECIE_MOVIMENTO", valorLista(estado_.listaEspecieMovimento));
+    }
+    if (estado_.vUtilizaFiltroMixProduto > 0) {
         on("P_MIX_PRODUTO");
+        bind("LISTA_MIX_PRODUTO", valorLista(estado_.listaMixProduto));
+    }
+    return *this;
+}
+
+ConstrutorConsultaEstoque& ConstrutorConsultaEstoque::listasChave() {
+    listas();
     if (estado_.vUtilizaFiltroDataBase > 0) {
         on("P_DATA_BASE");
         if (role_ == PapelConsulta::Detalhe)

@@ -4,6 +4,7 @@
 
 #include "detail/queries/construtor_consulta_estoque.h"
 #include "platform/sql/value.h"
+#include "reports/stock/quebras_estoque.h"
 
 namespace est03::stock {
 
@@ -185,7 +186,8 @@ void construirListaCaixas(sql::Query& query, const ListaCaixas& lista, const sql
     b.bind("FILTRA_DATA_BASE", numero(estado.vUtilizaFiltroDataBase));
     b.bind("FILTRA_PROD_BLOQ", numero(filtro.ProducaoBloqueada));
     if (lista.quebraSif) {
-        b.bind("P_QUEBRA_SIF", flag(filtro.Quebra == 8));
+        const QuebraEstoque* quebra = buscarQuebra(filtro.Quebra);
+        b.bind("P_QUEBRA_SIF", flag(quebra && quebra->agrupaSif));
         b.bind("P_CODIGO_SIF", textoOuNulo(mestre.fieldByName("CODIGO_SIF")));
     }
     if (lista.fornecedor)

@@ -1,6 +1,9 @@
 #include "reports/stock/queries/consultas_resumo.h"
 
+#include <string_view>
+
 #include "detail/queries/construtor_consulta_estoque.h"
+#include "reports/stock/quebras_estoque.h"
 
 namespace est03::stock {
 
@@ -45,9 +48,10 @@ void Q_DataEmbalagemBeforeOpen(sql::Query& query, const TFiltroEstoque& filtro,
 void Q_ProdutoBeforeOpen(sql::Query& query, const TFiltroEstoque& filtro, const TEstadoExecucao& estado) {
     construirResumo(query, filtro, estado, [&](ConstrutorConsultaEstoque& b) {
         b.off({"P_ORDER_VALIDADECOD", "P_ORDER_VALIDADEDESC"});
-        // Break 7 groups by validity date, so it orders by it; the code then orders as the digits of the
-        // code read as text.
-        if (filtro.Quebra == 7)
+        // A break by validity date orders by it; the code then orders as the digits of the code read as
+        // text.
+        const QuebraEstoque* quebra = buscarQuebra(filtro.Quebra);
+        if (quebra && quebra->agrupaValidade)
             b.on(filtro.Ordenacao == 0 ? "P_ORDER_VALIDADECOD" : "P_ORDER_VALIDADEDESC");
         else
             b.ordenacao();
@@ -94,33 +98,13 @@ const std::vector<ConsultaResumo>& consultasResumo() {
 }
 
 const ConsultaResumo* consultaResumoDaQuebra(int quebra) {
-    const auto& q = consultasResumo();
-    switch (quebra) {
-    case 0:
-        return &q[0];
-    case 1:
-        return &q[1];
-    case 2:
-        return &q[2];
-    case 3:
-        return &q[3];
-    case 4:
-    case 7:
-    case 8:
-        return &q[4];
-    case 5:
-        return &q[5];
-    case 6:
-        return &q[6];
-    case 9:
-        return &q[7];
-    case 10:
-        return &q[8];
-    case 15:
-        return &q[9];
-    default:
+    const QuebraEstoque* q = buscarQuebra(quebra);
+    if (!q)
         return nullptr;
-    }
+    for (const ConsultaResumo& c : consultasResumo())
+        if (std::string_view(c.nome) == q->mestre)
+            return &c;
+    return nullptr;
 }
 
 void prepararConsultaResumo(sql::Query& query, const ConsultaResumo& consulta, const TFiltroEstoque& filtro,

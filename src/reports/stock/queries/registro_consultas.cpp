@@ -5,37 +5,22 @@
 #include "detail/queries/construtor_consulta_estoque.h"
 #include "detail/queries/construtores_analiticos.h"
 #include "detail/queries/consultas_quebras_extras.h"
+#include "reports/stock/quebras_estoque.h"
 
 namespace est03::stock {
 
 const std::vector<ConsultasDaQuebra>& consultasPorQuebra() {
-    static const std::vector<ConsultasDaQuebra> quebras = {
-        {0, "Q_Linha", "Q_LinhaAna", "Q_LinhaAnaEnderecadas"},
-        {1, "Q_Contrato", "Q_ContratoAna", "Q_ContratoAnaEnderecadas"},
-        {2, "Q_Data", "Q_DataAna", "Q_DataAnaEnderecadas", {"DATA_PRODUCAO"}},
-        {3,
-         "Q_DataEmbalagem",
-         "Q_DataEmbalagemAna",
-         "Q_DataEmbalagemAnaEnderecadas",
-         {"DATA_ETIQUETA", "DATA_PRODUCAO"}},
-        {4, "Q_Produto", "Q_ProdutoAna", "Q_ProdutoAnaEnderecadas", {"DATA_PRODUCAO", "DATA_VALIDADE"}},
-        {5, "Q_Camara", "Q_CamaraAna", ""},
-        {6, "Q_Rastreabilidade", "Q_RastreabilidadeAna", "Q_RastreabilidadeAnaEnderecadas"},
-        {7, "Q_Produto", "Q_ProdutoAna", "Q_ProdutoAnaEnderecadas", {"DATA_PRODUCAO", "DATA_VALIDADE"}},
-        {8, "Q_Produto", "Q_ProdutoAna", "Q_ProdutoAnaEnderecadas", {"DATA_PRODUCAO", "DATA_VALIDADE"}},
-        {9, "Q_Grupo", "Q_GrupoAna", "Q_GrupoAnaEnderecadas"},
-        {10, "Q_TipoConservacao", "Q_TipoConservacaoAna", "Q_TipoConservacaoAnaEnderecadas"},
-        {11, "qryLinhaAbate", "qryLinhaAbateAnalitico", "qryLinhaAbateAnaliticoEnd"},
-        {12, "Q_Nomenclatura", "Q_NomenclaturaAna", "Q_NomenclaturaAnaEnderecada"},
-        {13,
-         "Q_LoteSeparacao",
-         "Q_LoteSeparacaoAna",
-         "Q_LoteSeparacaoAnaEnderecadas",
-         {"DATA_PRODUCAO", "DATA_VALIDADE"}},
-        {14, "Q_CamaraEndereco", "", "", {"DATA_PRODUCAO", "DATA_VALIDADE"}},
-        {15, "Q_Almoxarifado", "Q_AlmoxarifadoAna", "Q_AlmoxarifadoAnaEnderecadas"},
-        {16, "Q_DataFornecedor", "Q_DataAnaFornecedor", "Q_DataAnaEnderecadasFornecedor", {"DATA_PRODUCAO"}},
-    };
+    static const std::vector<ConsultasDaQuebra> quebras = [] {
+        std::vector<ConsultasDaQuebra> v;
+        for (const QuebraEstoque& q : quebrasEstoque()) {
+            ConsultasDaQuebra c{q.quebra, q.mestre, q.analitica, q.enderecada, {}};
+            for (const char* data : q.datasMestre)
+                if (data)
+                    c.datasMestre.emplace_back(data);
+            v.push_back(std::move(c));
+        }
+        return v;
+    }();
     return quebras;
 }
 
@@ -77,6 +62,10 @@ sql::Query& ConsultasEstoque::consulta(const std::string& nome) {
         };
     }
     return *consultas_.emplace(nome, std::move(query)).first->second;
+}
+
+sql::Database* ConsultasEstoque::database() const {
+    return db_ ? db_ : sql::Database::find("Data_Base");
 }
 
 sql::Query& ConsultasEstoque::mestre(int quebra) {

@@ -25,7 +25,7 @@ struct ConsultasDaQuebra {
     std::vector<std::string> datasMestre;
 };
 
-// Breaks 0 to 16, in order.
+// Breaks 0 to 16, in order: the queries of each row of the break table (quebras_estoque.h).
 const std::vector<ConsultasDaQuebra>& consultasPorQuebra();
 // Throws std::out_of_range for a break outside 0..16.
 const ConsultasDaQuebra& consultasDaQuebra(int quebra);
@@ -48,14 +48,18 @@ public:
     // Any master or box list by name; throws std::out_of_range for an unknown name.
     sql::Query& consulta(const std::string& nome);
 
+    // The connection the statements run on (nullptr when none is registered as "Data_Base").
+    sql::Database* database() const;
+
     sql::Query& mestre(int quebra);
     // nullptr when the break has no such list.
     sql::Query* analitica(int quebra);
     sql::Query* enderecada(int quebra);
 
-private:
+    // A statement of one's own on the same connection (not kept by the set).
     std::unique_ptr<sql::Query> criar();
 
+private:
     const TFiltroEstoque& filtro_;
     const TEstadoExecucao& estado_;
     sql::Database* db_;

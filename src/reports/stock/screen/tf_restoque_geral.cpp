@@ -34,6 +34,7 @@
 #include "reports/stock/estoque_saidas.h"
 #include "reports/stock/layouts/relatorio_estoque.h"
 #include "reports/stock/lookup_statements.h"
+#include "reports/stock/planilha_relatorio.h"
 #include "reports/stock/queries/registro_consultas.h"
 #include "reports/stock/screen/saidas_janela.h"
 #include "reports/stock/screen/texto_campo.h"
@@ -44,28 +45,6 @@ namespace {
 
 constexpr const char* kContexto = "est03::stock::TF_REstoqueGeral";
 
-// The break list's items as the translators see them; the list itself (texts and order) is the run's.
-[[maybe_unused]] const char* const kItensQuebra[] = {
-    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Linha de Produto"),
-    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Contrato"),
-    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Data de Produção"),
-    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Data de Embalagem e Data de Produção"),
-    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Produto e Data de Produção"),
-    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Câmara"),
-    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Código de Rastreabilidade"),
-    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Produto, Data de Produção e Validade"),
-    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Produto, Data de Produção e SIF"),
-    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Família e Grupo"),
-    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Tipo Conversão"),
-    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Classificação Abate"),
-    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Nomenclatura e Linha de Produto"),
-    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Lote Separação"),
-    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Camara e Endereço"),
-    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Almoxarifado"),
-    QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "por Data de Produção e Fornecedor"),
-};
-
-constexpr int kQuebraCamaraEndereco = 14;
 constexpr int kAlturaLinha = 21;
 constexpr int kXRotulo = 0;
 constexpr int kLarguraRotulo = 118;
@@ -157,9 +136,10 @@ class SaidaExportacao : public SaidaRelatorio {
 public:
     explicit SaidaExportacao(forms::TF_Print_Form5& tela) : tela_(tela) {}
     void emitir(const RelatorioPronto& pronto) override {
-        RelatorioEstoque relatorio(pronto.filtro, pronto.estado,
-                                   consultasDoRelatorio(pronto.consultas, pronto.filtro.Quebra));
-        tela_.exportar_relatorio(&pronto.mestre, &relatorio.engine(), 0);
+        RelatorioEstoque relatorio = relatorioDaExecucao(pronto);
+        tela_.exportar_relatorio(&pronto.mestre, &relatorio.engine(), 0, [&pronto](const QString& caminho) {
+            SaidaPlanilhaRelatorio(caminho).emitir(pronto);
+        });
     }
 
 private:
@@ -585,6 +565,12 @@ void TF_REstoqueGeral::montaQuebra(QWidget* pai) {
     chkAgruparEnderecadas->setGeometry(kXCampo, 60, 347, kAlturaLinha);
     rotulos_.push_back({chkAgruparEnderecadas, QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral",
                                                                  "Agrupar Etiquetas Endereçadas")});
+    // The report starts with the chart page: kilograms by the break's groups, boxes by age band.
+    chkResumoGrafico = new QCheckBox(Pnl_Opcao);
+    chkResumoGrafico->setObjectName(QStringLiteral("chkResumoGrafico"));
+    chkResumoGrafico->setGeometry(kXCampo, 60 + kAlturaLinha + 2, 347, kAlturaLinha);
+    rotulos_.push_back(
+        {chkResumoGrafico, QT_TRANSLATE_NOOP("est03::stock::TF_REstoqueGeral", "Resumo gráfico")});
     coluna->addWidget(Pnl_Opcao, 1);
 }
 
@@ -624,9 +610,9 @@ void TF_REstoqueGeral::conectaRegras() {
     for (QCheckBox* c : {chkTendal, chkDesossa, chkMiudos, chkSubProduto})
         connect(c, &QCheckBox::clicked, this, [this, c] { ciclaTipoProduto(c); });
     connect(cmbQuebra, &QComboBox::currentIndexChanged, this,
-            guardado([this] { regraPainelEndereco(quebra14()); }));
+            guardado([this] { regraPainelEndereco(quebraPorEndereco()); }));
     connect(static_cast<CaixaQuebra*>(cmbQuebra), &CaixaQuebra::listaFechada, this,
-            guardado([this] { regraPainelEndereco(quebra14()); }));
+            guardado([this] { regraPainelEndereco(quebraPorEndereco()); }));
     connect(tipoRelatorio_, &QButtonGroup::idClicked, this, [this] { regraAgrupamento(); });
     connect(producaoBloqueada_, &QButtonGroup::idClicked, this, [this] { regraAgrupamento(); });
 
@@ -709,7 +695,8 @@ void TF_REstoqueGeral::ordemTabulacao() {
                                          Edt_CamaraApto,
                                          tipoRelatorio_->button(0),
                                          ordenacao_->button(0),
-                                         chkAgruparEnderecadas};
+                                         chkAgruparEnderecadas,
+                                         chkResumoGrafico};
     for (std::size_t i = 1; i < ordem.size(); ++i)
         setTabOrder(ordem[i - 1], ordem[i]);
 }
@@ -785,8 +772,9 @@ void TF_REstoqueGeral::ajustaLegendas() {
     }
 }
 
-bool TF_REstoqueGeral::quebra14() const {
-    return cmbQuebra->currentData().toInt() == kQuebraCamaraEndereco;
+bool TF_REstoqueGeral::quebraPorEndereco() const {
+    const QuebraEstoque* quebra = buscarQuebra(cmbQuebra->currentData().toInt());
+    return quebra && quebra->porEndereco;
 }
 
 // ---- rules ----
@@ -811,9 +799,9 @@ void TF_REstoqueGeral::regraAgrupamento() {
         chkAgruparEnderecadas->setChecked(false);
 }
 
-void TF_REstoqueGeral::regraPainelEndereco(bool quebra14) {
-    Pnl_CamaraEndereco->setVisible(quebra14);
-    if (!quebra14) {
+void TF_REstoqueGeral::regraPainelEndereco(bool porEndereco) {
+    Pnl_CamaraEndereco->setVisible(porEndereco);
+    if (!porEndereco) {
         Edt_Endereco->setText(QStringLiteral("0"));
         saidaEndereco();
     } else {
@@ -864,7 +852,7 @@ void TF_REstoqueGeral::showEvent(QShowEvent* event) {
 }
 
 void TF_REstoqueGeral::FormShow() {
-    regraPainelEndereco(quebra14());
+    regraPainelEndereco(quebraPorEndereco());
     forms::TF_Print_Form5::FormShow();
     almoxarifadoPadraoDaEmpresa(texto(edt_empresa));
     regraAgrupamento();
@@ -950,7 +938,7 @@ void TF_REstoqueGeral::saidaCamara() {
     else
         descreve(lblCamara, descricaoDe("KARVO_MAT.CAMARA", "DESCRICAO", "CODIGO_CAMARA",
                                         sql::Value::number(double(camara))));
-    if (quebra14())
+    if (quebraPorEndereco())
         regraPainelEndereco(true);
 }
 
@@ -1260,6 +1248,7 @@ TFiltroEstoque TF_REstoqueGeral::filtroDaTela() const {
     f.TipoRelatorio = tipoRelatorio_->checkedId();
     f.Ordenacao = ordenacao_->checkedId();
     f.AgruparEnderecadas = chkAgruparEnderecadas->isChecked();
+    f.ResumoGrafico = chkResumoGrafico->isChecked();
     f.Endereco = texto(Edt_Endereco);
     f.DescricaoEndereco = descricaoDoRotulo(Lbl_Endereco);
     f.EstruturaEndereco = !Pnl_EstruturaEndereco->isHidden();

@@ -52,7 +52,7 @@ public:
     // The rules between the controls.
     void ciclaTipoProduto(QCheckBox* clicado);
     void regraAgrupamento();
-    void regraPainelEndereco(bool quebra14);
+    void regraPainelEndereco(bool porEndereco);
     void regraPainelLote(double empresa);
     void almoxarifadoPadraoDaEmpresa(const std::string& empresa);
 
@@ -101,7 +101,7 @@ private:
     void registraSaidas();
     void ordemTabulacao();
     void FormShow();
-    bool quebra14() const;
+    bool quebraPorEndereco() const;
     // Captions that the language changes: choices side by side by their widths, the left column's
     // captions fitted to it.
     void ajustaLegendas();
@@ -188,6 +188,7 @@ private:
     QCheckBox* chk_dataEmbalagem = nullptr;
     QCheckBox* chkListarSomenteCaixasDisponivel = nullptr;
     QCheckBox* chkAgruparEnderecadas = nullptr;
+    QCheckBox* chkResumoGrafico = nullptr;
 
     CampoData* edtDataBase = nullptr;
     CampoData* DT_Inicial = nullptr;

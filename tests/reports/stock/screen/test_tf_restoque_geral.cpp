@@ -954,7 +954,8 @@ TEST(TelaEstoque, TabReachesEveryControlFromEmpresaToTheOptionsAndBack) {
                                   "cmbQuebra",
                                   "rgTipoRelatorio_0",
                                   "rgOrdenacao_0",
-                                  "chkAgruparEnderecadas"};
+                                  "chkAgruparEnderecadas",
+                                  "chkResumoGrafico"};
     auto percorre = [&](Qt::KeyboardModifiers mod) {
         QStringList visitados;
         for (int i = 0; i <= esperado.size(); ++i) {
@@ -968,9 +969,9 @@ TEST(TelaEstoque, TabReachesEveryControlFromEmpresaToTheOptionsAndBack) {
     QStringList ida = esperado;
     ida << "edt_empresa"; // and round again
     EXPECT_EQ(percorre(Qt::NoModifier), ida);
-    t.w("chkAgruparEnderecadas")->setFocus();
+    t.w("chkResumoGrafico")->setFocus();
     QStringList volta(esperado.rbegin(), esperado.rend());
-    volta << "chkAgruparEnderecadas";
+    volta << "chkResumoGrafico";
     EXPECT_EQ(percorre(Qt::ShiftModifier), volta);
     for (const char* memo : {"MemoSIF", "edtEspecieMovimento", "memoLoteAbate"})
         EXPECT_EQ(t.w<QPlainTextEdit>(memo)->toPlainText(), QString()) << memo;

@@ -38,6 +38,9 @@ bool modoDataBase(const TEstadoExecucao& estado);
 sql::Value valorData(const std::optional<double>& data);
 // DATA_BASE: the base-date moment when it is greater than 0, otherwise null.
 sql::Value valorDataBase(const TFiltroEstoque& filtro);
+// A key list as a bound list.
+sql::Value valorLista(const std::vector<double>& membros);
+sql::Value valorLista(const std::vector<std::string>& membros);
 
 // The company label column of the summary templates, as it stands in each of them.
 extern const char* const kRotuloEmpresa;
@@ -67,9 +70,12 @@ public:
     periodoEmbalagem();                        // P_DATA_EMBALAGEM (+ its two dates) when UsaPeriodoEmbalagem
     ConstrutorConsultaEstoque& almoxarifado(); // P_ALMOXARIFADO (+ value) when CodigoAlmoxarifado > 0
     ConstrutorConsultaEstoque&
-    tipoConservacao();                        // P_ID_TIPO_CONSERVACAO (+ value) when IdTipoConservacao > 0
-    ConstrutorConsultaEstoque& listasChave(); // P_LOTE_ABATE, P_ESPECIE_MOVIMENTO, P_MIX_PRODUTO, P_DATA_BASE
-                                              // from the run flags (detail: DATA_BASE bound too)
+    tipoConservacao(); // P_ID_TIPO_CONSERVACAO (+ value) when IdTipoConservacao > 0
+    // The key lists from the run state: LISTA_SIF always; P_LOTE_ABATE, P_ESPECIE_MOVIMENTO and
+    // P_MIX_PRODUTO with their lists when their flags are set.
+    ConstrutorConsultaEstoque& listas();
+    ConstrutorConsultaEstoque& listasChave(); // listas(), and P_DATA_BASE from its flag (detail: DATA_BASE
+                                              // bound too)
     ConstrutorConsultaEstoque& disponivelVenda();     // P_DISPONIVEL_VENDA when SomenteDisponivelVenda
     ConstrutorConsultaEstoque& fonteAtual();          // P_CANCELADO and P_EXPEDIDO outside base-date mode
     ConstrutorConsultaEstoque& quebraEnderecamento(); // P_QUEBRA_ENDERECAMENTO when AgruparEnderecadas
