@@ -1,42 +1,16 @@
 #include "reports/stock/screen/tf_restoque_geral.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QComboBox>
-#include <QCoreApplication>
-#include <QFontMetrics>
-#include <QFrame>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QScrollBar>
-#include <QStyleOptionButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <cmath>
-
-#include "data/db_routines.h"
 #include "detail/caixa_quebra.h"
 #include "detail/campo_data.h"
 #include "detail/tela_estoque.h"
 #include "errors/error_guard.h"
-#include "forms/message_box.h"
-#include "forms/run_progress_dialog.h"
 #include "lookup/pesquisas.h"
-#include "lookup/tf_pesquisa_global5.h"
-#include "lookup/tf_pesquisa_global5_report.h"
-#include "lookup/tf_pesquisa_multipla_selecao5.h"
-#include "platform/sql/query.h"
-#include "reports/stock/descricoes_filtro.h"
-#include "reports/stock/estoque_saidas.h"
-#include "reports/stock/layouts/relatorio_estoque.h"
-#include "reports/stock/lookup_statements.h"
-#include "reports/stock/planilha_relatorio.h"
-#include "reports/stock/queries/registro_consultas.h"
 #include "reports/stock/screen/saidas_janela.h"
 #include "reports/stock/screen/texto_campo.h"
 
