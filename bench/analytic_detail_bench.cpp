@@ -20,10 +20,10 @@
 #include "platform/sql/database.h"
 #include "platform/sql/query.h"
 #include "reports/stock/estado_execucao.h"
-#include "reports/stock/estoque_run.h"
+#include "reports/stock/execucao_estoque.h"
 #include "reports/stock/filtro_estoque.h"
-#include "reports/stock/interacao_usuario.h"
 #include "reports/stock/queries/registro_consultas.h"
+#include "reports/stock/user_interaction.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/host_database.h"
+#include "platform/base/day_count.h"
 #include "platform/oracle_sqlite/oracle_sqlite.h"
 
 namespace {
@@ -29,7 +30,7 @@ int main(int argc, char** argv) {
         sizes.push_back(std::atoll(argv[i]));
     if (sizes.empty())
         sizes = {20000, 200000};
-    const double today = est03::oracle_sqlite::dayCountFromDate(2026, 12, 16);
+    const double today = est03::base::dayCount(2026, 12, 16);
     std::printf("%10s %9s %9s %9s %9s %9s  %s\n", "boxes", "labels s", "index s", "stats s", "total s",
                 "dbase s", "labels/s");
     for (long long boxes : sizes) {

@@ -100,6 +100,7 @@ HostDatabase createHostDatabase(const std::string& path) {
     } catch (const est03::oracle_sqlite::EngineError& e) {
         throw HostDatabaseError(e.what());
     }
+    est03::oracle_sqlite::setSessionUser(db.get(), kHostUser);
     // One transaction: quicker than a commit per object, and a failure leaves no half schema (the
     // new file is removed).
     try {
@@ -155,6 +156,7 @@ HostDatabase openHostDatabase(const std::string& path, std::chrono::milliseconds
     } catch (const est03::oracle_sqlite::EngineError& e) {
         throw HostDatabaseError(path + " is not a host database: " + e.what());
     }
+    est03::oracle_sqlite::setSessionUser(db.get(), kHostUser);
     // No memory map of the file: a file truncated while mapped kills the process with SIGBUS on the
     // next read, where a plain read gives an error the run reports. The map saved copying pages from
     // the OS cache (a third of a summary's CPU at a million boxes); a larger page cache only slowed

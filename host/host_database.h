@@ -57,6 +57,10 @@ std::string busyMessage(const std::string& path, std::chrono::milliseconds busyW
 // connection to a host database.
 const std::vector<std::string>& hostSchemas();
 
+// The user the host logs in as, the owner of its schemas: USER on every session the host opens (its
+// routines compare it with their permission rows).
+inline constexpr const char* kHostUser = "KARVO";
+
 // The pieces of createHostDatabase, for bulk loads that build the indexes after the rows.
 void createSchema(sqlite3* db, bool withIndexes);
 void createIndexes(sqlite3* db);

@@ -104,6 +104,7 @@ SampleSummary makeSampleDatabaseFile(const std::string& path, const SampleOption
             sample::exec(raw, "PRAGMA cache_size = -262144");
             sample::exec(raw, "PRAGMA temp_store = MEMORY");
             est03::oracle_sqlite::install(raw, hostSchemas());
+            est03::oracle_sqlite::setSessionUser(raw, kHostUser);
 
             report("schema", 0);
             createSchema(raw, false);

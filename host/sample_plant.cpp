@@ -9,7 +9,7 @@
 #include "detail/sample_catalog.h"
 #include "detail/sample_writer.h"
 #include "host/host_database.h"
-#include "platform/oracle_sqlite/oracle_sqlite.h"
+#include "platform/base/day_count.h"
 
 namespace karvo::host {
 
@@ -170,7 +170,7 @@ public:
 private:
     static double currentDay() {
         const QDate d = QDate::currentDate();
-        return est03::oracle_sqlite::dayCountFromDate(d.year(), d.month(), d.day());
+        return est03::base::dayCount(d.year(), d.month(), d.day());
     }
 
     void progress(const std::string& phase, double fraction) {
@@ -665,9 +665,27 @@ private:
             std::vector<std::string>{"ID_ITEM_LOTE_DEVOLUCAO", "ID_BOLETIM_OCORRENCIA_DEV_ITEM", "PESO"});
     }
 
-    struct LabelPlan {
-        bool hanging = false;
+    // One label as the plant writes it: what was made, when, where the box is, and what became of it.
+    struct Label {
+        std::int64_t id = 0;
+        bool hanging = false; // a hanging half carcass, not a box
+        const Company* empresa = nullptr;
         const sample::ProductDef* produto = nullptr;
+        bool carcaca = false;
+        std::int64_t idade = 0; // days before today it was made
+        std::int64_t dia = 0;   // the production day
+        double dataEtiqueta = 0;
+        Position inicial, atual;
+        bool bloqueado = false, cancelado = false, expedido = false, liberadoEntrada = true,
+             liberadoSaida = false;
+        double saida = -1; // the moment it left (shipped or cancelled), or -1
+        std::int64_t ordem = 0;
+        int sif = 0;
+        double peso = 0;
+        int pecas = 0;
+        std::string especie = "PRD";
+        std::int64_t itemRecepcaoId = 0, itemDevolucaoId = 0, tabela = 0, itemTabela = 0;
+        std::int64_t nomenclatura = 0, qualidade = 0, loteAbateId = 0;
     };
 
     void writeLabels() {
@@ -685,188 +703,227 @@ private:
         }
     }
 
+    // The steps draw from the generator in this order, so that the same starting number gives the same
+    // plant.
     void writeLabel(bool hanging) {
-        const std::int64_t id = ++idEtiqueta_;
-        const Company& empresa =
-            hanging ? companies()[static_cast<std::size_t>(rng_.chance(0.8) ? 0 : 1)] : pickCompany();
-        const sample::ProductDef* p;
-        if (hanging) {
-            // Hanging half carcasses: the chilled half-carcass products.
-            p = carcassProducts_[rng_.chance(0.8) ? 0 : 12];
+        Label l;
+        l.id = ++idEtiqueta_;
+        l.hanging = hanging;
+        chooseProduct(l);
+        chooseDay(l);
+        placeLabel(l);
+        decideFate(l);
+        chooseOrderAndWeight(l);
+        recordOrigin(l);
+        recordCarcass(l);
+        if (!hanging && rng_.chance(0.6)) {
+            prodAutoIns_->row(
+                {n(++idProducaoAutomatica_), n(l.id), n(preEtiqueta(l.empresa->codigo, l.dia, *l.produto))});
+        }
+        writeLabelRow(l);
+        writeMovements(l);
+    }
+
+    // The company and the product: hanging items are the chilled half carcasses.
+    void chooseProduct(Label& l) {
+        l.empresa =
+            l.hanging ? &companies()[static_cast<std::size_t>(rng_.chance(0.8) ? 0 : 1)] : &pickCompany();
+        if (l.hanging) {
+            l.produto = carcassProducts_[rng_.chance(0.8) ? 0 : 12];
         } else if (rng_.chance(0.08)) {
-            p = carcassProducts_[static_cast<std::size_t>(
+            l.produto = carcassProducts_[static_cast<std::size_t>(
                 rng_.below(static_cast<std::int64_t>(carcassProducts_.size())))];
         } else {
-            p = boxProducts_[static_cast<std::size_t>(
+            l.produto = boxProducts_[static_cast<std::size_t>(
                 rng_.below(static_cast<std::int64_t>(boxProducts_.size())))];
         }
-        const bool carcaca = std::string(p->classificacao) == "CCO";
-        const std::int64_t idade = rng_.between(0, 399);
-        const std::int64_t dia = static_cast<std::int64_t>(today_) - idade;
-        const double etiqueta = static_cast<double>(dia) + (rng_.chance(0.1) && idade > 0 ? 1.0 : 0.0) +
-                                rng_.real(6.0, 20.0) / 24.0;
-        const double dataEtiqueta = toSecond(std::min(etiqueta, today_ + 0.99));
+        l.carcaca = std::string(l.produto->classificacao) == "CCO";
+    }
 
-        const int almoxarifado = hanging ? empresa.almoxarifados[0] : pickWarehouse(empresa);
+    // The production day within the last 400 days; a tenth of the labels are printed the day after.
+    void chooseDay(Label& l) {
+        l.idade = rng_.between(0, 399);
+        l.dia = static_cast<std::int64_t>(today_) - l.idade;
+        const double etiqueta = static_cast<double>(l.dia) + (rng_.chance(0.1) && l.idade > 0 ? 1.0 : 0.0) +
+                                rng_.real(6.0, 20.0) / 24.0;
+        l.dataEtiqueta = toSecond(std::min(etiqueta, today_ + 0.99));
+    }
+
+    // Where the box went in, and where it is now: a few are blocked (some moved to the blocked chamber),
+    // some were transferred to the company's second warehouse.
+    void placeLabel(Label& l) {
+        const Company& empresa = *l.empresa;
+        const bool congelado = l.produto->conservacao == 2;
+        const int almoxarifado = l.hanging ? empresa.almoxarifados[0] : pickWarehouse(empresa);
         Chamber* camara = nullptr;
-        if (hanging) {
+        if (l.hanging) {
             if (empresa.codigo == 1 && rng_.chance(0.9))
                 camara = &chambers_[8];
         } else if (!rng_.chance(0.05)) {
-            camara = pickChamber(almoxarifado, p->conservacao == 2, carcaca);
+            camara = pickChamber(almoxarifado, congelado, l.carcaca);
         }
-        Position inicial = placeIn(almoxarifado, camara, dia);
-        Position atual = inicial;
+        l.inicial = placeIn(almoxarifado, camara, l.dia);
+        l.atual = l.inicial;
 
-        const bool bloqueado = !hanging && rng_.chance(0.03);
-        if (bloqueado && almoxarifado == 1 && rng_.chance(0.4))
-            atual = placeIn(1, &chambers_[4], dia);
-        const bool transferido = !hanging && idade > 2 && rng_.chance(0.15);
-        if (transferido && !bloqueado) {
+        l.bloqueado = !l.hanging && rng_.chance(0.03);
+        if (l.bloqueado && almoxarifado == 1 && rng_.chance(0.4))
+            l.atual = placeIn(1, &chambers_[4], l.dia);
+        const bool transferido = !l.hanging && l.idade > 2 && rng_.chance(0.15);
+        if (transferido && !l.bloqueado) {
             const int destino = empresa.almoxarifados.size() > 1 ? empresa.almoxarifados[1] : almoxarifado;
-            atual = placeIn(destino, pickChamber(destino, p->conservacao == 2, carcaca), dia);
+            l.atual = placeIn(destino, pickChamber(destino, congelado, l.carcaca), l.dia);
         }
+    }
 
-        // Fate: cancelled, shipped (older boxes mostly), or still in stock.
-        bool cancelado = false, expedido = false, liberadoSaida = false;
-        const bool liberadoEntrada = !hanging || rng_.chance(0.95);
-        double saida = -1;
-        if (hanging) {
-            if (idade > 6 || !liberadoEntrada) {
-                liberadoSaida = liberadoEntrada;
-                expedido = liberadoEntrada;
-                if (liberadoSaida)
-                    saida = dataEtiqueta +
-                            static_cast<double>(rng_.between(1, std::min<std::int64_t>(5, idade))) + 0.25;
+    // Cancelled, shipped (older boxes mostly), or still in stock. Every shipped or cancelled label carries
+    // its exit moment: the base-date mode refuses a plant where one lacks it, and the sample is there to
+    // show every mode.
+    void decideFate(Label& l) {
+        l.liberadoEntrada = !l.hanging || rng_.chance(0.95);
+        if (l.hanging) {
+            if (l.idade > 6 || !l.liberadoEntrada) {
+                l.liberadoSaida = l.liberadoEntrada;
+                l.expedido = l.liberadoEntrada;
+                if (l.liberadoSaida)
+                    l.saida = l.dataEtiqueta +
+                              static_cast<double>(rng_.between(1, std::min<std::int64_t>(5, l.idade))) + 0.25;
             }
         } else if (rng_.chance(0.02)) {
-            cancelado = true;
-            saida = dataEtiqueta + rng_.real(0.01, 0.9);
+            l.cancelado = true;
+            l.saida = l.dataEtiqueta + rng_.real(0.01, 0.9);
         } else {
-            const double pShip = idade < 3 ? 0.05 : std::min(0.93, 0.25 + static_cast<double>(idade) / 120.0);
+            const double pShip =
+                l.idade < 3 ? 0.05 : std::min(0.93, 0.25 + static_cast<double>(l.idade) / 120.0);
             if (rng_.chance(pShip)) {
-                expedido = true;
-                saida = std::floor(dataEtiqueta) +
-                        static_cast<double>(
-                            rng_.between(1, std::max<std::int64_t>(1, std::min<std::int64_t>(idade, 45)))) +
-                        rng_.real(0.25, 0.75);
+                l.expedido = true;
+                const std::int64_t prazo = std::max<std::int64_t>(1, std::min<std::int64_t>(l.idade, 45));
+                l.saida = std::floor(l.dataEtiqueta) + static_cast<double>(rng_.between(1, prazo)) +
+                          rng_.real(0.25, 0.75);
             }
         }
-        // Every shipped or cancelled label carries its exit moment: the base-date mode refuses a plant
-        // where one lacks it, and the sample is there to show every mode.
-        if (saida > today_ + 0.99)
-            saida = today_ + 0.99;
-        if (saida > 0)
-            saida = toSecond(saida);
+        if (l.saida > today_ + 0.99)
+            l.saida = today_ + 0.99;
+        if (l.saida > 0)
+            l.saida = toSecond(l.saida);
+    }
 
-        std::int64_t ordem = 0;
-        const auto& ords = orders_[empresa.codigo];
-        if (!hanging && !ords.empty() && rng_.chance(0.75)) {
-            ordem = ords[static_cast<std::size_t>(rng_.below(static_cast<std::int64_t>(ords.size())))];
-        }
-        const int sif =
-            empresa
-                .sifs[static_cast<std::size_t>(rng_.below(static_cast<std::int64_t>(empresa.sifs.size())))];
-        const double peso = kg(p->pesoMedio * rng_.real(0.9, 1.1));
-        const int pecas =
-            hanging ? 1 : static_cast<int>(std::max<std::int64_t>(1, p->pecas + rng_.between(-1, 1)));
+    // The sales contract (three boxes in four carry one), the inspection number, weight and pieces.
+    void chooseOrderAndWeight(Label& l) {
+        const auto& ords = orders_[l.empresa->codigo];
+        if (!l.hanging && !ords.empty() && rng_.chance(0.75))
+            l.ordem = ords[static_cast<std::size_t>(rng_.below(static_cast<std::int64_t>(ords.size())))];
+        const std::vector<int>& sifs = l.empresa->sifs;
+        l.sif = sifs[static_cast<std::size_t>(rng_.below(static_cast<std::int64_t>(sifs.size())))];
+        l.peso = kg(l.produto->pesoMedio * rng_.real(0.9, 1.1));
+        l.pecas = l.hanging
+                      ? 1
+                      : static_cast<int>(std::max<std::int64_t>(1, l.produto->pecas + rng_.between(-1, 1)));
+    }
 
-        std::string especie = "PRD";
-        std::int64_t itemRecepcaoId = 0, itemDevolucaoId = 0;
-        if (!hanging) {
+    // Made here (PRD), received from another plant (REC), returned by a customer (DEV) or repacked (REP),
+    // and the production table of its day.
+    void recordOrigin(Label& l) {
+        const int empresa = l.empresa->codigo;
+        if (!l.hanging) {
             const double u = rng_.unit();
             if (u < 0.06) {
-                especie = "REC";
-                itemRecepcaoId = itemRecepcao(empresa.codigo, dia, *p);
+                l.especie = "REC";
+                l.itemRecepcaoId = itemRecepcao(empresa, l.dia, *l.produto);
             } else if (u < 0.10) {
-                especie = "DEV";
+                l.especie = "DEV";
                 if (rng_.chance(0.9))
-                    itemDevolucaoId = itemDevolucao(empresa.codigo, dia, *p, peso);
+                    l.itemDevolucaoId = itemDevolucao(empresa, l.dia, *l.produto, l.peso);
             } else if (u < 0.12) {
-                especie = "REP";
+                l.especie = "REP";
             }
         }
+        l.tabela = tabelaPcp(empresa, l.dia);
+        l.itemTabela = itemTabelaPcp(empresa, l.dia, *l.produto, l.produto->linha);
+    }
 
-        const std::int64_t tabela = tabelaPcp(empresa.codigo, dia);
-        const std::int64_t itemTabela = itemTabelaPcp(empresa.codigo, dia, *p, p->linha);
-
-        // Carcasses: the slaughter record and quartering (both halves of one animal).
-        std::int64_t nomenclatura = 0, qualidade = 0, loteAbateId = 0;
-        if (carcaca && empresa.abate) {
-            if (hanging) {
-                const Carcass c = newCarcass(empresa.codigo, dia, p->familia);
-                nomenclatura = c.nomenclatura;
-                qualidade = c.qualidade;
-                loteAbateId = loteAbate(empresa.codigo, dia);
-            } else if (rng_.chance(0.9)) {
-                auto& pendente = metadePendente_[key(empresa.codigo, dia)];
-                int banda;
-                if (pendente.registro) {
-                    banda = 2;
-                } else {
-                    pendente = newCarcass(empresa.codigo, dia, p->familia);
-                    banda = 1;
-                }
-                // A few quartering rows carry no half.
-                quarteioIns_->row(
-                    {n(++idQuarteio_), n(id), n(pendente.registro), rng_.chance(0.03) ? null() : n(banda)});
-                loteAbateId = loteAbate(empresa.codigo, dia);
-                if (banda == 2)
-                    pendente = Carcass{};
+    // Carcasses of a slaughtering company: the slaughter record and the quartering (both halves of one
+    // animal, a few quartering rows without their half).
+    void recordCarcass(Label& l) {
+        const int empresa = l.empresa->codigo;
+        if (!l.carcaca || !l.empresa->abate)
+            return;
+        if (l.hanging) {
+            const Carcass c = newCarcass(empresa, l.dia, l.produto->familia);
+            l.nomenclatura = c.nomenclatura;
+            l.qualidade = c.qualidade;
+            l.loteAbateId = loteAbate(empresa, l.dia);
+        } else if (rng_.chance(0.9)) {
+            auto& pendente = metadePendente_[key(empresa, l.dia)];
+            int banda;
+            if (pendente.registro) {
+                banda = 2;
+            } else {
+                pendente = newCarcass(empresa, l.dia, l.produto->familia);
+                banda = 1;
             }
+            quarteioIns_->row(
+                {n(++idQuarteio_), n(l.id), n(pendente.registro), rng_.chance(0.03) ? null() : n(banda)});
+            l.loteAbateId = loteAbate(empresa, l.dia);
+            if (banda == 2)
+                pendente = Carcass{};
         }
+    }
 
-        if (!hanging && rng_.chance(0.6)) {
-            prodAutoIns_->row({n(++idProducaoAutomatica_), n(id), n(preEtiqueta(empresa.codigo, dia, *p))});
-        }
+    void writeLabelRow(const Label& l) {
+        const sample::ProductDef& p = *l.produto;
+        const int empresa = l.empresa->codigo;
+        labels_.row({n(l.id),
+                     t(l.hanging ? "G" : "E"),
+                     t(p.classificacao),
+                     n(empresa),
+                     n(p.linha),
+                     n(p.sequencial),
+                     n(p.codigo),
+                     t(p.descricao),
+                     n(100000 + p.sequencial),
+                     n(p.conservacao),
+                     r(l.peso),
+                     n(l.pecas),
+                     n(++numeroCaixa_[empresa]),
+                     r(static_cast<double>(l.dia)),
+                     r(l.dataEtiqueta),
+                     r(static_cast<double>(l.dia + p.diasValidade)),
+                     n(l.atual.almoxarifado),
+                     opt(l.atual.camara),
+                     opt(l.atual.endereco),
+                     opt(l.atual.pallet),
+                     opt(l.ordem),
+                     n(l.sif),
+                     n(l.bloqueado ? 1 : 0),
+                     n(l.cancelado ? 1 : 0),
+                     n(l.expedido ? 1 : 0),
+                     n(l.liberadoEntrada ? 1 : 0),
+                     n(l.liberadoSaida ? 1 : 0),
+                     l.saida > 0 ? r(l.saida) : null(),
+                     t(l.especie),
+                     n(l.tabela),
+                     n(l.itemTabela),
+                     opt(l.loteAbateId),
+                     opt(l.nomenclatura),
+                     opt(l.qualidade),
+                     opt(l.itemRecepcaoId),
+                     opt(l.itemDevolucaoId)});
+    }
 
-        labels_.row({n(id),
-                     t(hanging ? "G" : "E"),
-                     t(p->classificacao),
-                     n(empresa.codigo),
-                     n(p->linha),
-                     n(p->sequencial),
-                     n(p->codigo),
-                     t(p->descricao),
-                     n(100000 + p->sequencial),
-                     n(p->conservacao),
-                     r(peso),
-                     n(pecas),
-                     n(++numeroCaixa_[empresa.codigo]),
-                     r(static_cast<double>(dia)),
-                     r(dataEtiqueta),
-                     r(static_cast<double>(dia + p->diasValidade)),
-                     n(atual.almoxarifado),
-                     opt(atual.camara),
-                     opt(atual.endereco),
-                     opt(atual.pallet),
-                     opt(ordem),
-                     n(sif),
-                     n(bloqueado ? 1 : 0),
-                     n(cancelado ? 1 : 0),
-                     n(expedido ? 1 : 0),
-                     n(liberadoEntrada ? 1 : 0),
-                     n(liberadoSaida ? 1 : 0),
-                     saida > 0 ? r(saida) : null(),
-                     t(especie),
-                     n(tabela),
-                     n(itemTabela),
-                     opt(loteAbateId),
-                     opt(nomenclatura),
-                     opt(qualidade),
-                     opt(itemRecepcaoId),
-                     opt(itemDevolucaoId)});
-
-        movement(id, dataEtiqueta, "ENT", inicial);
-        const bool moved = atual.almoxarifado != inicial.almoxarifado || atual.camara != inicial.camara ||
-                           atual.endereco != inicial.endereco || atual.pallet != inicial.pallet;
+    // Its entry, a transfer at some moment between entry and exit when it moved, and its exit.
+    void writeMovements(const Label& l) {
+        movement(l.id, l.dataEtiqueta, "ENT", l.inicial);
+        const Position& a = l.atual;
+        const Position& i = l.inicial;
+        const bool moved = a.almoxarifado != i.almoxarifado || a.camara != i.camara ||
+                           a.endereco != i.endereco || a.pallet != i.pallet;
         if (moved) {
-            const double limite = saida > 0 ? saida : today_ + 0.5;
-            const double quando = toSecond(dataEtiqueta + (limite - dataEtiqueta) * rng_.real(0.2, 0.8));
-            movement(id, quando, "TRF", atual);
+            const double limite = l.saida > 0 ? l.saida : today_ + 0.5;
+            const double quando = toSecond(l.dataEtiqueta + (limite - l.dataEtiqueta) * rng_.real(0.2, 0.8));
+            movement(l.id, quando, "TRF", l.atual);
         }
-        if (saida > 0)
-            movement(id, saida, cancelado ? "CAN" : "EXP", atual);
+        if (l.saida > 0)
+            movement(l.id, l.saida, l.cancelado ? "CAN" : "EXP", l.atual);
     }
 
     sample::SampleTarget& target_;

@@ -10,8 +10,8 @@
 
 #include "host/host_database.h"
 #include "host/postgres/postgres_host.h"
+#include "platform/base/day_count.h"
 #include "platform/base/utf8_text.h"
-#include "platform/oracle_sqlite/oracle_sqlite.h"
 #include "platform/sql/connection_text.h"
 #include "reports/stock/indices_estoque.h"
 #include "tools/commands.h"
@@ -73,7 +73,7 @@ int makeDbCommand(const std::vector<std::string>& args) {
                 // Day counts start on 1899-12-30, and the count 0 would mean "today" to the generator.
                 if (d <= QDate(1899, 12, 30))
                     throw std::invalid_argument("--today must be after 1899-12-30, got '" + text + "'");
-                options.today = oracle_sqlite::dayCountFromDate(d.year(), d.month(), d.day());
+                options.today = base::dayCount(d.year(), d.month(), d.day());
             } else if (a == "--force") {
                 force = true;
             } else if (a == "--help" || a == "-h") {

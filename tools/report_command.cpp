@@ -27,13 +27,13 @@
 #include "host/postgres/postgres_host.h"
 #include "platform/base/utf8_text.h"
 #include "platform/files/output_target.h"
+#include "platform/report/date_time.h"
 #include "platform/sql/connection_text.h"
 #include "platform/sql/database.h"
-#include "platform/sql/day_count.h"
 #include "platform/sql/query.h"
 #include "reports/stock/descricoes_filtro.h"
-#include "reports/stock/estoque_run.h"
 #include "reports/stock/estoque_saidas.h"
+#include "reports/stock/execucao_estoque.h"
 #include "reports/stock/planilha_relatorio.h"
 #include "reports/stock/queries/registro_consultas.h"
 #include "reports/stock/screen/saidas_janela.h"
@@ -101,9 +101,7 @@ double data(const std::string& opcao, const std::string& texto, bool comHora) {
     if (!dt.isValid())
         throw std::invalid_argument(opcao + " expects " + (comHora ? "\"dd/mm/yyyy hh:nn\"" : "dd/mm/yyyy") +
                                     ", got " + eco(texto));
-    const QDate d = dt.date();
-    const QTime h = dt.time();
-    return sql::dayCount(d.year(), d.month(), d.day(), h.hour(), h.minute());
+    return report::daysFromDateTime(dt);
 }
 
 std::pair<std::string, std::string> par(const std::string& opcao, const std::string& texto) {
@@ -631,6 +629,7 @@ int reportCommand(const std::vector<std::string>& args) {
             }
             db.setSchemas(karvo::host::hostSchemas());
             db.adoptHandle(hostServidor.get());
+            db.setSessionUser(karvo::host::kHostUser);
         } else {
             host = karvo::host::openHostDatabase(o.banco);
             db.adoptHandle(host.get());

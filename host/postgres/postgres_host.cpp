@@ -112,6 +112,7 @@ void createSchema(PGconn* conn, bool withIndexes) {
         for (const std::string& schema : hostSchemas())
             exec(conn, "CREATE SCHEMA IF NOT EXISTS " + lower(schema));
         personality::install(conn, hostSchemas());
+        personality::setSessionUser(conn, kHostUser);
     } catch (const personality::EngineError& e) {
         throw HostDatabaseError(std::string("host schema: ") + e.what());
     }

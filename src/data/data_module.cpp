@@ -54,6 +54,18 @@ const std::vector<std::string>& objetosDoHost() {
     return objetos;
 }
 
+// The user of a host session the host did not log in (its USER is NULL): the host's own, the owner of
+// its schemas.
+constexpr const char* kUsuarioDoHost = "KARVO";
+
+void assumirUsuarioDoHost(sql::Database& db) {
+    sql::Query q(db);
+    q.setSql("SELECT USER FROM DUAL");
+    q.open();
+    if (q.eof() || q.field(0).isNull())
+        db.setSessionUser(kUsuarioDoHost);
+}
+
 } // namespace
 
 const std::vector<std::string>& hostSchemas() {
@@ -123,12 +135,18 @@ int TDataModule_Library::languageFromParams(const sql::Database& db) {
 // leaves it attached with the old parameter list and language.
 void TDataModule_Library::attach(sqlite3* hostHandle) {
     attachWith([hostHandle] { return sql::missingObjects(hostHandle, objetosDoHost()); },
-               [hostHandle](sql::Database& db) { db.adoptHandle(hostHandle); });
+               [hostHandle](sql::Database& db) {
+                   db.adoptHandle(hostHandle);
+                   assumirUsuarioDoHost(db);
+               });
 }
 
 void TDataModule_Library::attach(PGconn* hostHandle) {
     attachWith([hostHandle] { return sql::missingObjects(hostHandle, objetosDoHost()); },
-               [hostHandle](sql::Database& db) { db.adoptHandle(hostHandle); });
+               [hostHandle](sql::Database& db) {
+                   db.adoptHandle(hostHandle);
+                   assumirUsuarioDoHost(db);
+               });
 }
 
 void TDataModule_Library::attachWith(const std::function<std::vector<std::string>()>& missing,
@@ -204,8 +222,7 @@ void TDataModule_Library::Database1AfterConnect(sql::Database& db) {
     // password; membership decides). The embedded engine has no roles, so nothing is enabled there and
     // the role password is sent nowhere.
     const std::string user = db.param("USER NAME");
-    if (!user.empty())
-        db.setSessionUser(user);
+    db.setSessionUser(user.empty() ? kUsuarioDoHost : user);
     if (!settings_.roleName.empty() && db.postgresHandle())
         db.enableRole(settings_.roleName);
     sql::Query q(db);

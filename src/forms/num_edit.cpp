@@ -51,7 +51,7 @@ void TNumEdit::setAlignment(Qt::Alignment alignment) {
 
 void TNumEdit::setDecimals(int decimals) {
     const double current = value();
-    m_decimals = std::clamp(decimals, 0, 255);
+    decimals_ = std::clamp(decimals, 0, 255);
     setText(plainForm(current));
     if (hasFocus())
         selectAll();
@@ -59,12 +59,12 @@ void TNumEdit::setDecimals(int decimals) {
 }
 
 void TNumEdit::setShowSeparator(bool show) {
-    m_showSeparator = show;
+    showSeparator_ = show;
     update();
 }
 
 void TNumEdit::setCtl3D(bool on) {
-    m_ctl3D = on;
+    ctl3D_ = on;
     update();
 }
 
@@ -103,15 +103,15 @@ void TNumEdit::setValue(double value) {
 QString TNumEdit::plainForm(double value) const {
     if (value == 0)
         value = 0; // no "-0"
-    return report::displayNumber(value, m_decimals, false);
+    return report::displayNumber(value, decimals_, false);
 }
 
 QString TNumEdit::displayForm(double value) const {
-    if (!m_showSeparator)
+    if (!showSeparator_)
         return plainForm(value);
     if (value == 0)
         value = 0;
-    return report::displayNumber(value, m_decimals, true);
+    return report::displayNumber(value, decimals_, true);
 }
 
 void TNumEdit::beep() {
@@ -131,7 +131,7 @@ bool TNumEdit::event(QEvent* event) {
 }
 
 void TNumEdit::keyPressEvent(QKeyEvent* event) {
-    if (m_onKeyDown && m_onKeyDown(event)) {
+    if (onKeyDown_ && onKeyDown_(event)) {
         event->accept();
         return;
     }
@@ -193,7 +193,7 @@ bool TNumEdit::typeCharacter(QChar c) {
         beep();
         return false;
     }
-    if (c == separator && m_decimals == 0) {
+    if (c == separator && decimals_ == 0) {
         beep();
         return false;
     }
@@ -230,14 +230,14 @@ bool TNumEdit::typeCharacter(QChar c) {
             edited.remove(at, selectedText().size());
         }
         // What follows the caret becomes the decimals: keep no more of it than there are places.
-        edited.truncate(at + m_decimals);
+        edited.truncate(at + decimals_);
         edited.insert(at, separator);
         return setEditedText(edited, at + 1);
     }
 
     // A digit. With all decimal places filled, typing after the separator overwrites from the end.
     if (!hasSelection && separatorAt >= 0 && caret > separatorAt &&
-        current.size() - separatorAt - 1 >= m_decimals) {
+        current.size() - separatorAt - 1 >= decimals_) {
         if (caret >= current.size()) {
             beep();
             return false;
@@ -286,11 +286,11 @@ void TNumEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
     // Coming back from another window or a popup is not a new entry; neither is a second focus-in
     // that Qt sends while a window is being shown and activated.
-    if (m_entered)
+    if (entered_)
         return;
-    m_entered = true;
+    entered_ = true;
     setText(plainForm(value()));
-    m_selectOnClick = event->reason() == Qt::MouseFocusReason;
+    selectOnClick_ = event->reason() == Qt::MouseFocusReason;
     emit entered();
     // Also while the window is still being activated (hasFocus() is false until then).
     selectAll();
@@ -298,16 +298,16 @@ void TNumEdit::focusInEvent(QFocusEvent* event) {
 
 void TNumEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
-    m_selectOnClick = false;
-    m_ignoreDrag = false;
+    selectOnClick_ = false;
+    ignoreDrag_ = false;
     // Another window or a popup taking the focus is not leaving the field.
     if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) {
         update();
         return;
     }
-    m_entered = false;
+    entered_ = false;
     const double number = value();
-    if (rangeEnabled() && (number > m_maxValue || number < m_minValue)) {
+    if (rangeEnabled() && (number > maxValue_ || number < minValue_)) {
         if (isSignalConnected(QMetaMethod::fromSignal(&TNumEdit::outOfRange)))
             emit outOfRange();
         else
@@ -324,26 +324,26 @@ void TNumEdit::hideEvent(QHideEvent* event) {
     QLineEdit::hideEvent(event);
     // A window closed and shown again is a new entry.
     if (!event->spontaneous())
-        m_entered = false;
+        entered_ = false;
 }
 
 void TNumEdit::mousePressEvent(QMouseEvent* event) {
     QLineEdit::mousePressEvent(event);
-    if (m_selectOnClick && event->button() == Qt::LeftButton) {
-        m_selectOnClick = false;
-        m_ignoreDrag = true;
+    if (selectOnClick_ && event->button() == Qt::LeftButton) {
+        selectOnClick_ = false;
+        ignoreDrag_ = true;
         selectAll();
     }
 }
 
 void TNumEdit::mouseMoveEvent(QMouseEvent* event) {
-    if (m_ignoreDrag)
+    if (ignoreDrag_)
         return; // keep the selection the focusing click made
     QLineEdit::mouseMoveEvent(event);
 }
 
 void TNumEdit::mouseReleaseEvent(QMouseEvent* event) {
-    m_ignoreDrag = false;
+    ignoreDrag_ = false;
     QLineEdit::mouseReleaseEvent(event);
 }
 
@@ -355,7 +355,7 @@ void TNumEdit::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     QStyleOptionFrame option;
     initStyleOption(&option);
-    if (hasFrame() && !m_ctl3D) {
+    if (hasFrame() && !ctl3D_) {
         painter.fillRect(rect(), palette().color(QPalette::Base));
         painter.setPen(palette().color(QPalette::WindowText));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));

@@ -9,40 +9,40 @@ PageThumbnailModel::PageThumbnailModel(QObject* parent) : QAbstractListModel(par
 
 void PageThumbnailModel::setReport(std::shared_ptr<const report::RenderedReport> report) {
     beginResetModel();
-    m_report = std::move(report);
-    m_cache.assign(m_report ? m_report->pages.size() : 0, QPixmap());
+    report_ = std::move(report);
+    cache_.assign(report_ ? report_->pages.size() : 0, QPixmap());
     endResetModel();
 }
 
 void PageThumbnailModel::pagesChanged(int firstChanged) {
-    const int before = int(m_cache.size());
-    const int now = m_report ? int(m_report->pages.size()) : 0;
+    const int before = int(cache_.size());
+    const int now = report_ ? int(report_->pages.size()) : 0;
     const int lastKept = std::min(before, now) - 1;
     for (int i = std::max(0, firstChanged); i <= lastKept; ++i)
-        m_cache[std::size_t(i)] = QPixmap();
+        cache_[std::size_t(i)] = QPixmap();
     if (firstChanged <= lastKept)
         emit dataChanged(index(std::max(0, firstChanged)), index(lastKept));
     if (now > before) {
         beginInsertRows({}, before, now - 1);
-        m_cache.resize(std::size_t(now));
+        cache_.resize(std::size_t(now));
         endInsertRows();
     } else if (now < before) {
         beginRemoveRows({}, now, before - 1);
-        m_cache.resize(std::size_t(now));
+        cache_.resize(std::size_t(now));
         endRemoveRows();
     }
 }
 
 void PageThumbnailModel::setThumbnailWidth(int pixels) {
     beginResetModel();
-    m_width = std::max(16, pixels);
-    m_cache.assign(m_cache.size(), QPixmap());
+    width_ = std::max(16, pixels);
+    cache_.assign(cache_.size(), QPixmap());
     endResetModel();
 }
 
 int PageThumbnailModel::rowCount(const QModelIndex& parent) const {
     // The pages announced so far: a report being made grows before the model is told.
-    return parent.isValid() ? 0 : int(m_cache.size());
+    return parent.isValid() ? 0 : int(cache_.size());
 }
 
 QVariant PageThumbnailModel::data(const QModelIndex& index, int role) const {
@@ -63,12 +63,12 @@ QVariant PageThumbnailModel::data(const QModelIndex& index, int role) const {
 }
 
 QPixmap PageThumbnailModel::thumbnail(int pageIndex) const {
-    QPixmap& cached = m_cache[size_t(pageIndex)];
+    QPixmap& cached = cache_[size_t(pageIndex)];
     if (cached.isNull()) {
-        const report::Page& page = m_report->pages[size_t(pageIndex)];
+        const report::Page& page = report_->pages[size_t(pageIndex)];
         QImage image;
         try {
-            image = report::pageImage(page, m_width / std::max(1.0, page.sizeMm.width()));
+            image = report::pageImage(page, width_ / std::max(1.0, page.sizeMm.width()));
         } catch (const std::exception&) {
             // The viewer reports a page that cannot be drawn; the list just shows no picture for it.
             return {};

@@ -32,10 +32,10 @@ ReportViewer::ReportViewer(QWidget* parent) : QAbstractScrollArea(parent) {
 }
 
 void ReportViewer::setReport(std::shared_ptr<const report::RenderedReport> report) {
-    m_report = std::move(report);
-    m_pageIndex = 0;
-    m_paintFailed = false;
-    m_complete = true;
+    report_ = std::move(report);
+    pageIndex_ = 0;
+    paintFailed_ = false;
+    complete_ = true;
     clearHighlight();
     updateScrollBars();
     verticalScrollBar()->setValue(0);
@@ -46,7 +46,7 @@ void ReportViewer::setReport(std::shared_ptr<const report::RenderedReport> repor
 }
 
 int ReportViewer::pageCount() const {
-    return m_report ? int(m_report->pages.size()) : 0;
+    return report_ ? int(report_->pages.size()) : 0;
 }
 
 void ReportViewer::gotoPage(int pageNo) {
@@ -54,33 +54,33 @@ void ReportViewer::gotoPage(int pageNo) {
     if (count == 0)
         return;
     const int index = std::clamp(pageNo, 1, count) - 1;
-    if (index == m_pageIndex)
+    if (index == pageIndex_)
         return;
-    m_pageIndex = index;
+    pageIndex_ = index;
     updateScrollBars();
     verticalScrollBar()->setValue(0);
-    if (m_highlightPage == m_pageIndex)
-        ensureVisibleMm(m_highlightMm);
+    if (highlightPage_ == pageIndex_)
+        ensureVisibleMm(highlightMm_);
     viewport()->update();
     showPageStatus();
     emit pageChanged();
 }
 
 void ReportViewer::setZoomPageWidth() {
-    m_zoomMode = ZoomMode::PageWidth;
+    zoomMode_ = ZoomMode::PageWidth;
     updateScrollBars();
     viewport()->update();
 }
 
 void ReportViewer::setZoomWholePage() {
-    m_zoomMode = ZoomMode::WholePage;
+    zoomMode_ = ZoomMode::WholePage;
     updateScrollBars();
     viewport()->update();
 }
 
 void ReportViewer::setZoomPercent(int percent) {
-    m_zoomMode = ZoomMode::Percent;
-    m_zoomPercent = std::max(1, percent);
+    zoomMode_ = ZoomMode::Percent;
+    zoomPercent_ = std::max(1, percent);
     updateScrollBars();
     viewport()->update();
 }
@@ -92,16 +92,16 @@ double ReportViewer::screenPixelsPerMm() const {
 QSizeF ReportViewer::currentPageSizeMm() const {
     if (pageCount() == 0)
         return {210.0, 297.0};
-    return m_report->pages[size_t(m_pageIndex)].sizeMm;
+    return report_->pages[size_t(pageIndex_)].sizeMm;
 }
 
 double ReportViewer::pixelsPerMm() const {
     const QSizeF page = currentPageSizeMm();
     const QSize view = viewport()->size();
-    const double usableWidth = view.width() - 2.0 * m_deadSpace;
-    const double usableHeight = view.height() - 2.0 * m_deadSpace;
-    double scale = screenPixelsPerMm() * m_zoomPercent / 100.0;
-    switch (m_zoomMode) {
+    const double usableWidth = view.width() - 2.0 * deadSpace_;
+    const double usableHeight = view.height() - 2.0 * deadSpace_;
+    double scale = screenPixelsPerMm() * zoomPercent_ / 100.0;
+    switch (zoomMode_) {
     case ZoomMode::PageWidth:
         scale = usableWidth / page.width();
         break;
@@ -115,25 +115,25 @@ double ReportViewer::pixelsPerMm() const {
 }
 
 void ReportViewer::setDeadSpace(int pixels) {
-    m_deadSpace = std::max(0, pixels);
+    deadSpace_ = std::max(0, pixels);
     updateScrollBars();
     viewport()->update();
 }
 
 void ReportViewer::setStatus(const QString& status) {
-    if (status == m_status)
+    if (status == status_)
         return;
-    m_status = status;
+    status_ = status;
     emit statusChanged();
 }
 
 void ReportViewer::pagesChanged(bool complete) {
-    m_complete = complete;
-    m_paintFailed = false;
+    complete_ = complete;
+    paintFailed_ = false;
     const int count = pageCount();
-    const bool moved = count > 0 && m_pageIndex >= count;
+    const bool moved = count > 0 && pageIndex_ >= count;
     if (moved)
-        m_pageIndex = count - 1;
+        pageIndex_ = count - 1;
     updateScrollBars();
     viewport()->update();
     showPageStatus();
@@ -142,7 +142,7 @@ void ReportViewer::pagesChanged(bool complete) {
 }
 
 void ReportViewer::setInterrupted(bool interrupted) {
-    m_interrupted = interrupted;
+    interrupted_ = interrupted;
     showPageStatus();
 }
 
@@ -150,25 +150,25 @@ void ReportViewer::showPageStatus() {
     const int count = pageCount();
     if (count == 0)
         setStatus(QString());
-    else if (m_interrupted) // the pages made until Cancel; no more follow
+    else if (interrupted_) // the pages made until Cancel; no more follow
         setStatus(tr("Página %1 - Interrompido: %2 páginas").arg(absolutePageNo()).arg(count));
-    else if (m_complete)
+    else if (complete_)
         setStatus(tr("Página %1 de %2").arg(absolutePageNo()).arg(count));
     else // the pages made so far; more follow
         setStatus(tr("Página %1 de %2 ...").arg(absolutePageNo()).arg(count));
 }
 
 void ReportViewer::setHighlight(int pageIndex, const QRectF& areaMm) {
-    m_highlightPage = pageIndex;
-    m_highlightMm = areaMm;
-    if (pageIndex == m_pageIndex)
+    highlightPage_ = pageIndex;
+    highlightMm_ = areaMm;
+    if (pageIndex == pageIndex_)
         ensureVisibleMm(areaMm);
     viewport()->update();
 }
 
 void ReportViewer::clearHighlight() {
-    m_highlightPage = -1;
-    m_highlightMm = {};
+    highlightPage_ = -1;
+    highlightMm_ = {};
     viewport()->update();
 }
 
@@ -178,25 +178,24 @@ QRect ReportViewer::pageRectInViewport() const {
     const int width = int(std::lround(page.width() * scale));
     const int height = int(std::lround(page.height() * scale));
     // A page narrower than the view stands in its middle.
-    const int left =
-        std::max(m_deadSpace, (viewport()->width() - width) / 2) - horizontalScrollBar()->value();
-    const int top = m_deadSpace - verticalScrollBar()->value();
+    const int left = std::max(deadSpace_, (viewport()->width() - width) / 2) - horizontalScrollBar()->value();
+    const int top = deadSpace_ - verticalScrollBar()->value();
     return {left, top, width, height};
 }
 
 void ReportViewer::ensureVisibleMm(const QRectF& areaMm) {
     const double scale = pixelsPerMm();
     QScrollBar* vertical = verticalScrollBar();
-    const int top = m_deadSpace + int(areaMm.top() * scale);
-    const int bottom = m_deadSpace + int(std::ceil(areaMm.bottom() * scale));
+    const int top = deadSpace_ + int(areaMm.top() * scale);
+    const int bottom = deadSpace_ + int(std::ceil(areaMm.bottom() * scale));
     const int viewHeight = viewport()->height();
     if (top < vertical->value() || bottom > vertical->value() + viewHeight)
         vertical->setValue(std::max(0, top - viewHeight / 3));
     QScrollBar* horizontal = horizontalScrollBar();
-    const int left = m_deadSpace + int(areaMm.left() * scale);
-    const int right = m_deadSpace + int(std::ceil(areaMm.right() * scale));
+    const int left = deadSpace_ + int(areaMm.left() * scale);
+    const int right = deadSpace_ + int(std::ceil(areaMm.right() * scale));
     if (left < horizontal->value() || right > horizontal->value() + viewport()->width())
-        horizontal->setValue(std::max(0, left - m_deadSpace));
+        horizontal->setValue(std::max(0, left - deadSpace_));
 }
 
 void ReportViewer::scrollToMm(double yMm) {
@@ -206,8 +205,8 @@ void ReportViewer::scrollToMm(double yMm) {
 void ReportViewer::updateScrollBars() {
     const double scale = pixelsPerMm();
     const QSizeF page = currentPageSizeMm();
-    const int contentWidth = int(std::lround(page.width() * scale)) + 2 * m_deadSpace;
-    const int contentHeight = int(std::lround(page.height() * scale)) + 2 * m_deadSpace;
+    const int contentWidth = int(std::lround(page.width() * scale)) + 2 * deadSpace_;
+    const int contentHeight = int(std::lround(page.height() * scale)) + 2 * deadSpace_;
     const QSize view = viewport()->size();
     QScrollBar* horizontal = horizontalScrollBar();
     QScrollBar* vertical = verticalScrollBar();
@@ -230,7 +229,7 @@ void ReportViewer::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     if (pageCount() == 0)
         return;
-    const report::Page& page = m_report->pages[size_t(m_pageIndex)];
+    const report::Page& page = report_->pages[size_t(pageIndex_)];
     const QRect area = pageRectInViewport();
     painter.fillRect(area.translated(kShadow, kShadow), palette().color(QPalette::Shadow));
     painter.fillRect(area, palette().color(QPalette::Base));
@@ -243,8 +242,8 @@ void ReportViewer::paintEvent(QPaintEvent*) {
     } catch (const std::exception& error) {
         // A message box inside a paint event would paint again behind it, and fail again: report once,
         // after the paint.
-        if (!m_paintFailed) {
-            m_paintFailed = true;
+        if (!paintFailed_) {
+            paintFailed_ = true;
             const std::string message = error.what();
             QMetaObject::invokeMethod(
                 this, [message] { errors::guarded([&] { throw std::runtime_error(message); }); },
@@ -252,10 +251,10 @@ void ReportViewer::paintEvent(QPaintEvent*) {
         }
     }
     painter.restore();
-    if (m_highlightPage == m_pageIndex && !m_highlightMm.isEmpty()) {
-        const QRectF marked(area.left() + m_highlightMm.left() * scale,
-                            area.top() + m_highlightMm.top() * scale, m_highlightMm.width() * scale,
-                            m_highlightMm.height() * scale);
+    if (highlightPage_ == pageIndex_ && !highlightMm_.isEmpty()) {
+        const QRectF marked(area.left() + highlightMm_.left() * scale,
+                            area.top() + highlightMm_.top() * scale, highlightMm_.width() * scale,
+                            highlightMm_.height() * scale);
         painter.fillRect(marked.adjusted(-2, -1, 2, 1), QColor(255, 200, 0, 110));
         painter.setPen(QPen(QColor(230, 120, 0), 1.5));
         painter.drawRect(marked.adjusted(-2, -1, 2, 1));

@@ -28,22 +28,22 @@ QString progressText(base::ProgressStage stage, int done, int total) {
 }
 
 RunProgressDialog::RunProgressDialog(QWidget* fallbackParent, int showAfterMs)
-    : m_fallbackParent(fallbackParent), m_showAfterMs(showAfterMs) {
-    m_running.start();
-    m_sinceLook.start();
-    m_sinceTold.start();
-    m_silence.setInterval(kSilenceMs / 2);
-    QObject::connect(&m_silence, &QTimer::timeout, [this] {
-        if (m_dialog && m_sinceTold.elapsed() >= kSilenceMs) {
-            delete m_dialog.data(); // comes back, over whatever window is active then, if the run goes on
-            m_running.restart();
+    : fallbackParent_(fallbackParent), showAfterMs_(showAfterMs) {
+    running_.start();
+    sinceLook_.start();
+    sinceTold_.start();
+    silence_.setInterval(kSilenceMs / 2);
+    QObject::connect(&silence_, &QTimer::timeout, [this] {
+        if (dialog_ && sinceTold_.elapsed() >= kSilenceMs) {
+            delete dialog_.data(); // comes back, over whatever window is active then, if the run goes on
+            running_.restart();
         }
     });
-    m_silence.start();
+    silence_.start();
 }
 
 RunProgressDialog::~RunProgressDialog() {
-    delete m_dialog.data();
+    delete dialog_.data();
 }
 
 void RunProgressDialog::show() {
@@ -51,52 +51,52 @@ void RunProgressDialog::show() {
     if (!parent)
         parent = QApplication::activeWindow();
     if (!parent)
-        parent = m_fallbackParent;
-    m_dialog = new QProgressDialog(parent);
-    m_dialog->setObjectName(QStringLiteral("F_Progresso"));
-    m_dialog->setWindowTitle(QStringLiteral("Aguarde"));
-    m_dialog->setCancelButtonText(QStringLiteral("Cancelar"));
-    m_dialog->setWindowModality(Qt::WindowModal);
-    m_dialog->setAutoReset(false);
-    m_dialog->setAutoClose(false);
-    m_dialog->setMinimumDuration(0);
-    m_dialog->setMinimumWidth(360);
-    m_dialog->show();
+        parent = fallbackParent_;
+    dialog_ = new QProgressDialog(parent);
+    dialog_->setObjectName(QStringLiteral("F_Progresso"));
+    dialog_->setWindowTitle(QStringLiteral("Aguarde"));
+    dialog_->setCancelButtonText(QStringLiteral("Cancelar"));
+    dialog_->setWindowModality(Qt::WindowModal);
+    dialog_->setAutoReset(false);
+    dialog_->setAutoClose(false);
+    dialog_->setMinimumDuration(0);
+    dialog_->setMinimumWidth(360);
+    dialog_->show();
 }
 
 void RunProgressDialog::progress(base::ProgressStage stage, int done, int total) {
-    if (m_paused)
+    if (paused_)
         return;
-    m_sinceTold.restart();
-    if (m_dialog && m_dialog->wasCanceled())
+    sinceTold_.restart();
+    if (dialog_ && dialog_->wasCanceled())
         throw base::RunCancelled();
-    if (m_sinceLook.elapsed() < kLookMs)
+    if (sinceLook_.elapsed() < kLookMs)
         return;
-    m_sinceLook.restart();
-    if (!m_dialog) {
-        if (m_running.elapsed() < m_showAfterMs)
+    sinceLook_.restart();
+    if (!dialog_) {
+        if (running_.elapsed() < showAfterMs_)
             return;
         show();
     }
-    m_dialog->setLabelText(progressText(stage, done, total));
+    dialog_->setLabelText(progressText(stage, done, total));
     if (stage == base::ProgressStage::Pages && total > 0) {
-        m_dialog->setRange(0, total);
-        m_dialog->setValue(std::min(done, total));
+        dialog_->setRange(0, total);
+        dialog_->setValue(std::min(done, total));
     } else {
-        m_dialog->setRange(0, 0); // busy: the end is not known
+        dialog_->setRange(0, 0); // busy: the end is not known
     }
     // The window is modal: what the user can reach is the progress window and its Cancel.
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    if (m_dialog->wasCanceled())
+    if (dialog_->wasCanceled())
         throw base::RunCancelled();
 }
 
 void RunProgressDialog::paused(bool on) {
-    m_paused = on;
+    paused_ = on;
     // The other watcher's window replaces this one; afterwards it comes back only if the run goes on.
-    delete m_dialog.data();
-    m_running.restart();
-    m_sinceLook.restart();
+    delete dialog_.data();
+    running_.restart();
+    sinceLook_.restart();
 }
 
 } // namespace est03::forms

@@ -30,19 +30,19 @@ public:
     void paused(bool on) override;
 
     // The window, once it has appeared (null before and while paused).
-    QProgressDialog* window() const { return m_dialog; }
+    QProgressDialog* window() const { return dialog_; }
 
 private:
     void show();
 
-    QPointer<QWidget> m_fallbackParent;
-    int m_showAfterMs;
-    QElapsedTimer m_running;
-    QElapsedTimer m_sinceLook;
-    QElapsedTimer m_sinceTold;
-    QTimer m_silence;
-    QPointer<QProgressDialog> m_dialog;
-    bool m_paused = false;
+    QPointer<QWidget> fallbackParent_;
+    int showAfterMs_;
+    QElapsedTimer running_;
+    QElapsedTimer sinceLook_;
+    QElapsedTimer sinceTold_;
+    QTimer silence_;
+    QPointer<QProgressDialog> dialog_;
+    bool paused_ = false;
 };
 
 // What the progress window says about a stage (messages stay Portuguese, like the run's).

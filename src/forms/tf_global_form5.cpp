@@ -3,9 +3,9 @@
 #include "errors/error_guard.h"
 #include "forms/form_icons.h"
 #include "forms/ordem_por_coluna.h"
+#include "forms/wait_cursor.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPrintDialog>
@@ -13,17 +13,6 @@
 #include <QToolButton>
 
 namespace est03::forms {
-namespace {
-
-class HourglassCursor {
-public:
-    HourglassCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~HourglassCursor() { QApplication::restoreOverrideCursor(); }
-    HourglassCursor(const HourglassCursor&) = delete;
-    HourglassCursor& operator=(const HourglassCursor&) = delete;
-};
-
-} // namespace
 
 TF_Global_Form5::TF_Global_Form5(QWidget* parent) : WindowBase(parent) {
     setObjectName(QStringLiteral("F_Global_Form5"));
@@ -118,7 +107,7 @@ void TF_Consult_Form5::B_LocalizaClick() {
 }
 
 void TF_Consult_Form5::CliqueTitulo(sql::Query& query, const std::string& campo) {
-    const HourglassCursor hourglass;
+    const WaitCursor hourglass;
     ordenarQueryPorCampo(query, campo);
 }
 

@@ -6,6 +6,7 @@
 #include "detail/preview_translation.h"
 #include "detail/report_viewer.h"
 #include "errors/error_guard.h"
+#include "forms/wait_cursor.h"
 #include "platform/base/run_progress.h"
 #include "platform/report/output_devices.h"
 #include "platform/sql/value.h"
@@ -71,15 +72,6 @@ const ZoomItem kZoomItems[] = {
 // How often the window looks up from a page stream: often enough to page, scroll and cancel smoothly.
 constexpr int kPollMs = 40;
 
-// Generation and printing keep the window busy; the cursor says so until they end, errors included.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
 QToolButton* makeButton(QWidget* parent, const char* name, const QString& hint, const QIcon& icon,
                         QSize size) {
     auto* button = new QToolButton(parent);
@@ -123,79 +115,79 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent) {
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     splitter->setObjectName(QStringLiteral("sptVisualizacao"));
-    m_navigation = new QTabWidget(splitter);
-    m_navigation->setObjectName(QStringLiteral("tabNavegacao"));
-    m_navigation->setFocusPolicy(Qt::NoFocus);
-    m_outline = new QTreeWidget(m_navigation);
-    m_outline->setObjectName(QStringLiteral("tvIndice"));
-    m_outline->setHeaderHidden(true);
-    m_outline->setFocusPolicy(Qt::NoFocus);
-    m_navigation->addTab(m_outline, QStringLiteral("Índice"));
-    m_thumbnailList = new QListView(m_navigation);
-    m_thumbnailList->setObjectName(QStringLiteral("lvMiniaturas"));
-    m_thumbnailList->setFocusPolicy(Qt::NoFocus);
-    m_thumbnailList->setViewMode(QListView::IconMode);
-    m_thumbnailList->setFlow(QListView::TopToBottom);
-    m_thumbnailList->setWrapping(false);
-    m_thumbnailList->setMovement(QListView::Static);
-    m_thumbnailList->setUniformItemSizes(true);
-    m_thumbnailList->setSpacing(6);
-    m_thumbnails = new PageThumbnailModel(this);
-    m_thumbnailList->setIconSize(
-        QSize(m_thumbnails->thumbnailWidth(), m_thumbnails->thumbnailWidth() * 297 / 210));
-    m_thumbnailList->setModel(m_thumbnails);
-    m_navigation->addTab(m_thumbnailList, QStringLiteral("Miniaturas"));
+    navigation_ = new QTabWidget(splitter);
+    navigation_->setObjectName(QStringLiteral("tabNavegacao"));
+    navigation_->setFocusPolicy(Qt::NoFocus);
+    outline_ = new QTreeWidget(navigation_);
+    outline_->setObjectName(QStringLiteral("tvIndice"));
+    outline_->setHeaderHidden(true);
+    outline_->setFocusPolicy(Qt::NoFocus);
+    navigation_->addTab(outline_, QStringLiteral("Índice"));
+    thumbnailList_ = new QListView(navigation_);
+    thumbnailList_->setObjectName(QStringLiteral("lvMiniaturas"));
+    thumbnailList_->setFocusPolicy(Qt::NoFocus);
+    thumbnailList_->setViewMode(QListView::IconMode);
+    thumbnailList_->setFlow(QListView::TopToBottom);
+    thumbnailList_->setWrapping(false);
+    thumbnailList_->setMovement(QListView::Static);
+    thumbnailList_->setUniformItemSizes(true);
+    thumbnailList_->setSpacing(6);
+    thumbnails_ = new PageThumbnailModel(this);
+    thumbnailList_->setIconSize(
+        QSize(thumbnails_->thumbnailWidth(), thumbnails_->thumbnailWidth() * 297 / 210));
+    thumbnailList_->setModel(thumbnails_);
+    navigation_->addTab(thumbnailList_, QStringLiteral("Miniaturas"));
 
-    m_viewer = new ReportViewer(splitter);
-    m_viewer->setObjectName(QStringLiteral("ppViewer1"));
-    m_viewer->setDeadSpace(30);
-    splitter->addWidget(m_navigation);
-    splitter->addWidget(m_viewer);
+    viewer_ = new ReportViewer(splitter);
+    viewer_->setObjectName(QStringLiteral("ppViewer1"));
+    viewer_->setDeadSpace(30);
+    splitter->addWidget(navigation_);
+    splitter->addWidget(viewer_);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({170, 830});
     layout->addWidget(splitter, 1);
 
-    m_status = new QLabel(QStringLiteral("..."), this);
-    m_status->setObjectName(QStringLiteral("L_Status"));
-    QFont bold = m_status->font();
+    status_ = new QLabel(QStringLiteral("..."), this);
+    status_->setObjectName(QStringLiteral("L_Status"));
+    QFont bold = status_->font();
     bold.setBold(true);
-    m_status->setFont(bold);
-    m_status->setContentsMargins(6, 2, 6, 2);
-    m_cancelButton = new QPushButton(QStringLiteral("Cancelar"), this);
-    m_cancelButton->setObjectName(QStringLiteral("B_CancelarGeracao"));
-    m_cancelButton->setFocusPolicy(Qt::NoFocus);
-    m_cancelButton->hide();
+    status_->setFont(bold);
+    status_->setContentsMargins(6, 2, 6, 2);
+    cancelButton_ = new QPushButton(QStringLiteral("Cancelar"), this);
+    cancelButton_->setObjectName(QStringLiteral("B_CancelarGeracao"));
+    cancelButton_->setFocusPolicy(Qt::NoFocus);
+    cancelButton_->hide();
     auto* statusRow = new QHBoxLayout;
     statusRow->setContentsMargins(0, 0, 4, 0);
-    statusRow->addWidget(m_status, 1);
-    statusRow->addWidget(m_cancelButton);
+    statusRow->addWidget(status_, 1);
+    statusRow->addWidget(cancelButton_);
     layout->addLayout(statusRow);
 
     buildMenu();
 
-    connect(m_exitButton, &QToolButton::clicked, this, guard(&TF_Preview::closeWindow));
-    connect(m_cancelButton, &QPushButton::clicked, this, guard(&TF_Preview::cancelGeneration));
-    connect(m_printButton, &QToolButton::clicked, this, guard(&TF_Preview::printWithDialog));
-    connect(m_firstPageButton, &QToolButton::clicked, this, guard(&TF_Preview::showFirstPage));
-    connect(m_priorPageButton, &QToolButton::clicked, this, guard(&TF_Preview::showPriorPage));
-    connect(m_nextPageButton, &QToolButton::clicked, this, guard(&TF_Preview::showNextPage));
-    connect(m_lastPageButton, &QToolButton::clicked, this, guard(&TF_Preview::showLastPage));
-    connect(m_pageField, &TNumEdit::entered, this, guard(&TF_Preview::generateOnFirstFocus));
-    connect(m_pageField, &TNumEdit::exited, this, guard(&TF_Preview::goToFieldPage));
-    m_pageField->setOnKeyDown([this](QKeyEvent* key) {
+    connect(exitButton_, &QToolButton::clicked, this, guard(&TF_Preview::closeWindow));
+    connect(cancelButton_, &QPushButton::clicked, this, guard(&TF_Preview::cancelGeneration));
+    connect(printButton_, &QToolButton::clicked, this, guard(&TF_Preview::printWithDialog));
+    connect(firstPageButton_, &QToolButton::clicked, this, guard(&TF_Preview::showFirstPage));
+    connect(priorPageButton_, &QToolButton::clicked, this, guard(&TF_Preview::showPriorPage));
+    connect(nextPageButton_, &QToolButton::clicked, this, guard(&TF_Preview::showNextPage));
+    connect(lastPageButton_, &QToolButton::clicked, this, guard(&TF_Preview::showLastPage));
+    connect(pageField_, &TNumEdit::entered, this, guard(&TF_Preview::generateOnFirstFocus));
+    connect(pageField_, &TNumEdit::exited, this, guard(&TF_Preview::goToFieldPage));
+    pageField_->setOnKeyDown([this](QKeyEvent* key) {
         bool consumed = true; // a failing page key must not reach the field as a character
         errors::guarded([&] { consumed = handlePageFieldKey(key); });
         return consumed;
     });
-    connect(m_zoomList, &QComboBox::activated, this, guard(&TF_Preview::applyChosenZoom));
-    connect(m_viewer, &ReportViewer::pageChanged, this, guard(&TF_Preview::showCurrentPageNumber));
-    connect(m_viewer, &ReportViewer::statusChanged, this, guard(&TF_Preview::showViewerStatus));
-    connect(m_searchField, &QLineEdit::returnPressed, this, guard(&TF_Preview::findNext));
-    connect(m_findNextButton, &QToolButton::clicked, this, guard(&TF_Preview::findNext));
-    connect(m_outline, &QTreeWidget::itemClicked, this,
+    connect(zoomList_, &QComboBox::activated, this, guard(&TF_Preview::applyChosenZoom));
+    connect(viewer_, &ReportViewer::pageChanged, this, guard(&TF_Preview::showCurrentPageNumber));
+    connect(viewer_, &ReportViewer::statusChanged, this, guard(&TF_Preview::showViewerStatus));
+    connect(searchField_, &QLineEdit::returnPressed, this, guard(&TF_Preview::findNext));
+    connect(findNextButton_, &QToolButton::clicked, this, guard(&TF_Preview::findNext));
+    connect(outline_, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { errors::guarded([&] { goToOutlineEntry(item); }); });
-    connect(m_thumbnailList, &QListView::clicked, this,
+    connect(thumbnailList_, &QListView::clicked, this,
             [this](const QModelIndex& index) { errors::guarded([&] { goToThumbnail(index); }); });
     retranslatePreview(*this);
     retranslateLists();
@@ -210,15 +202,15 @@ void TF_Preview::changeEvent(QEvent* event) {
 }
 
 void TF_Preview::retranslateLists() {
-    for (int i = 0; i < m_zoomList->count() && i < int(std::size(kZoomItems)); ++i)
-        m_zoomList->setItemText(i, tr(kZoomItems[i].caption));
-    m_cancelButton->setText(tr("Cancelar"));
+    for (int i = 0; i < zoomList_->count() && i < int(std::size(kZoomItems)); ++i)
+        zoomList_->setItemText(i, tr(kZoomItems[i].caption));
+    cancelButton_->setText(tr("Cancelar"));
     // The outline and thumbnail tabs are never cut ("Thumbn"): the pane is at least as wide as they are.
-    m_navigation->tabBar()->setElideMode(Qt::ElideNone);
-    m_navigation->setMinimumWidth(m_navigation->tabBar()->sizeHint().width() + 4);
-    if (m_report && !m_generating) {
-        m_viewer->setInterrupted(m_interrupted); // the status again, in the new language
-        if (m_report->outline.empty())
+    navigation_->tabBar()->setElideMode(Qt::ElideNone);
+    navigation_->setMinimumWidth(navigation_->tabBar()->sizeHint().width() + 4);
+    if (report_ && !generating_) {
+        viewer_->setInterrupted(interrupted_); // the status again, in the new language
+        if (report_->outline.empty())
             fillOutline();
     }
 }
@@ -235,16 +227,16 @@ void TF_Preview::buildToolBar(QWidget* bar) {
     row->setSpacing(4);
     const QColor ink = palette().color(QPalette::ButtonText);
 
-    m_exitButton = makeButton(bar, "B_Sair", QStringLiteral("Fechar a janela"),
-                              previewIcon(PreviewIcon::Exit, ink), kBigButton);
-    m_exitButton->setText(QStringLiteral("&Sair"));
-    m_exitButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    m_printButton = makeButton(bar, "B_Imprime", QStringLiteral("Imprimir o relatório"),
-                               previewIcon(PreviewIcon::Print, ink), kBigButton);
-    m_printButton->setText(QStringLiteral("&Imprime"));
-    m_printButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    row->addWidget(m_exitButton);
-    row->addWidget(m_printButton);
+    exitButton_ = makeButton(bar, "B_Sair", QStringLiteral("Fechar a janela"),
+                             previewIcon(PreviewIcon::Exit, ink), kBigButton);
+    exitButton_->setText(QStringLiteral("&Sair"));
+    exitButton_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    printButton_ = makeButton(bar, "B_Imprime", QStringLiteral("Imprimir o relatório"),
+                              previewIcon(PreviewIcon::Print, ink), kBigButton);
+    printButton_->setText(QStringLiteral("&Imprime"));
+    printButton_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    row->addWidget(exitButton_);
+    row->addWidget(printButton_);
 
     auto* divider = new QFrame(bar);
     divider->setObjectName(QStringLiteral("Divisor1"));
@@ -253,68 +245,67 @@ void TF_Preview::buildToolBar(QWidget* bar) {
     row->addWidget(divider);
 
     QGroupBox* paging = makeGroup(bar, "gbPaginacao", QStringLiteral("Paginação"));
-    m_firstPageButton = makeButton(paging, "SpeedButton3", QStringLiteral("Primeira página"),
-                                   previewIcon(PreviewIcon::FirstPage, ink), kPageButton);
-    m_priorPageButton = makeButton(paging, "SpeedButton4", QStringLiteral("Página anterior"),
-                                   previewIcon(PreviewIcon::PriorPage, ink), kPageButton);
-    m_pageField = new TNumEdit(paging);
-    m_pageField->setObjectName(QStringLiteral("NumEdit1"));
-    m_pageField->setToolTip(QStringLiteral("Ir para a página ..."));
-    m_pageField->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    m_pageField->setDecimals(0);
-    m_pageField->setShowSeparator(true);
-    QFont pageFont = m_pageField->font();
+    firstPageButton_ = makeButton(paging, "SpeedButton3", QStringLiteral("Primeira página"),
+                                  previewIcon(PreviewIcon::FirstPage, ink), kPageButton);
+    priorPageButton_ = makeButton(paging, "SpeedButton4", QStringLiteral("Página anterior"),
+                                  previewIcon(PreviewIcon::PriorPage, ink), kPageButton);
+    pageField_ = new TNumEdit(paging);
+    pageField_->setObjectName(QStringLiteral("NumEdit1"));
+    pageField_->setToolTip(QStringLiteral("Ir para a página ..."));
+    pageField_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    pageField_->setDecimals(0);
+    pageField_->setShowSeparator(true);
+    QFont pageFont = pageField_->font();
     pageFont.setBold(true);
     pageFont.setPixelSize(13);
-    m_pageField->setFont(pageFont);
-    m_pageField->setFixedWidth(64);
-    m_pageField->setValue(1);
-    m_nextPageButton = makeButton(paging, "SpeedButton5", QStringLiteral("Próxima página"),
-                                  previewIcon(PreviewIcon::NextPage, ink), kPageButton);
-    m_lastPageButton = makeButton(paging, "SpeedButton6", QStringLiteral("Última página"),
-                                  previewIcon(PreviewIcon::LastPage, ink), kPageButton);
-    for (QWidget* w : {static_cast<QWidget*>(m_firstPageButton), static_cast<QWidget*>(m_priorPageButton),
-                       static_cast<QWidget*>(m_pageField), static_cast<QWidget*>(m_nextPageButton),
-                       static_cast<QWidget*>(m_lastPageButton)})
+    pageField_->setFont(pageFont);
+    pageField_->setFixedWidth(64);
+    pageField_->setValue(1);
+    nextPageButton_ = makeButton(paging, "SpeedButton5", QStringLiteral("Próxima página"),
+                                 previewIcon(PreviewIcon::NextPage, ink), kPageButton);
+    lastPageButton_ = makeButton(paging, "SpeedButton6", QStringLiteral("Última página"),
+                                 previewIcon(PreviewIcon::LastPage, ink), kPageButton);
+    for (QWidget* w : {static_cast<QWidget*>(firstPageButton_), static_cast<QWidget*>(priorPageButton_),
+                       static_cast<QWidget*>(pageField_), static_cast<QWidget*>(nextPageButton_),
+                       static_cast<QWidget*>(lastPageButton_)})
         paging->layout()->addWidget(w);
     row->addWidget(paging);
 
     QGroupBox* zoom = makeGroup(bar, "gbZoom", QStringLiteral("Zoom"));
-    m_zoomList = new QComboBox(zoom);
-    m_zoomList->setObjectName(QStringLiteral("AdrockComboBox1"));
-    m_zoomList->setToolTip(QStringLiteral("Zoom"));
-    m_zoomList->setEditable(false);
+    zoomList_ = new QComboBox(zoom);
+    zoomList_->setObjectName(QStringLiteral("AdrockComboBox1"));
+    zoomList_->setToolTip(QStringLiteral("Zoom"));
+    zoomList_->setEditable(false);
     for (const ZoomItem& item : kZoomItems) {
-        m_zoomList->addItem(tr(item.caption), int(item.kind));
-        m_zoomList->setItemData(m_zoomList->count() - 1, item.percent, kZoomPercentRole);
+        zoomList_->addItem(tr(item.caption), int(item.kind));
+        zoomList_->setItemData(zoomList_->count() - 1, item.percent, kZoomPercentRole);
     }
-    m_zoomList->setMinimumContentsLength(16);
-    zoom->layout()->addWidget(m_zoomList);
+    zoomList_->setMinimumContentsLength(16);
+    zoom->layout()->addWidget(zoomList_);
     row->addWidget(zoom);
 
     QGroupBox* search = makeGroup(bar, "gbPesquisa", QStringLiteral("Pesquisa"));
-    m_searchField = new QLineEdit(search);
-    m_searchField->setObjectName(QStringLiteral("edPesquisa"));
-    m_searchField->setPlaceholderText(QStringLiteral("Texto a pesquisar (Ctrl+F)"));
-    m_searchField->setToolTip(
-        QStringLiteral("Pesquisar um texto em todas as páginas (Enter ou F3: próximo)"));
-    m_searchField->setClearButtonEnabled(true);
-    m_searchField->setMinimumWidth(180);
-    m_findNextButton = makeButton(search, "B_PesquisaProxima", QStringLiteral("Localizar o próximo (F3)"),
-                                  previewIcon(PreviewIcon::Find, ink), kPageButton);
-    search->layout()->addWidget(m_searchField);
-    search->layout()->addWidget(m_findNextButton);
+    searchField_ = new QLineEdit(search);
+    searchField_->setObjectName(QStringLiteral("edPesquisa"));
+    searchField_->setPlaceholderText(QStringLiteral("Texto a pesquisar (Ctrl+F)"));
+    searchField_->setToolTip(QStringLiteral("Pesquisar um texto em todas as páginas (Enter ou F3: próximo)"));
+    searchField_->setClearButtonEnabled(true);
+    searchField_->setMinimumWidth(180);
+    findNextButton_ = makeButton(search, "B_PesquisaProxima", QStringLiteral("Localizar o próximo (F3)"),
+                                 previewIcon(PreviewIcon::Find, ink), kPageButton);
+    search->layout()->addWidget(searchField_);
+    search->layout()->addWidget(findNextButton_);
     row->addWidget(search);
     row->addStretch(1);
 
     // The page field is the first control to take the focus.
-    setTabOrder(m_pageField, m_zoomList);
-    setTabOrder(m_zoomList, m_searchField);
+    setTabOrder(pageField_, zoomList_);
+    setTabOrder(zoomList_, searchField_);
 }
 
 void TF_Preview::buildMenu() {
-    m_popupMenu = new QMenu(this);
-    m_popupMenu->setObjectName(QStringLiteral("PopupMenu1"));
+    popupMenu_ = new QMenu(this);
+    popupMenu_->setObjectName(QStringLiteral("PopupMenu1"));
     auto makeAction = [this](const char* name, const QString& caption, const QKeySequence& shortcut,
                              void (TF_Preview::*handler)()) {
         auto* action = new QAction(caption, this);
@@ -325,25 +316,25 @@ void TF_Preview::buildMenu() {
         addAction(action); // the shortcuts work without the menu being open
         return action;
     };
-    m_printAction = makeAction("Imprime1", QStringLiteral("Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P),
-                               &TF_Preview::printWithDialog);
-    m_goToPageAction = makeAction("Irparapgina1", QStringLiteral("Ir para página ..."),
-                                  QKeySequence(Qt::CTRL | Qt::Key_G), &TF_Preview::focusPageField);
-    m_zoomAction = makeAction("Zoom1", QStringLiteral("Zoom"), QKeySequence(Qt::CTRL | Qt::Key_Z),
-                              &TF_Preview::focusZoomList);
-    m_exitAction =
+    printAction_ = makeAction("Imprime1", QStringLiteral("Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P),
+                              &TF_Preview::printWithDialog);
+    goToPageAction_ = makeAction("Irparapgina1", QStringLiteral("Ir para página ..."),
+                                 QKeySequence(Qt::CTRL | Qt::Key_G), &TF_Preview::focusPageField);
+    zoomAction_ = makeAction("Zoom1", QStringLiteral("Zoom"), QKeySequence(Qt::CTRL | Qt::Key_Z),
+                             &TF_Preview::focusZoomList);
+    exitAction_ =
         makeAction("Sair1", QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape), &TF_Preview::closeWindow);
-    m_popupMenu->addAction(m_printAction);
-    m_popupMenu->addSeparator();
-    m_popupMenu->addAction(m_goToPageAction);
-    m_popupMenu->addAction(m_zoomAction);
-    m_popupMenu->addSeparator();
-    m_popupMenu->addAction(m_exitAction);
+    popupMenu_->addAction(printAction_);
+    popupMenu_->addSeparator();
+    popupMenu_->addAction(goToPageAction_);
+    popupMenu_->addAction(zoomAction_);
+    popupMenu_->addSeparator();
+    popupMenu_->addAction(exitAction_);
 
-    m_searchAction = makeAction("Pesquisar1", QStringLiteral("Pesquisar ..."),
-                                QKeySequence(Qt::CTRL | Qt::Key_F), &TF_Preview::focusSearchField);
-    m_findNextAction = makeAction("PesquisarProximo1", QStringLiteral("Localizar o próximo"),
-                                  QKeySequence(Qt::Key_F3), &TF_Preview::findNext);
+    searchAction_ = makeAction("Pesquisar1", QStringLiteral("Pesquisar ..."),
+                               QKeySequence(Qt::CTRL | Qt::Key_F), &TF_Preview::focusSearchField);
+    findNextAction_ = makeAction("PesquisarProximo1", QStringLiteral("Localizar o próximo"),
+                                 QKeySequence(Qt::Key_F3), &TF_Preview::findNext);
 }
 
 int TF_Preview::Execute(ReportGenerator report) {
@@ -374,28 +365,28 @@ int TF_Preview::runModal() {
 }
 
 void TF_Preview::attachReport(ReportGenerator report) {
-    m_generator = std::move(report);
-    m_pageStream = nullptr;
+    generator_ = std::move(report);
+    pageStream_ = nullptr;
 }
 
 void TF_Preview::attachReport(PageStream pages) {
-    m_pageStream = std::move(pages);
-    m_generator = nullptr;
+    pageStream_ = std::move(pages);
+    generator_ = nullptr;
 }
 
 void TF_Preview::done(int result) {
-    if (m_generating) {
-        m_cancelRequested = true; // the stream stops at its next look-up
-        m_keepPagesOnCancel = false;
+    if (generating_) {
+        cancelRequested_ = true; // the stream stops at its next look-up
+        keepPagesOnCancel_ = false;
     }
     QDialog::done(result);
 }
 
 void TF_Preview::cancelGeneration() {
     // The pages made so far stay on screen; the window stays open.
-    if (m_generating) {
-        m_cancelRequested = true;
-        m_keepPagesOnCancel = true;
+    if (generating_) {
+        cancelRequested_ = true;
+        keepPagesOnCancel_ = true;
     }
 }
 
@@ -406,70 +397,70 @@ void TF_Preview::showEvent(QShowEvent* event) {
 }
 
 void TF_Preview::contextMenuEvent(QContextMenuEvent* event) {
-    m_popupMenu->exec(event->globalPos());
+    popupMenu_->exec(event->globalPos());
 }
 
 void TF_Preview::prepareDisplay() {
-    m_executed = false;
+    executed_ = false;
     {
         // The viewer already starts at page width: select the item without applying it.
-        const QSignalBlocker quiet(m_zoomList);
-        m_zoomList->setCurrentIndex(0);
+        const QSignalBlocker quiet(zoomList_);
+        zoomList_->setCurrentIndex(0);
     }
-    m_pageField->setFocus(Qt::OtherFocusReason);
+    pageField_->setFocus(Qt::OtherFocusReason);
 }
 
 void TF_Preview::generateOnFirstFocus() {
-    if (!m_executed)
+    if (!executed_)
         generate();
 }
 
 void TF_Preview::generate() {
-    if (m_generating)
+    if (generating_)
         return; // the page field took the focus again while pages are being made
-    if (m_pageStream) {
+    if (pageStream_) {
         generateStream();
         return;
     }
-    BusyCursor busy;
-    m_viewer->setStatus(tr("Gerando as páginas ..."));
+    const WaitCursor busy;
+    viewer_->setStatus(tr("Gerando as páginas ..."));
     std::shared_ptr<const report::RenderedReport> rendered;
     try {
-        rendered = std::make_shared<const report::RenderedReport>(m_generator ? m_generator()
-                                                                              : report::RenderedReport{});
+        rendered = std::make_shared<const report::RenderedReport>(generator_ ? generator_()
+                                                                             : report::RenderedReport{});
     } catch (...) {
-        m_viewer->setStatus(QStringLiteral("...")); // nothing is being generated any more
+        viewer_->setStatus(QStringLiteral("...")); // nothing is being generated any more
         throw;
     }
-    m_report = rendered;
-    m_lastMatch.reset();
-    m_thumbnails->setReport(rendered);
+    report_ = rendered;
+    lastMatch_.reset();
+    thumbnails_->setReport(rendered);
     fillOutline();
-    m_viewer->setReport(rendered);
-    m_executed = true;
+    viewer_->setReport(rendered);
+    executed_ = true;
 }
 
 void TF_Preview::setGenerating(bool on) {
-    m_generating = on;
-    m_printButton->setEnabled(!on);
-    m_printAction->setEnabled(!on);
-    m_cancelButton->setVisible(on);
+    generating_ = on;
+    printButton_->setEnabled(!on);
+    printAction_->setEnabled(!on);
+    cancelButton_->setVisible(on);
 }
 
 void TF_Preview::generateStream() {
     // The window owns the growing report; the viewer, the thumbnails and the search read what exists.
     auto growing = std::make_shared<report::RenderedReport>();
-    m_report = growing;
-    m_lastMatch.reset();
-    m_outline->clear();
-    m_thumbnails->setReport(growing);
-    m_viewer->setReport(growing);
-    m_viewer->pagesChanged(false);
-    m_viewer->setStatus(tr("Gerando as páginas ..."));
-    m_viewer->setInterrupted(false);
-    m_cancelRequested = false;
-    m_keepPagesOnCancel = false;
-    m_interrupted = false;
+    report_ = growing;
+    lastMatch_.reset();
+    outline_->clear();
+    thumbnails_->setReport(growing);
+    viewer_->setReport(growing);
+    viewer_->pagesChanged(false);
+    viewer_->setStatus(tr("Gerando as páginas ..."));
+    viewer_->setInterrupted(false);
+    cancelRequested_ = false;
+    keepPagesOnCancel_ = false;
+    interrupted_ = false;
     setGenerating(true);
 
     // The stream tells the window after each row and page; the window looks up every kPollMs and at
@@ -483,109 +474,109 @@ void TF_Preview::generateStream() {
                 preview.pollDuringGeneration();
                 sinceLook.restart();
             }
-            if (preview.m_cancelRequested)
+            if (preview.cancelRequested_)
                 throw base::RunCancelled();
         }
     } watcher(*this);
     int firstChanged = 0;
-    m_pollFirstChanged = &firstChanged;
+    pollFirstChanged_ = &firstChanged;
     // The window paints itself before the first page is laid out (which may take a moment).
     pollDuringGeneration();
     report::KeptPages kept(*growing);
     report::OutputOptions options;
     options.afterPage = [&](const report::PageOut& page) {
         firstChanged = std::min(firstChanged, page.index);
-        if (m_thumbnails->rowCount() == 0) {
+        if (thumbnails_->rowCount() == 0) {
             pollDuringGeneration(); // the first page shows at once, however long the next takes
             watcher.sinceLook.restart();
         }
     };
     try {
         base::ProgressScope scope(&watcher);
-        report::output(report::PageDocument(m_pageStream, QSizeF()), kept, options);
+        report::output(report::PageDocument(pageStream_, QSizeF()), kept, options);
     } catch (const base::RunCancelled&) {
-        m_pollFirstChanged = nullptr;
+        pollFirstChanged_ = nullptr;
         setGenerating(false);
-        if (!m_keepPagesOnCancel || growing->pages.empty()) {
-            m_viewer->setStatus(QStringLiteral("..."));
+        if (!keepPagesOnCancel_ || growing->pages.empty()) {
+            viewer_->setStatus(QStringLiteral("..."));
             close(); // nothing more to see; the caller's run ends without a message
             return;
         }
         // Cancel: what was made stays to be read (and printed); the status says the report stops there.
-        m_keepPagesOnCancel = false;
-        m_interrupted = true;
+        keepPagesOnCancel_ = false;
+        interrupted_ = true;
         showPagesMade(firstChanged, true);
-        m_viewer->setInterrupted(true);
+        viewer_->setInterrupted(true);
         fillOutline();
-        m_executed = true;
+        executed_ = true;
         return;
     } catch (...) {
-        m_pollFirstChanged = nullptr;
+        pollFirstChanged_ = nullptr;
         setGenerating(false);
-        m_viewer->setStatus(QStringLiteral("...")); // nothing is being generated any more
+        viewer_->setStatus(QStringLiteral("...")); // nothing is being generated any more
         throw;
     }
-    m_pollFirstChanged = nullptr;
+    pollFirstChanged_ = nullptr;
     showPagesMade(firstChanged, true);
     fillOutline();
     setGenerating(false);
-    m_executed = true;
+    executed_ = true;
 }
 
 void TF_Preview::showPagesMade(int& firstChanged, bool complete) {
-    const int made = int(m_report->pages.size());
-    if (firstChanged < made || made != m_thumbnails->rowCount() || complete) {
-        m_thumbnails->pagesChanged(firstChanged);
-        m_viewer->pagesChanged(complete);
+    const int made = int(report_->pages.size());
+    if (firstChanged < made || made != thumbnails_->rowCount() || complete) {
+        thumbnails_->pagesChanged(firstChanged);
+        viewer_->pagesChanged(complete);
     }
     firstChanged = made;
 }
 
 void TF_Preview::pollDuringGeneration() {
-    if (m_pollFirstChanged)
-        showPagesMade(*m_pollFirstChanged, false);
+    if (pollFirstChanged_)
+        showPagesMade(*pollFirstChanged_, false);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 void TF_Preview::fillOutline() {
-    m_outline->clear();
-    if (!m_report)
+    outline_->clear();
+    if (!report_)
         return;
-    if (m_report->outline.empty()) {
-        for (size_t i = 0; i < m_report->pages.size(); ++i) {
-            auto* item = new QTreeWidgetItem(m_outline, {tr("Página %1").arg(i + 1)});
+    if (report_->outline.empty()) {
+        for (size_t i = 0; i < report_->pages.size(); ++i) {
+            auto* item = new QTreeWidgetItem(outline_, {tr("Página %1").arg(i + 1)});
             item->setData(0, kOutlinePageRole, int(i));
             item->setData(0, kOutlineYRole, 0.0);
         }
         return;
     }
     std::vector<QTreeWidgetItem*> open; // the last item of each level
-    for (const report::OutlineEntry& entry : m_report->outline) {
+    for (const report::OutlineEntry& entry : report_->outline) {
         const size_t level = size_t(std::clamp(entry.level, 0, int(open.size())));
         open.resize(level);
-        QTreeWidgetItem* item = open.empty() ? new QTreeWidgetItem(m_outline, {entry.text})
+        QTreeWidgetItem* item = open.empty() ? new QTreeWidgetItem(outline_, {entry.text})
                                              : new QTreeWidgetItem(open.back(), {entry.text});
         item->setData(0, kOutlinePageRole, entry.pageIndex);
         item->setData(0, kOutlineYRole, entry.yMm);
         open.push_back(item);
     }
-    m_outline->expandToDepth(0);
+    outline_->expandToDepth(0);
 }
 
 void TF_Preview::goToFieldPage() {
-    const QString text = m_pageField->text();
+    const QString text = pageField_->text();
     bool ok = false;
     const int page = text.toInt(&ok);
     if (!ok)
         throw sql::ConversionError(
             QStringLiteral("'%1' is not a valid integer value").arg(text).toStdString());
-    m_viewer->gotoPage(page);
+    viewer_->gotoPage(page);
     showCurrentPageNumber(); // also when the page stays: the field shows where the viewer really is
 }
 
 bool TF_Preview::handlePageFieldKey(QKeyEvent* key) {
-    QScrollBar* vertical = m_viewer->verticalScrollBar();
-    QScrollBar* horizontal = m_viewer->horizontalScrollBar();
+    QScrollBar* vertical = viewer_->verticalScrollBar();
+    QScrollBar* horizontal = viewer_->horizontalScrollBar();
     const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
     const bool onlyCtrl = modifiers == Qt::ControlModifier;
     switch (key->key()) {
@@ -597,7 +588,7 @@ bool TF_Preview::handlePageFieldKey(QKeyEvent* key) {
         if (vertical->value() > vertical->minimum()) {
             vertical->setValue(vertical->value() - 10 * vertical->singleStep());
         } else {
-            m_viewer->priorPage();
+            viewer_->priorPage();
             vertical->setValue(vertical->maximum());
         }
         return true;
@@ -605,19 +596,19 @@ bool TF_Preview::handlePageFieldKey(QKeyEvent* key) {
         if (vertical->value() < vertical->maximum()) {
             vertical->setValue(vertical->value() + 10 * vertical->singleStep());
         } else {
-            m_viewer->nextPage();
+            viewer_->nextPage();
             vertical->setValue(vertical->minimum());
         }
         return true;
     case Qt::Key_End:
         if (onlyCtrl)
-            m_viewer->lastPage();
+            viewer_->lastPage();
         else
             vertical->setValue(vertical->maximum());
         return true;
     case Qt::Key_Home:
         if (onlyCtrl)
-            m_viewer->firstPage();
+            viewer_->firstPage();
         else
             vertical->setValue(vertical->minimum());
         return true;
@@ -639,66 +630,66 @@ bool TF_Preview::handlePageFieldKey(QKeyEvent* key) {
 }
 
 void TF_Preview::showCurrentPageNumber() {
-    const int page = m_viewer->absolutePageNo();
+    const int page = viewer_->absolutePageNo();
     if (page > 0)
-        m_pageField->setValue(page);
-    if (page > 0 && m_thumbnailList->model()->rowCount() >= page)
-        m_thumbnailList->setCurrentIndex(m_thumbnails->index(page - 1));
+        pageField_->setValue(page);
+    if (page > 0 && thumbnailList_->model()->rowCount() >= page)
+        thumbnailList_->setCurrentIndex(thumbnails_->index(page - 1));
 }
 
 void TF_Preview::showViewerStatus() {
-    m_status->setText(m_viewer->status());
+    status_->setText(viewer_->status());
 }
 
 void TF_Preview::applyChosenZoom() {
-    const int item = m_zoomList->currentIndex();
+    const int item = zoomList_->currentIndex();
     if (item >= 0) {
-        switch (ZoomKind(m_zoomList->itemData(item, kZoomKindRole).toInt())) {
+        switch (ZoomKind(zoomList_->itemData(item, kZoomKindRole).toInt())) {
         case ZoomKind::PageWidth:
-            m_viewer->setZoomPageWidth();
+            viewer_->setZoomPageWidth();
             break;
         case ZoomKind::WholePage:
-            m_viewer->setZoomWholePage();
+            viewer_->setZoomWholePage();
             break;
         case ZoomKind::Percent:
-            m_viewer->setZoomPercent(m_zoomList->itemData(item, kZoomPercentRole).toInt());
+            viewer_->setZoomPercent(zoomList_->itemData(item, kZoomPercentRole).toInt());
             break;
         }
     }
-    m_pageField->setFocus(Qt::OtherFocusReason);
+    pageField_->setFocus(Qt::OtherFocusReason);
 }
 
 void TF_Preview::showFirstPage() {
-    m_viewer->firstPage();
+    viewer_->firstPage();
 }
 void TF_Preview::showPriorPage() {
-    m_viewer->priorPage();
+    viewer_->priorPage();
 }
 void TF_Preview::showNextPage() {
-    m_viewer->nextPage();
+    viewer_->nextPage();
 }
 void TF_Preview::showLastPage() {
-    m_viewer->lastPage();
+    viewer_->lastPage();
 }
 
 void TF_Preview::printWithDialog() {
-    if (m_generating)
+    if (generating_)
         return; // the printer gets the whole report: the button comes back when the last page exists
-    if (!m_executed)
+    if (!executed_)
         generate();
-    if (!m_executed)
+    if (!executed_)
         return; // cancelled
-    if (!m_report || m_report->pages.empty())
+    if (!report_ || report_->pages.empty())
         return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("Report"));
     QPrintDialog dialog(&printer, this);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, m_printToFile);
-    if (m_printToFile)
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, printToFile_);
+    if (printToFile_)
         report::proposePrintFile(dialog); // "Report.pdf" in the documents folder
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, true);
-    dialog.setMinMax(1, int(m_report->pages.size()));
+    dialog.setMinMax(1, int(report_->pages.size()));
     if (dialog.exec() != QDialog::Accepted)
         return;
     int from = 0;
@@ -707,12 +698,12 @@ void TF_Preview::printWithDialog() {
         from = printer.fromPage();
         to = printer.toPage();
     } else if (printer.printRange() == QPrinter::CurrentPage) {
-        from = to = m_viewer->absolutePageNo();
+        from = to = viewer_->absolutePageNo();
     }
-    BusyCursor busy;
+    const WaitCursor busy;
     report::OutputOptions pages;
     pages.range = {from, to};
-    report::printReport(*m_report, printer, pages);
+    report::printReport(*report_, printer, pages);
 }
 
 void TF_Preview::closeWindow() {
@@ -720,69 +711,69 @@ void TF_Preview::closeWindow() {
 }
 
 void TF_Preview::focusPageField() {
-    m_pageField->setFocus(Qt::ShortcutFocusReason);
+    pageField_->setFocus(Qt::ShortcutFocusReason);
 }
 
 void TF_Preview::focusZoomList() {
-    m_zoomList->setFocus(Qt::ShortcutFocusReason);
+    zoomList_->setFocus(Qt::ShortcutFocusReason);
 }
 
 void TF_Preview::focusSearchField() {
-    m_searchField->setFocus(Qt::ShortcutFocusReason);
-    m_searchField->selectAll();
+    searchField_->setFocus(Qt::ShortcutFocusReason);
+    searchField_->selectAll();
 }
 
 void TF_Preview::findNext() {
-    const QString needle = m_searchField->text().trimmed();
+    const QString needle = searchField_->text().trimmed();
     if (needle.isEmpty()) {
         focusSearchField();
         return;
     }
-    if (!m_report)
+    if (!report_)
         return;
-    if (needle.compare(m_lastNeedle, Qt::CaseInsensitive) != 0)
-        m_lastMatch.reset();
-    m_lastNeedle = needle;
+    if (needle.compare(lastNeedle_, Qt::CaseInsensitive) != 0)
+        lastMatch_.reset();
+    lastNeedle_ = needle;
     // After paging elsewhere the search goes on from the page on screen.
-    if (m_lastMatch && m_lastMatch->pageIndex != m_viewer->absolutePageNo() - 1)
-        m_lastMatch.reset();
+    if (lastMatch_ && lastMatch_->pageIndex != viewer_->absolutePageNo() - 1)
+        lastMatch_.reset();
     const std::optional<TextMatch> match =
-        findNextText(*m_report, needle, m_lastMatch, std::max(0, m_viewer->absolutePageNo() - 1));
+        findNextText(*report_, needle, lastMatch_, std::max(0, viewer_->absolutePageNo() - 1));
     if (!match) {
-        m_viewer->clearHighlight();
-        m_viewer->setStatus(tr("Texto não encontrado: \"%1\"").arg(needle));
+        viewer_->clearHighlight();
+        viewer_->setStatus(tr("Texto não encontrado: \"%1\"").arg(needle));
         QApplication::beep();
         return;
     }
-    m_lastMatch = match;
+    lastMatch_ = match;
     showMatch(*match);
 }
 
 void TF_Preview::showMatch(const TextMatch& match) {
-    m_viewer->setHighlight(match.pageIndex, match.areaMm);
-    m_viewer->gotoPage(match.pageIndex + 1);
+    viewer_->setHighlight(match.pageIndex, match.areaMm);
+    viewer_->gotoPage(match.pageIndex + 1);
     showCurrentPageNumber();
-    m_viewer->setStatus(tr("Página %1 de %2 - \"%3\" encontrado")
-                            .arg(match.pageIndex + 1)
-                            .arg(m_viewer->pageCount())
-                            .arg(m_lastNeedle));
+    viewer_->setStatus(tr("Página %1 de %2 - \"%3\" encontrado")
+                           .arg(match.pageIndex + 1)
+                           .arg(viewer_->pageCount())
+                           .arg(lastNeedle_));
 }
 
 void TF_Preview::goToOutlineEntry(QTreeWidgetItem* item) {
     if (item == nullptr)
         return;
-    m_viewer->gotoPage(item->data(0, kOutlinePageRole).toInt() + 1);
-    m_viewer->scrollToMm(item->data(0, kOutlineYRole).toDouble());
+    viewer_->gotoPage(item->data(0, kOutlinePageRole).toInt() + 1);
+    viewer_->scrollToMm(item->data(0, kOutlineYRole).toDouble());
     showCurrentPageNumber();
-    m_pageField->setFocus(Qt::OtherFocusReason);
+    pageField_->setFocus(Qt::OtherFocusReason);
 }
 
 void TF_Preview::goToThumbnail(const QModelIndex& index) {
     if (!index.isValid())
         return;
-    m_viewer->gotoPage(index.row() + 1);
+    viewer_->gotoPage(index.row() + 1);
     showCurrentPageNumber();
-    m_pageField->setFocus(Qt::OtherFocusReason);
+    pageField_->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace est03::forms

@@ -53,19 +53,19 @@ public:
     void attachReport(PageStream pages);
 
     // Whether the print dialog offers printing to a file; the caller decides before printing.
-    void setPrintToFile(bool allowed) { m_printToFile = allowed; }
-    bool printToFile() const { return m_printToFile; }
+    void setPrintToFile(bool allowed) { printToFile_ = allowed; }
+    bool printToFile() const { return printToFile_; }
 
     // The report has been generated into the viewer for this display.
-    bool executed() const { return m_executed; }
+    bool executed() const { return executed_; }
     // Pages are being made (a page stream): what exists can be seen; printing waits for the end.
-    bool generating() const { return m_generating; }
+    bool generating() const { return generating_; }
     // Stops the making of pages; what was made stays on screen ("Interrompido: N páginas") and the window
     // stays open. Esc and closing the window stop the making too, and close it.
     void cancelGeneration();
     // The making of pages was stopped by Cancel: the pages on screen are those made until then.
-    bool interrupted() const { return m_interrupted; }
-    const report::RenderedReport* renderedReport() const { return m_report.get(); }
+    bool interrupted() const { return interrupted_; }
+    const report::RenderedReport* renderedReport() const { return report_.get(); }
 
     // What the controls do; each runs through the error guard from its connection.
     // On showing: the zoom list shows page width and the page field takes the focus.
@@ -120,43 +120,43 @@ private:
     // The handler wrapped in the error guard, ready to be connected to a signal.
     std::function<void()> guard(void (TF_Preview::*handler)());
 
-    ReportGenerator m_generator;
-    PageStream m_pageStream;
-    std::shared_ptr<const report::RenderedReport> m_report;
-    bool m_executed = false;
-    bool m_generating = false;
-    bool m_cancelRequested = false;
-    bool m_keepPagesOnCancel = false; // the Cancel button (not Esc or closing) asked to stop
-    bool m_interrupted = false;
-    int* m_pollFirstChanged = nullptr; // the stream's first page not yet shown, while it runs
-    bool m_printToFile = false;
-    std::optional<TextMatch> m_lastMatch;
-    QString m_lastNeedle;
+    ReportGenerator generator_;
+    PageStream pageStream_;
+    std::shared_ptr<const report::RenderedReport> report_;
+    bool executed_ = false;
+    bool generating_ = false;
+    bool cancelRequested_ = false;
+    bool keepPagesOnCancel_ = false; // the Cancel button (not Esc or closing) asked to stop
+    bool interrupted_ = false;
+    int* pollFirstChanged_ = nullptr; // the stream's first page not yet shown, while it runs
+    bool printToFile_ = false;
+    std::optional<TextMatch> lastMatch_;
+    QString lastNeedle_;
 
-    QToolButton* m_exitButton = nullptr;
-    QToolButton* m_printButton = nullptr;
-    QToolButton* m_firstPageButton = nullptr;
-    QToolButton* m_priorPageButton = nullptr;
-    QToolButton* m_nextPageButton = nullptr;
-    QToolButton* m_lastPageButton = nullptr;
-    TNumEdit* m_pageField = nullptr;
-    QComboBox* m_zoomList = nullptr;
-    QLineEdit* m_searchField = nullptr;
-    QToolButton* m_findNextButton = nullptr;
-    ReportViewer* m_viewer = nullptr;
-    QLabel* m_status = nullptr;
-    QPushButton* m_cancelButton = nullptr;
-    QTabWidget* m_navigation = nullptr;
-    QTreeWidget* m_outline = nullptr;
-    QListView* m_thumbnailList = nullptr;
-    PageThumbnailModel* m_thumbnails = nullptr;
-    QMenu* m_popupMenu = nullptr;
-    QAction* m_printAction = nullptr;
-    QAction* m_goToPageAction = nullptr;
-    QAction* m_zoomAction = nullptr;
-    QAction* m_exitAction = nullptr;
-    QAction* m_searchAction = nullptr;
-    QAction* m_findNextAction = nullptr;
+    QToolButton* exitButton_ = nullptr;
+    QToolButton* printButton_ = nullptr;
+    QToolButton* firstPageButton_ = nullptr;
+    QToolButton* priorPageButton_ = nullptr;
+    QToolButton* nextPageButton_ = nullptr;
+    QToolButton* lastPageButton_ = nullptr;
+    TNumEdit* pageField_ = nullptr;
+    QComboBox* zoomList_ = nullptr;
+    QLineEdit* searchField_ = nullptr;
+    QToolButton* findNextButton_ = nullptr;
+    ReportViewer* viewer_ = nullptr;
+    QLabel* status_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
+    QTabWidget* navigation_ = nullptr;
+    QTreeWidget* outline_ = nullptr;
+    QListView* thumbnailList_ = nullptr;
+    PageThumbnailModel* thumbnails_ = nullptr;
+    QMenu* popupMenu_ = nullptr;
+    QAction* printAction_ = nullptr;
+    QAction* goToPageAction_ = nullptr;
+    QAction* zoomAction_ = nullptr;
+    QAction* exitAction_ = nullptr;
+    QAction* searchAction_ = nullptr;
+    QAction* findNextAction_ = nullptr;
 };
 
 } // namespace est03::forms

@@ -7,24 +7,15 @@
 #include "forms/form_icons.h"
 #include "forms/message_box.h"
 #include "forms/tf_preview.h"
+#include "forms/wait_cursor.h"
 #include "platform/report/report_engine.h"
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QToolButton>
 
 namespace est03::forms {
 namespace {
-
-// Restores the default cursor however the export ends.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // Resets the guard's flag however the command ends.
 class Running {

@@ -1,10 +1,10 @@
 #include "detail/workbook_exports.h"
 
+#include "platform/base/day_count.h"
 #include "platform/base/run_progress.h"
 #include "platform/report/output_devices.h"
 #include "platform/spreadsheet/query_sheet.h"
 #include "platform/spreadsheet/workbook.h"
-#include "platform/sql/day_count.h"
 #include "platform/sql/query.h"
 
 #include <QLocale>
@@ -112,9 +112,9 @@ bool data(const std::string& texto, double& dias) {
     if (p != 2 || digitos[0] == 0 || digitos[0] > 2 || digitos[1] == 0 || digitos[1] > 2 || digitos[2] != 4)
         return false;
     const int dia = parte[0], mes = parte[1], ano = parte[2];
-    if (ano < 1 || mes < 1 || mes > 12 || dia < 1 || dia > sql::daysInMonth(ano, mes))
+    if (ano < 1 || mes < 1 || mes > 12 || dia < 1 || dia > base::daysInMonth(ano, mes))
         return false;
-    dias = sql::dayCount(ano, mes, dia);
+    dias = base::dayCount(ano, mes, dia);
     return true;
 }
 
@@ -166,7 +166,7 @@ int gravarPlanilhaPorTexto(sql::Query& query, const QString& caminho, int coluna
                 celula.setDate(v.asDouble());
             } else {
                 // Texts (and date-times with a time of day, which are no short date) by what they read as.
-                const std::string texto = dataHora ? sql::formatDateTime(v.asDouble()) : v.asText();
+                const std::string texto = dataHora ? base::formatDateTime(v.asDouble()) : v.asText();
                 comprimento = caracteres(texto);
                 if (leitor.numero(texto, lido))
                     celula.setNumber(lido);

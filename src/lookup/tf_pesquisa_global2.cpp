@@ -9,10 +9,10 @@
 #include <QToolButton>
 #include <cctype>
 
-#include "detail/busy_cursor.h"
 #include "detail/query_grid_model.h"
 #include "errors/error_guard.h"
 #include "forms/message_box.h"
+#include "forms/wait_cursor.h"
 
 namespace est03::lookup {
 
@@ -177,7 +177,7 @@ sql::Value TF_PesquisaGlobal::GetResults(int coluna) const {
 }
 
 void TF_PesquisaGlobal::B_LocalizaClick() {
-    const BusyCursor busy;
+    const forms::WaitCursor busy;
     const std::string palavra = Word_Search->text().trimmed().toUpper().toStdString();
     const std::string modo = ComboBox2->currentData().toString().toStdString();
     std::string padrao = "%" + palavra + "%";
@@ -194,7 +194,7 @@ void TF_PesquisaGlobal::B_LocalizaClick() {
 void TF_PesquisaGlobal::DBGrid1TitleClick(int column) {
     if (column < 0 || column >= model_->columnCount())
         return;
-    const BusyCursor busy;
+    const forms::WaitCursor busy;
     const std::string campo = model_->fieldNames()[static_cast<std::size_t>(column)];
     const std::vector<std::string> linhasAntes = Query1.lines();
     const std::vector<sql::Param> valores = Query1.params();

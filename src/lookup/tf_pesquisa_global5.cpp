@@ -18,12 +18,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "detail/busy_cursor.h"
 #include "detail/lookup_icons.h"
 #include "detail/query_grid_model.h"
 #include "errors/error_guard.h"
 #include "forms/form_icons.h"
 #include "forms/ordem_por_coluna.h"
+#include "forms/wait_cursor.h"
 
 namespace est03::lookup {
 
@@ -479,7 +479,7 @@ int TF_PesquisaGlobal5::pesquisar(bool acertoFecha) {
         return -1;
     int linhas = 0;
     {
-        const BusyCursor busy;
+        const forms::WaitCursor busy;
         std::vector<std::string> texto = Query1.lines();
         substituirWhere(texto, linhasDaPesquisa());
         model_->clear();
@@ -515,7 +515,7 @@ void TF_PesquisaGlobal5::Localizar1Click() {
 void TF_PesquisaGlobal5::DBGrid1TitleClick(int column) {
     if (column < 0 || column >= model_->columnCount())
         return;
-    const BusyCursor busy;
+    const forms::WaitCursor busy;
     std::vector<std::string> texto = Query1.lines();
     forms::ordenarPorCampo(texto, model_->fieldNames()[static_cast<std::size_t>(column)]);
     model_->clear();

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDialog>
-#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -13,12 +12,12 @@
 #include "data/db_routines.h"
 #include "detail/report_screen.h"
 #include "errors/error_guard.h"
-#include "errors/tf_erro.h"
+#include "errors/window/tf_erro.h"
 #include "forms/message_box.h"
 #include "lookup/pesquisas.h"
 #include "lookup/tf_pesquisa_global2.h"
 #include "lookup/tf_pesquisa_global5_report.h"
-#include "platform/sql/day_count.h"
+#include "platform/report/date_time.h"
 
 namespace est03::plugin {
 namespace {
@@ -62,10 +61,10 @@ void criarAplicacaoSeFaltar() {
 double relogioLocal() {
     if (relogio)
         return relogio();
+    // Whole seconds, as the server's SYSDATE reads its clock: a fraction of a second would move the edge
+    // of the tolerance below.
     const QDateTime agora = QDateTime::currentDateTime();
-    const QDate d = agora.date();
-    const QTime t = agora.time();
-    return sql::dayCount(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
+    return report::daysFromDateTime(agora.addMSecs(-agora.time().msec()));
 }
 
 void definirRelogioLocal(RelogioLocal r) {
@@ -79,7 +78,7 @@ void carregarBiblioteca() {
     lookup::criarPesquisas();
     errors::F_Erro = new errors::TF_Erro;
     DataModule_Library = new data::TDataModule_Library;
-    // Dates as text are "dd/mm/yyyy" everywhere: sql::formatDateTime writes that form whatever the locale.
+    // Dates as text are "dd/mm/yyyy" everywhere: base::formatDateTime writes that form whatever the locale.
     estadoAtual = Estado::Carregada;
 }
 

@@ -7,6 +7,7 @@
 #include "data/data_module.h"
 #include "data/db_routines.h"
 #include "data_fixture.h"
+#include "platform/base/day_count.h"
 #include "platform/oracle_sqlite/oracle_sqlite.h"
 
 using ::testing::StrEq;
@@ -91,7 +92,7 @@ TEST(BuscaValor, KeyBoundAsTextWithOptionalCondition) {
 
 TEST(GravaClausulaIn, EachKindGoesToItsColumnWithItsType) {
     data_test::AttachedModule f;
-    const double dia = est03::oracle_sqlite::dayCountFromDate(2026, 3, 15, 14, 30);
+    const double dia = est03::base::dayCount(2026, 3, 15, 14, 30);
     data::GravaClausulaIn(2, Value::number(1500));
     data::GravaClausulaIn(2, Value::number(2.5));
     data::GravaClausulaIn(3, Value::text("PRD"));
@@ -142,7 +143,7 @@ TEST(ApagaClausulaIn, RemovesOnlyItsList) {
 
 TEST(ServerRoutines, UserClockAndCurrentCompany) {
     data_test::AttachedModule f;
-    const double moment = est03::oracle_sqlite::dayCountFromDate(2026, 12, 16, 7, 15);
+    const double moment = est03::base::dayCount(2026, 12, 16, 7, 15);
     est03::oracle_sqlite::pinClock(moment);
     EXPECT_DOUBLE_EQ(data::DataHoraServidor(), moment);
     est03::oracle_sqlite::pinClock(std::nullopt);

@@ -20,7 +20,7 @@
 
 #include "data/translators.h"
 #include "detail/tf_processar_contabilizacao_inconsistencia.h"
-#include "errors/tf_erro.h"
+#include "errors/window/tf_erro.h"
 #include "forms/form_test_support.h"
 #include "host/host_fixture.h"
 #include "platform/base/version.h"

@@ -437,8 +437,9 @@ TEST(PreviewPrinting, CtrlPOpensThePrintDialogWithTheCallersChoiceOfPrintingToAF
         EXPECT_EQ(*offeredFile, toFile);
         EXPECT_EQ(maxPage, 2);
         // Printing to a file proposes "Report.pdf" in the documents folder, printer installed or not.
-        if (toFile)
+        if (toFile) {
             EXPECT_EQ(proposedFile, QDir::toNativeSeparators(est03::report::proposedPrintFileName()));
+        }
     }
 }
 

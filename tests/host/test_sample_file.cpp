@@ -7,7 +7,7 @@
 #include <string>
 
 #include "host/host_database.h"
-#include "platform/oracle_sqlite/oracle_sqlite.h"
+#include "platform/base/day_count.h"
 #include "tests/platform/files/files_test_support.h"
 
 using ::testing::HasSubstr;
@@ -25,7 +25,7 @@ TEST(SampleFile, AFileThatAppearsWhileBuildingIsKeptUnlessReplacingWasAsked) {
         const std::string path = folder / "plant.db";
         karvo::host::SampleOptions o;
         o.boxes = 200;
-        o.today = est03::oracle_sqlite::dayCountFromDate(2026, 3, 15);
+        o.today = est03::base::dayCount(2026, 3, 15);
         o.progress = [&](const std::string& phase, double) {
             if (phase == "indexes")
                 writeText(path, "someone else's");

@@ -8,11 +8,12 @@
 #include <filesystem>
 
 #include "host/host_database.h"
+#include "platform/base/day_count.h"
 #include "platform/oracle_sqlite/oracle_sqlite.h"
 
 namespace {
 
-const double kToday = est03::oracle_sqlite::dayCountFromDate(2026, 3, 15);
+const double kToday = est03::base::dayCount(2026, 3, 15);
 
 std::string sampleFile(const QTemporaryDir& dir, const std::string& name, std::uint64_t seed,
                        std::int64_t boxes = 20000) {

@@ -7,7 +7,7 @@
 #include "lookup/tf_pesquisa_multipla_selecao5.h"
 #include "lookup_driver.h"
 #include "lookup_fixture.h"
-#include "platform/sql/day_count.h"
+#include "platform/base/day_count.h"
 
 #include <QFontMetrics>
 #include <QTableView>
@@ -304,9 +304,9 @@ TEST_F(PesquisaGlobal5, WithoutHitsTheFocusStaysInTheBoxAndEnterSearchesAgain) {
 // A date column is searched as the grid shows it: "16/12" finds the day of 16/12/2026.
 TEST_F(PesquisaGlobal5, ADateColumnIsSearchedAsItIsShown) {
     db.exec("CREATE TABLE LOTES (NUMERO NUMBER, DATA_ABATE DATE)");
-    const std::pair<int, double> lotes[] = {{7, est03::sql::dayCount(2026, 12, 16, 0, 0)},
-                                            {8, est03::sql::dayCount(2026, 12, 15, 0, 0)},
-                                            {9, est03::sql::dayCount(2025, 11, 16, 0, 0)}};
+    const std::pair<int, double> lotes[] = {{7, est03::base::dayCount(2026, 12, 16, 0, 0)},
+                                            {8, est03::base::dayCount(2026, 12, 15, 0, 0)},
+                                            {9, est03::base::dayCount(2025, 11, 16, 0, 0)}};
     for (const auto& [numero, dia] : lotes) {
         est03::sql::Query q;
         q.setSql("INSERT INTO LOTES VALUES (:n, :d)");

@@ -12,7 +12,7 @@
 
 #include "data/data_module.h"
 #include "detail/library.h"
-#include "errors/tf_erro.h"
+#include "errors/window/tf_erro.h"
 #include "forms/gui_test_support.h"
 #include "host/host_database.h"
 #include "lookup/pesquisas.h"

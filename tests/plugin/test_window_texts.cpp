@@ -25,7 +25,7 @@
 #include "data/data_module.h"
 #include "detail/tf_processar_contabilizacao_inconsistencia.h"
 #include "detail/tf_relatorio_exportar.h"
-#include "errors/tf_erro.h"
+#include "errors/window/tf_erro.h"
 #include "forms/form_test_support.h"
 #include "forms/gui_test_support.h"
 #include "forms/tf_preview.h"

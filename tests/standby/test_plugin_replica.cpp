@@ -14,7 +14,7 @@
 #include "forms/gui_test_support.h"
 #include "platform/sql/database.h"
 #include "platform/sql/query.h"
-#include "reports/stock/estoque_run.h"
+#include "reports/stock/execucao_estoque.h"
 #include "reports/stock/queries/registro_consultas.h"
 #include "standby_support.h"
 

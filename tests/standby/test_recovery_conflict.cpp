@@ -10,7 +10,7 @@
 #include "data/data_module.h"
 #include "platform/sql/database.h"
 #include "platform/sql/query.h"
-#include "reports/stock/estoque_run.h"
+#include "reports/stock/execucao_estoque.h"
 #include "reports/stock/queries/registro_consultas.h"
 #include "standby_support.h"
 

@@ -19,7 +19,7 @@
 #include <string>
 
 #include "host/host_database.h"
-#include "platform/oracle_sqlite/oracle_sqlite.h"
+#include "platform/base/day_count.h"
 #include "platform/sql/database.h"
 #include "platform/sql/query.h"
 #include "tests/platform/spreadsheet/xlsx_reader.h"
@@ -76,8 +76,8 @@ protected:
         };
         for (const char* s : kLinhas)
             exec(s);
-        const double hoje = est03::oracle_sqlite::dayCountFromDate(
-            QDate::currentDate().year(), QDate::currentDate().month(), QDate::currentDate().day());
+        const double hoje = est03::base::dayCount(QDate::currentDate().year(), QDate::currentDate().month(),
+                                                  QDate::currentDate().day());
         exec(caixa(1, 1, "PICANHA", 10, hoje - 5));
         exec(caixa(2, 1, "PICANHA", 12.5, hoje - 5));
         exec(caixa(3, 2, "COSTELA, PONTA", 7.25, hoje - 3));

@@ -29,28 +29,28 @@ public:
     // Hides QLineEdit::setAlignment so that a focused field keeps its text selected.
     void setAlignment(Qt::Alignment alignment);
 
-    int decimals() const { return m_decimals; }
+    int decimals() const { return decimals_; }
     void setDecimals(int decimals); // 0..255
 
-    double maxValue() const { return m_maxValue; }
-    void setMaxValue(double value) { m_maxValue = value; }
-    double minValue() const { return m_minValue; }
-    void setMinValue(double value) { m_minValue = value; }
+    double maxValue() const { return maxValue_; }
+    void setMaxValue(double value) { maxValue_ = value; }
+    double minValue() const { return minValue_; }
+    void setMinValue(double value) { minValue_ = value; }
     // The range is off while both bounds are 0.
-    bool rangeEnabled() const { return m_minValue != 0 || m_maxValue != 0; }
+    bool rangeEnabled() const { return minValue_ != 0 || maxValue_ != 0; }
 
-    bool showSeparator() const { return m_showSeparator; }
+    bool showSeparator() const { return showSeparator_; }
     void setShowSeparator(bool show);
 
     // Three-dimensional border (the style's own frame); without it an unfocused framed field draws a
     // one-pixel line.
-    bool ctl3D() const { return m_ctl3D; }
+    bool ctl3D() const { return ctl3D_; }
     void setCtl3D(bool on);
 
     double value() const;
     void setValue(double value);
 
-    void setOnKeyDown(KeyDownHandler handler) { m_onKeyDown = std::move(handler); }
+    void setOnKeyDown(KeyDownHandler handler) { onKeyDown_ = std::move(handler); }
 
     // The value with `Decimals` places and the session language's separators, without / with thousands
     // separators.
@@ -88,17 +88,17 @@ private:
     bool setEditedText(const QString& text, int caret);
     bool fitsWidth(const QString& text) const;
 
-    int m_decimals = 2;
-    double m_maxValue = 0;
-    double m_minValue = 0;
-    bool m_showSeparator = true;
-    bool m_ctl3D = true;
-    KeyDownHandler m_onKeyDown;
+    int decimals_ = 2;
+    double maxValue_ = 0;
+    double minValue_ = 0;
+    bool showSeparator_ = true;
+    bool ctl3D_ = true;
+    KeyDownHandler onKeyDown_;
     // The focus is in the field, or away only in another window or a popup.
-    bool m_entered = false;
+    bool entered_ = false;
     // The focus came with a mouse click: the click selects all instead of placing the caret.
-    bool m_selectOnClick = false;
-    bool m_ignoreDrag = false;
+    bool selectOnClick_ = false;
+    bool ignoreDrag_ = false;
 };
 
 } // namespace est03::forms

@@ -21,7 +21,7 @@ public:
     // The report's pages from `firstChanged` on were replaced, added or dropped while it is being made.
     void pagesChanged(int firstChanged);
     void setThumbnailWidth(int pixels);
-    int thumbnailWidth() const { return m_width; }
+    int thumbnailWidth() const { return width_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -29,9 +29,9 @@ public:
 private:
     QPixmap thumbnail(int pageIndex) const;
 
-    std::shared_ptr<const report::RenderedReport> m_report;
-    int m_width = 110;
-    mutable std::vector<QPixmap> m_cache;
+    std::shared_ptr<const report::RenderedReport> report_;
+    int width_ = 110;
+    mutable std::vector<QPixmap> cache_;
 };
 
 } // namespace est03::forms

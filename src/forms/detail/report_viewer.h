@@ -22,13 +22,13 @@ public:
     // The report's pages grew or were replaced while it is being made (the current page stays where
     // it is); `complete` once the last page exists. Until then the status says that more are coming.
     void pagesChanged(bool complete);
-    bool complete() const { return m_complete; }
+    bool complete() const { return complete_; }
     // The making of pages was stopped: the status says how many there are ("Interrompido: N páginas").
     void setInterrupted(bool interrupted);
-    const report::RenderedReport* report() const { return m_report.get(); }
+    const report::RenderedReport* report() const { return report_.get(); }
     int pageCount() const;
     // 1-based; 0 while there are no pages.
-    int absolutePageNo() const { return pageCount() > 0 ? m_pageIndex + 1 : 0; }
+    int absolutePageNo() const { return pageCount() > 0 ? pageIndex_ + 1 : 0; }
 
     // Page numbers outside the document go to its first or last page. A change of page shows the top of
     // the new page.
@@ -41,23 +41,23 @@ public:
     void setZoomPageWidth();
     void setZoomWholePage();
     void setZoomPercent(int percent);
-    ZoomMode zoomMode() const { return m_zoomMode; }
+    ZoomMode zoomMode() const { return zoomMode_; }
     // Pixels per millimetre of the current page at the current zoom.
     double pixelsPerMm() const;
     // Pixels per millimetre at 100 percent on this screen.
     double screenPixelsPerMm() const;
 
-    int deadSpace() const { return m_deadSpace; }
+    int deadSpace() const { return deadSpace_; }
     void setDeadSpace(int pixels);
 
-    QString status() const { return m_status; }
+    QString status() const { return status_; }
     void setStatus(const QString& status);
 
     // Marks an area of a page (mm); the viewer scrolls it into view when that page is shown.
     void setHighlight(int pageIndex, const QRectF& areaMm);
     void clearHighlight();
-    int highlightPage() const { return m_highlightPage; }
-    QRectF highlightArea() const { return m_highlightMm; }
+    int highlightPage() const { return highlightPage_; }
+    QRectF highlightArea() const { return highlightMm_; }
     // Scrolls so that the given area of the current page is visible.
     void ensureVisibleMm(const QRectF& areaMm);
     // Scrolls so that the given height of the current page is at the top of the view.
@@ -80,17 +80,17 @@ private:
     void updateScrollBars();
     void showPageStatus();
 
-    std::shared_ptr<const report::RenderedReport> m_report;
-    int m_pageIndex = 0;
-    ZoomMode m_zoomMode = ZoomMode::PageWidth;
-    int m_zoomPercent = 100;
-    int m_deadSpace = 30;
-    QString m_status;
-    int m_highlightPage = -1;
-    QRectF m_highlightMm;
-    bool m_paintFailed = false;
-    bool m_complete = true;
-    bool m_interrupted = false;
+    std::shared_ptr<const report::RenderedReport> report_;
+    int pageIndex_ = 0;
+    ZoomMode zoomMode_ = ZoomMode::PageWidth;
+    int zoomPercent_ = 100;
+    int deadSpace_ = 30;
+    QString status_;
+    int highlightPage_ = -1;
+    QRectF highlightMm_;
+    bool paintFailed_ = false;
+    bool complete_ = true;
+    bool interrupted_ = false;
 };
 
 } // namespace est03::forms

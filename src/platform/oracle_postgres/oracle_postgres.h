@@ -65,7 +65,7 @@ void declarePrivateTable(PGconn* conn, std::string_view schema, std::string_view
 // "pg_temp.karvo__clausula_in". Routines on the server that fill one write to this name.
 std::string privateTableName(std::string_view schema, std::string_view table);
 
-// The database user USER returns (the host sets it when it logs in; default "KARVO").
+// The database user USER returns: the host sets it when it logs in; until then USER is NULL.
 void setSessionUser(PGconn* conn, std::string_view user);
 
 // Changes whenever this process changes a catalogue (private tables, a script's objects) or the pinned

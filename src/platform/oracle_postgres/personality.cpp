@@ -18,9 +18,10 @@ CREATE OR REPLACE FUNCTION est03_oracle.sysdate() RETURNS timestamp(0) LANGUAGE 
   SELECT COALESCE(CAST(NULLIF(current_setting('est03.clock', true), '') AS timestamp(0)), LOCALTIMESTAMP(0))
 $$;
 
--- USER: the application's user, which the host sets when it logs in (the server role is a technical one).
+-- USER: the application's user, which the host sets when it logs in (the server role is a technical one);
+-- NULL until it does.
 CREATE OR REPLACE FUNCTION est03_oracle.ora_user() RETURNS text LANGUAGE sql STABLE AS $$
-  SELECT COALESCE(NULLIF(current_setting('est03.user', true), ''), 'KARVO')
+  SELECT NULLIF(current_setting('est03.user', true), '')
 $$;
 
 -- Session state of the host routines (names without case): a setting of the session, so private to it

@@ -11,7 +11,6 @@
 #pragma once
 
 #include "platform/base/clock.h"
-#include "platform/base/day_count.h"
 #include "platform/oracle_sql/engine_error.h"
 
 #include <optional>
@@ -96,12 +95,7 @@ inline double now() {
     return base::now();
 }
 
-// The database user returned by USER (the host sets it when it logs in; default "KARVO").
+// The database user returned by USER: the host sets it when it logs in; until then USER is NULL.
 void setSessionUser(sqlite3* db, std::string_view user);
-
-// The day count of a date and time (platform/base/day_count.h owns the conversion).
-inline double dayCountFromDate(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
-    return base::dayCount(year, month, day, hour, minute, second);
-}
 
 } // namespace est03::oracle_sqlite

@@ -1,6 +1,5 @@
 #include "detail/display_format.h"
 
-#include "platform/base/day_count.h"
 #include "platform/report/display_locale.h"
 
 #include <QStringList>
@@ -55,17 +54,6 @@ bool isDateMask(const QString& mask) {
             return true;
     }
     return false;
-}
-
-QDateTime dateTimeFromDays(double days) {
-    const base::DayAndTime split = base::splitDayCount(days, 86'400'000);
-    return QDateTime(QDate::fromJulianDay(base::kJulianDayOfDayZero + split.dayNumber),
-                     QTime::fromMSecsSinceStartOfDay(static_cast<int>(split.units)));
-}
-
-double daysFromDateTime(const QDateTime& dt) {
-    return base::dayCountAt(dt.date().toJulianDay() - base::kJulianDayOfDayZero,
-                            dt.time().msecsSinceStartOfDay() / 86'400'000.0);
 }
 
 QString formatNumber(double value, const QString& mask) {

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "platform/base/ascii_text.h"
-#include "platform/sql/day_count.h"
+#include "platform/base/day_count.h"
 
 namespace est03::sql {
 
@@ -110,9 +110,9 @@ bool parseDateText(std::string_view text, double& out) {
         if (i != s.size())
             return false;
     }
-    if (m < 1 || m > 12 || d < 1 || d > daysInMonth(y, m) || h > 23 || n > 59 || sec > 59)
+    if (m < 1 || m > 12 || d < 1 || d > base::daysInMonth(y, m) || h > 23 || n > 59 || sec > 59)
         return false;
-    out = dayCount(y, m, d, h, n, sec);
+    out = base::dayCount(y, m, d, h, n, sec);
     return true;
 }
 
@@ -233,7 +233,7 @@ std::string Value::asText() const {
     case Type::Double:
         return formatNumber(std::get<double>(data_));
     case Type::DateTime:
-        return formatDateTime(std::get<double>(data_));
+        return base::formatDateTime(std::get<double>(data_));
     case Type::Text:
         return std::get<std::string>(data_);
     case Type::Blob: {

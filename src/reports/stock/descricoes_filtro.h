@@ -7,7 +7,7 @@
 
 #include "reports/stock/estado_execucao.h"
 #include "reports/stock/filtro_estoque.h"
-#include "reports/stock/interacao_usuario.h"
+#include "reports/stock/user_interaction.h"
 
 namespace est03::stock {
 

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "platform/report/report_engine.h"
-#include "reports/stock/estoque_run.h"
+#include "reports/stock/execucao_estoque.h"
 #include "reports/stock/layouts/cabecalho_estoque.h"
 #include "reports/stock/layouts/relatorio_estoque.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/report/page.h"
-#include "reports/stock/estoque_run.h"
+#include "reports/stock/execucao_estoque.h"
 #include "reports/stock/layouts/cabecalho_estoque.h"
 #include "reports/stock/resumo_grafico.h"
 

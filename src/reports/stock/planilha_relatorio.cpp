@@ -12,7 +12,7 @@
 #include "platform/base/run_progress.h"
 #include "platform/spreadsheet/workbook.h"
 #include "reports/stock/caixas_estoque.h"
-#include "reports/stock/layouts/fonte_consulta.h"
+#include "reports/stock/layouts/query_data_source.h"
 #include "reports/stock/relatorio_impresso.h"
 #include "reports/stock/resumo_grafico.h"
 

@@ -12,8 +12,8 @@
 
 #include <cstdint>
 
-#include "reports/stock/estoque_run.h"
 #include "reports/stock/estoque_saidas.h"
+#include "reports/stock/execucao_estoque.h"
 #include "reports/stock/layouts/cabecalho_estoque.h"
 
 namespace est03::stock {

@@ -8,7 +8,7 @@
 #include "platform/base/day_count.h"
 #include "platform/report/display_locale.h"
 #include "platform/report/print_context.h"
-#include "reports/stock/layouts/fonte_consulta.h"
+#include "reports/stock/layouts/query_data_source.h"
 #include "reports/stock/queries/registro_consultas.h"
 
 namespace est03::stock {

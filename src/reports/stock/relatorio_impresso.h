@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/report/layout.h"
-#include "reports/stock/estoque_run.h"
+#include "reports/stock/execucao_estoque.h"
 #include "reports/stock/layouts/cabecalho_estoque.h"
 #include "reports/stock/layouts/layouts_estoque.h"
 
@@ -21,7 +21,7 @@ namespace est03::stock {
 // A value of the current master row, by column name.
 using ValorDaLinha = std::function<QVariant(const QString& coluna)>;
 
-// A master query's current row as the engine reads it (layouts/fonte_consulta.h).
+// A master query's current row as the engine reads it (layouts/query_data_source.h).
 ValorDaLinha valorDaConsulta(const sql::Query& consulta);
 
 struct ColunaImpressa {

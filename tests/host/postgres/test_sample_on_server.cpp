@@ -10,8 +10,8 @@
 #include "host/host_database.h"
 #include "host/host_schema.h"
 #include "host/postgres/postgres_host.h"
+#include "platform/base/day_count.h"
 #include "platform/oracle_postgres/oracle_postgres.h"
-#include "platform/oracle_sqlite/oracle_sqlite.h"
 #include "platform/sql/database.h"
 #include "platform/sql/query.h"
 #include "scratch_database.h"
@@ -24,7 +24,7 @@ karvo::host::SampleOptions sample(std::int64_t boxes) {
     karvo::host::SampleOptions o;
     o.boxes = boxes;
     o.seed = 11;
-    o.today = est03::oracle_sqlite::dayCountFromDate(2025, 12, 9);
+    o.today = est03::base::dayCount(2025, 12, 9);
     return o;
 }
 

@@ -26,6 +26,8 @@ namespace est03::oracle_engines {
 
 inline const std::vector<std::string> kSchemas = {"KARVO", "KARVO_VEN", "KARVO_MAT", "KARVO_PCP",
                                                   "KARVO_FIS"};
+// The user every session logs in as, as the host's do.
+inline const std::string kUser = "KARVO";
 
 // A value bound to a :name, typed as the data layer binds it.
 struct DateValue {
@@ -120,6 +122,7 @@ private:
     }
     void open(bool create) {
         db_ = oracle_sqlite::openDatabase(path_, kSchemas, create);
+        oracle_sqlite::setSessionUser(db_, kUser);
         sqlite3_exec(db_, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
     }
     void bind(sqlite3_stmt* stmt, const Binds& binds) {
@@ -281,6 +284,7 @@ private:
     void open() {
         conn_ = database_->connect();
         oracle_postgres::install(conn_, kSchemas);
+        oracle_postgres::setSessionUser(conn_, kUser);
     }
 
     // :NAME -> $n as the driver does (one number per name), "::" -> ':'.

@@ -1,6 +1,7 @@
 // What Oracle answers for single expressions where only the embedded engine is asked: its own errors,
 // dates before day zero, the whole of Unicode, the process locale. The cases both engines answer are in
 // test_oracle_cases.cpp.
+#include "platform/base/day_count.h"
 #include "tests/platform/oracle_sqlite/oracle_fixture.h"
 
 #include <clocale>
@@ -17,7 +18,7 @@ struct Case {
 class OracleExpressions : public OracleDatabase {
 protected:
     // 15/03/2024 14:30:00
-    OracleExpressions() { pinClock(dayCountFromDate(2024, 3, 15, 14, 30, 0)); }
+    OracleExpressions() { pinClock(base::dayCount(2024, 3, 15, 14, 30, 0)); }
     ~OracleExpressions() override { pinClock(std::nullopt); }
 
     void check(std::initializer_list<Case> cases) {

@@ -18,6 +18,8 @@ namespace est03::oracle_sqlite::testing {
 // The schemas of the cases' objects, as a host would name them when it installs the personality.
 inline const std::vector<std::string> kSchemas = {"KARVO", "KARVO_VEN", "KARVO_MAT", "KARVO_PCP",
                                                   "KARVO_FIS"};
+// The user every connection logs in as, as the host's do.
+inline const std::string kUser = "KARVO";
 
 // A connection that is uninstalled and closed when it goes out of scope.
 class Connection {
@@ -25,6 +27,7 @@ public:
     explicit Connection(const std::string& path, bool create = false,
                         const std::vector<std::string>& schemas = kSchemas)
         : db_(openDatabase(path, schemas, create)) {
+        setSessionUser(db_, kUser);
         // Throw-away files: no need to wait for the disk.
         sqlite3_exec(db_, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
     }

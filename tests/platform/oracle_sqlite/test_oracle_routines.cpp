@@ -1,5 +1,6 @@
 // Stored routines, anonymous blocks, and what one connection keeps from another.
 #include "oracle_fixture.h"
+#include "platform/base/day_count.h"
 
 namespace est03::oracle_sqlite::testing {
 namespace {
@@ -212,7 +213,7 @@ TEST_F(OracleRoutines, StatementsOfTheHostSession) {
         "INSERT INTO KARVO_FIS.EMPRESA VALUES (7, 'Frigorífico Sete', NULL);");
     createRoutine(db(), "KARVO_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA", RoutineKind::Procedure,
                   {}, "UPDATE KARVO_FIS.INCONSISTENCIA_CONTABILIZACAO SET TEXTO = 'zerada'");
-    pinClock(dayCountFromDate(2024, 3, 15, 8, 0, 0));
+    pinClock(base::dayCount(2024, 3, 15, 8, 0, 0));
 
     EXPECT_EQ(column(db(), "select * from karvo.karvo_session where name like '*BDE*%' order by n_value"),
               "*BDE*LANGUAGE");

@@ -1,5 +1,6 @@
 // Statements over schema tables: names, ordering, windows, DML, scripts and the errors they give.
 #include "oracle_fixture.h"
+#include "platform/base/day_count.h"
 
 #include <gmock/gmock.h>
 
@@ -102,7 +103,7 @@ TEST_F(OracleStatements, DeleteWithoutFromAndDdl) {
                         "CREATE OR REPLACE VIEW KARVO.V_LINHA AS SELECT CODIGO_LINHA FROM KARVO_VEN.LINHA;"
                         "DROP TABLE KARVO_MAT.CAIXA");
     EXPECT_EQ(ask(db(), "SELECT COUNT(*) FROM KARVO.V_LINHA"), "2");
-    pinClock(dayCountFromDate(2024, 3, 15));
+    pinClock(base::dayCount(2024, 3, 15));
     executeScript(db(), "CREATE TABLE KARVO.REGISTRO (TEXTO VARCHAR2(10), DATA DATE DEFAULT SYSDATE, "
                         "QUEM VARCHAR2(30) DEFAULT USER);"
                         "INSERT INTO KARVO.REGISTRO (TEXTO) VALUES ('a')");

@@ -1,11 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/sql/day_count.h"
+#include "platform/base/day_count.h"
 #include "platform/sql/value.h"
 
+using est03::base::dayCount;
 using est03::sql::ConversionError;
-using est03::sql::dayCount;
 using est03::sql::Value;
 using ::testing::StrEq;
 using ::testing::ThrowsMessage;

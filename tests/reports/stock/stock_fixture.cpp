@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "platform/base/day_count.h"
 #include "platform/oracle_sqlite/oracle_sqlite.h"
 
 namespace est03::stock::testing {
@@ -55,10 +56,10 @@ const char* const kMestres[] = {
 } // namespace
 
 double fixtureNow() {
-    return oracle_sqlite::dayCountFromDate(2026, 12, 16, 10, 30);
+    return base::dayCount(2026, 12, 16, 10, 30);
 }
 double diasAtras(int dias) {
-    return oracle_sqlite::dayCountFromDate(2026, 12, 16) - dias;
+    return base::dayCount(2026, 12, 16) - dias;
 }
 
 StockFixture::StockFixture() {

@@ -9,8 +9,8 @@
 #include "platform/sql/query.h"
 #include "reports/stock/estado_execucao.h"
 #include "reports/stock/filtro_estoque.h"
-#include "reports/stock/interacao_usuario.h"
 #include "reports/stock/queries/consultas_resumo.h"
+#include "reports/stock/user_interaction.h"
 
 namespace est03::stock::testing {
 

@@ -2,7 +2,7 @@
 // statement that is not open reads as no rows (a hidden box list is never opened).
 #include <gtest/gtest.h>
 
-#include "reports/stock/layouts/fonte_consulta.h"
+#include "reports/stock/layouts/query_data_source.h"
 #include "stock_fixture.h"
 
 namespace est03::stock::testing {

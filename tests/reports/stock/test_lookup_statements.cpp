@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "host/host_database.h"
-#include "platform/oracle_sqlite/oracle_sqlite.h"
+#include "platform/base/day_count.h"
 #include "platform/sql/database.h"
 #include "platform/sql/query.h"
 #include "reports/stock/lookup_statements.h"
@@ -26,7 +26,7 @@ protected:
         const std::string path = dir_->filePath("sample.db").toStdString();
         karvo::host::SampleOptions o;
         o.boxes = 500;
-        o.today = oracle_sqlite::dayCountFromDate(2026, 12, 16);
+        o.today = base::dayCount(2026, 12, 16);
         karvo::host::makeSampleDatabaseFile(path, o, false);
         host_ = new karvo::host::HostDatabase(karvo::host::openHostDatabase(path));
         db_ = new sql::Database("Data_Base");

@@ -11,12 +11,13 @@
 
 #include "box_list_runner.h"
 #include "host/host_database.h"
+#include "platform/base/day_count.h"
 #include "platform/oracle_sqlite/oracle_sqlite.h"
 
 namespace est03::stock::testing {
 namespace {
 
-const double kHoje = oracle_sqlite::dayCountFromDate(2026, 12, 16);
+const double kHoje = base::dayCount(2026, 12, 16);
 
 class LoteAbateRecomputation : public ::testing::Test {
 protected:

@@ -15,13 +15,14 @@
 
 #include "box_list_runner.h"
 #include "host/host_database.h"
+#include "platform/base/day_count.h"
 #include "platform/oracle_sqlite/oracle_sqlite.h"
 #include "reports/stock/queries/registro_consultas.h"
 
 namespace est03::stock::testing {
 namespace {
 
-const double kHoje = oracle_sqlite::dayCountFromDate(2026, 12, 16);
+const double kHoje = base::dayCount(2026, 12, 16);
 // The period of both kinds: 20 to 10 days ago, both ends included.
 const double kInicio = kHoje - 20;
 const double kFim = kHoje - 10;

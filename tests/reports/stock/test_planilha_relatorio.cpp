@@ -11,8 +11,8 @@
 
 #include "data/translators.h"
 #include "platform/report/report_engine.h"
-#include "reports/stock/estoque_run.h"
 #include "reports/stock/estoque_saidas.h"
+#include "reports/stock/execucao_estoque.h"
 #include "reports/stock/graficos_estoque.h"
 #include "reports/stock/planilha_relatorio.h"
 #include "reports/stock/queries/registro_consultas.h"

@@ -8,7 +8,7 @@
 
 #include "data/db_routines.h"
 #include "platform/sql/value.h"
-#include "reports/stock/estoque_run.h"
+#include "reports/stock/execucao_estoque.h"
 #include "reports/stock/queries/registro_consultas.h"
 #include "stock_fixture.h"
 #include "test_run_support.h"

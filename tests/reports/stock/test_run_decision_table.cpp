@@ -6,7 +6,7 @@
 
 #include <set>
 
-#include "reports/stock/estoque_run.h"
+#include "reports/stock/execucao_estoque.h"
 #include "reports/stock/layouts/layouts_estoque.h"
 #include "reports/stock/queries/registro_consultas.h"
 #include "stock_fixture.h"

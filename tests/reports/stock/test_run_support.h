@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "reports/stock/estoque_run.h"
+#include "reports/stock/execucao_estoque.h"
 
 namespace est03::stock::testing {
 

@@ -43,7 +43,7 @@ struct RoutineFunction {
 
 struct ConnectionState : std::enable_shared_from_this<ConnectionState> {
     sqlite3* db = nullptr;
-    std::string user = "KARVO";
+    std::string user;                 // USER: empty (NULL) until the host logs in
     std::vector<std::string> schemas; // the host's schemas, upper case; set when the personality is installed
     char decimalChar = '.';           // NLS_NUMERIC_CHARACTERS of the session: decimal, then group character
     char groupChar = ',';

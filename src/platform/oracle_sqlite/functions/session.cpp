@@ -45,11 +45,15 @@ void sessionSet(sqlite3_context* context, int, sqlite3_value** argv) {
     sqlite3_result_null(context);
 }
 
-// USER -> the database user of this connection ('KARVO' until the host logs in). The translator writes
-// USER as ORA_USER().
+// USER -> the database user of this connection: the one the host logged in as, NULL before it did (the
+// personality knows no user of its own). The translator writes USER as ORA_USER().
 void sessionUser(sqlite3_context* context, int, sqlite3_value**) {
     const auto& state = *static_cast<ConnectionState*>(sqlite3_user_data(context));
-    sqlite3_result_text(context, state.user.c_str(), static_cast<int>(state.user.size()), SQLITE_TRANSIENT);
+    if (state.user.empty())
+        sqlite3_result_null(context);
+    else
+        sqlite3_result_text(context, state.user.c_str(), static_cast<int>(state.user.size()),
+                            SQLITE_TRANSIENT);
 }
 
 namespace {

@@ -2,6 +2,8 @@
 // thousands separators of the session's language (display_locale.h).
 #pragma once
 
+#include "platform/report/date_time.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
@@ -10,10 +12,6 @@ namespace est03::report {
 
 // True when the mask formats dates (it has day, month or year letters).
 bool isDateMask(const QString& mask);
-
-// Dates travel as day counts (day 0 = 30/12/1899, the fraction is the time of day).
-QDateTime dateTimeFromDays(double days);
-double daysFromDateTime(const QDateTime& dt);
 
 // Formats `value` for printing. Null prints empty. A date (QDate/QDateTime, or a number when
 // `isDate` or the mask is a date mask) without a mask prints "dd/mm/yyyy". Numbers with a numeric mask

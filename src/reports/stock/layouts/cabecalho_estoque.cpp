@@ -1,11 +1,10 @@
 #include "reports/stock/layouts/cabecalho_estoque.h"
 
-#include <QDate>
 #include <QDateTime>
-#include <cmath>
+#include <QTime>
 
 #include "data/db_routines.h"
-#include "platform/base/day_count.h"
+#include "platform/report/date_time.h"
 #include "platform/sql/value.h"
 
 namespace est03::stock {
@@ -143,12 +142,10 @@ FontesCabecalho fontesDaSessao() {
 QString textoData(const std::optional<double>& dia) {
     if (!dia)
         return {};
-    const base::DayAndTime minutos = base::splitDayCount(*dia, 24 * 60);
-    const QDate data = QDate::fromJulianDay(base::kJulianDayOfDayZero + minutos.dayNumber);
-    if (minutos.units == 0)
-        return data.toString(QStringLiteral("dd/MM/yyyy"));
-    const QTime hora = QTime(0, 0).addSecs(static_cast<int>(minutos.units * 60));
-    return QDateTime(data, hora).toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+    const QDateTime momento = report::dateTimeFromDays(*dia, 24 * 60);
+    if (momento.time() == QTime(0, 0))
+        return momento.toString(QStringLiteral("dd/MM/yyyy"));
+    return momento.toString(QStringLiteral("dd/MM/yyyy hh:mm"));
 }
 
 report::BeforePrint cabecalhoEstoque(const LayoutEstoque& layout, const TFiltroEstoque& filtro,

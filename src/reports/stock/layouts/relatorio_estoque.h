@@ -24,8 +24,8 @@
 #include "reports/stock/estado_execucao.h"
 #include "reports/stock/filtro_estoque.h"
 #include "reports/stock/layouts/cabecalho_estoque.h"
-#include "reports/stock/layouts/fonte_consulta.h"
 #include "reports/stock/layouts/layouts_estoque.h"
+#include "reports/stock/layouts/query_data_source.h"
 
 class QPrinter;
 class QWidget;

@@ -4,10 +4,9 @@
 #include <QCalendarWidget>
 #include <QDateTime>
 #include <QStyle>
-#include <cmath>
 
+#include "platform/report/date_time.h"
 #include "platform/report/display_locale.h"
-#include "platform/sql/day_count.h"
 #include "platform/sql/value.h"
 
 namespace est03::stock {
@@ -50,9 +49,7 @@ std::optional<double> CampoData::diaContado() const {
     }
     if (!dt.isValid())
         throw sql::ConversionError("'" + text().toStdString() + "' is not a valid date");
-    const QDate d = dt.date();
-    const QTime h = dt.time();
-    return sql::dayCount(d.year(), d.month(), d.day(), h.hour(), h.minute());
+    return report::daysFromDateTime(dt);
 }
 
 void CampoData::setDiaContado(std::optional<double> dia) {
@@ -60,10 +57,7 @@ void CampoData::setDiaContado(std::optional<double> dia) {
         clear();
         return;
     }
-    const QDateTime base(QDate(1899, 12, 30), QTime(0, 0));
-    const qint64 minutos = std::llround(*dia * 24 * 60);
-    const QDateTime dt = base.addSecs(minutos * 60);
-    setText(dt.toString(comHora_ ? kFormatoDataHora : kFormatoData));
+    setText(report::dateTimeFromDays(*dia, 24 * 60).toString(comHora_ ? kFormatoDataHora : kFormatoData));
 }
 
 void CampoData::abreCalendario() {

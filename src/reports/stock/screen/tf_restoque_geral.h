@@ -13,7 +13,7 @@
 
 #include "forms/tf_print_form5.h"
 #include "reports/stock/estado_execucao.h"
-#include "reports/stock/estoque_run.h"
+#include "reports/stock/execucao_estoque.h"
 #include "reports/stock/filtro_estoque.h"
 
 class QButtonGroup;

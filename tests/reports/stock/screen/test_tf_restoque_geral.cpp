@@ -37,8 +37,8 @@
 #include "lookup/tf_pesquisa_global5.h"
 #include "lookup/tf_pesquisa_global5_report.h"
 #include "lookup/tf_pesquisa_multipla_selecao5.h"
+#include "platform/base/day_count.h"
 #include "platform/base/run_progress.h"
-#include "platform/sql/day_count.h"
 #include "reports/stock/descricoes_filtro.h"
 #include "reports/stock/estoque_saidas.h"
 #include "reports/stock/layouts/relatorio_estoque.h"
@@ -207,7 +207,7 @@ TEST(TelaEstoque, DateFieldsRefuseDatesThatDoNotExist) {
     d.setText(QStringLiteral("31/02/2026"));
     EXPECT_THROW(d.diaContado(), sql::ConversionError);
     d.setText(QStringLiteral("28/02/2026"));
-    EXPECT_EQ(d.diaContado(), sql::dayCount(2026, 2, 28));
+    EXPECT_EQ(d.diaContado(), base::dayCount(2026, 2, 28));
     d.limpa();
     EXPECT_FALSE(d.diaContado().has_value());
 }
@@ -667,7 +667,7 @@ TEST(TelaEstoque, CalendarPutsThePickedDayKeepingTheTypedTime) {
     emit base->calendario()->clicked(QDate(2026, 12, 9));
     EXPECT_EQ(base->text(), QStringLiteral("09/12/2026 08:15"));
     EXPECT_FALSE(base->calendario()->isVisible());
-    EXPECT_EQ(base->diaContado(), sql::dayCount(2026, 12, 9, 8, 15));
+    EXPECT_EQ(base->diaContado(), base::dayCount(2026, 12, 9, 8, 15));
     // A disabled field opens no calendar.
     auto* inicio = t.w<CampoData>("DT_Inicial");
     inicio->abreCalendario();
@@ -777,7 +777,7 @@ std::vector<QStringList> textosPorPagina(const std::vector<report::Page>& pagina
 // The preview's pages come early and then final; the final ones are the pages of a plain render of the
 // same run, page by page.
 TEST(TelaEstoque, PagesShownAsTheyComeEndAsThePlainRunsPages) {
-    for (const auto [quebra, tipo] : {std::pair{2, 0}, std::pair{4, 1}}) {
+    for (const auto& [quebra, tipo] : {std::pair{2, 0}, std::pair{4, 1}}) {
         Tela t;
         variasPaginas(t.fx, 220);
         std::vector<report::Page> finais;

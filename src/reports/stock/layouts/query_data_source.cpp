@@ -1,4 +1,4 @@
-#include "reports/stock/layouts/fonte_consulta.h"
+#include "reports/stock/layouts/query_data_source.h"
 
 #include <QByteArray>
 

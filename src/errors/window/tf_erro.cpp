@@ -1,4 +1,4 @@
-#include "errors/tf_erro.h"
+#include "errors/window/tf_erro.h"
 
 #include <QAction>
 #include <QClipboard>

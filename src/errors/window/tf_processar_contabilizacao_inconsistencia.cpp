@@ -13,12 +13,12 @@
 #include "data/db_routines.h"
 #include "errors/error_guard.h"
 #include "forms/form_icons.h"
+#include "platform/base/day_count.h"
 #include "platform/report/data_source.h"
 #include "platform/report/display_locale.h"
 #include "platform/report/layout_reader.h"
 #include "platform/report/output_devices.h"
 #include "platform/report/report_engine.h"
-#include "platform/sql/day_count.h"
 #include "platform/sql/query.h"
 
 namespace est03::errors {
@@ -47,7 +47,7 @@ const QStringList kColunasRelatorio = {"CODIGO_EMPRESA", "DATA",      "CHAVE",
                                        "ESPECIE",        "DOCUMENTO", "DESCRICAO_ERRO"};
 
 QString dataServidor() {
-    return QString::fromStdString(sql::formatDateTime(std::floor(data::DataHoraServidor())));
+    return QString::fromStdString(base::formatDateTime(std::floor(data::DataHoraServidor())));
 }
 
 QVariant paraRelatorio(const sql::Value& v) {
@@ -68,7 +68,7 @@ QString paraGrade(const char* campo, const sql::Value& v) {
     if (v.isNull())
         return {};
     if (QByteArray(campo) == "DATA")
-        return QString::fromStdString(sql::formatDateTime(v.asDateTime()));
+        return QString::fromStdString(base::formatDateTime(v.asDateTime()));
     if (v.type() == sql::Value::Type::Double || v.type() == sql::Value::Type::Integer)
         return report::displayNumberShortest(v.asDouble());
     return QString::fromStdString(v.asText());
@@ -170,7 +170,7 @@ report::RenderedReport TF_ProcessarContabilizacaoInconsistencia::gerarRelatorio(
         linhas.addRow(linha);
     }
     report::ReportEngine Relatorio(
-        report::loadLayout(QStringLiteral(":/src/errors/relatorio_inconsistencias.json")));
+        report::loadLayout(QStringLiteral(":/src/errors/window/relatorio_inconsistencias.json")));
     Relatorio.setMasterSource(&linhas);
     Relatorio.setBeforePrint(QStringLiteral("pageHeader"), [this](report::PrintContext& ctx) {
         ctx.element(QStringLiteral("pplbEmpresa")).setText(sEmpresaContabil_);

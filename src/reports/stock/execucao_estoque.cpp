@@ -1,4 +1,4 @@
-#include "reports/stock/estoque_run.h"
+#include "reports/stock/execucao_estoque.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,6 @@
 #include "detail/modelo_parametros.h"
 #include "platform/base/run_progress.h"
 #include "platform/sql/database.h"
-#include "platform/sql/day_count.h"
 #include "reports/stock/queries/registro_consultas.h"
 
 namespace est03::stock {

@@ -2,29 +2,27 @@
 
 #include <QActionGroup>
 #include <QCloseEvent>
-#include <QDateTime>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QTimeZone>
 #include <dlfcn.h>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <string>
 
+#include "platform/base/clock.h"
+
 namespace karvo::host {
 namespace {
 
-// The server's clock of the embedded database: the local one shifted by the hours the user chose. The
-// host owns its connection, so it may replace the function that SYSDATE reads on it.
+// The server's clock of the embedded database: the engine's own (the local one, as a day count) shifted
+// by the hours the user chose. The host owns its connection, so it may replace the function that SYSDATE
+// reads on it.
 double clockShiftDays = 0;
 
 void shiftedSysdate(sqlite3_context* context, int, sqlite3_value**) {
-    const QDateTime now = QDateTime::currentDateTime();
-    const double local =
-        static_cast<double>(now.toSecsSinceEpoch() + now.offsetFromUtc()) / 86400.0 + 25569.0;
-    sqlite3_result_double(context, local + clockShiftDays);
+    sqlite3_result_double(context, est03::base::now() + clockShiftDays);
 }
 
 template <typename Fn> Fn exportOf(void* library, const char* name) {
