@@ -268,7 +268,8 @@ int checkDbCommand(const std::vector<std::string>& args) {
                     milhares(contagem.etiquetas).c_str(), milhares(contagem.emEstoque).c_str());
 
         int faltando = 0;
-        for (const IndiceEstoque& indice : stock::indicesEstoque()) {
+        const std::vector<IndiceEstoque> indices = stock::indicesEstoque(motor);
+        for (const IndiceEstoque& indice : indices) {
             const Encontrado e = motor == MotorBanco::Servidor ? procurarNoServidor(servidor.get(), indice)
                                                                : procurarNoArquivo(arquivo.get(), indice);
             const bool comoDesejado = e.existe && e.colunas == colunasDesejadas(indice, motor) &&
@@ -284,14 +285,14 @@ int checkDbCommand(const std::vector<std::string>& args) {
             ++faltando;
             std::printf("  serves: %s\n", indice.serve.c_str());
             std::printf("  without it: %s", indice.sem.c_str());
-            if (contagem.emEstoque > 0)
+            if (contagem.emEstoque > 0 && !indice.condicao.empty())
                 std::printf(" (here %s labels for the %s in stock, %.1f times as many)",
                             milhares(contagem.etiquetas).c_str(), milhares(contagem.emEstoque).c_str(),
                             double(contagem.etiquetas) / double(contagem.emEstoque));
             std::printf("\n  %s it with: %s\n", e.existe ? "replace" : "create",
                         stock::comandoCriacao(indice, motor).c_str());
         }
-        std::printf("\n%d of %zu indexes %s\n", faltando, stock::indicesEstoque().size(),
+        std::printf("\n%d of %zu indexes %s\n", faltando, indices.size(),
                     faltando ? "missing or not as the report wants them: the reports run, the long way"
                              : "missing");
         return faltando ? 1 : 0;

@@ -124,9 +124,9 @@ int makeDbCommand(const std::vector<std::string>& args) {
         lastPercent = percent;
     };
     // The plant is made to be reported on: with the stock report's indexes.
-    for (const stock::IndiceEstoque& indice : stock::indicesEstoque())
-        options.readerIndexes.push_back(stock::comandoCriacao(
-            indice, target.server() ? stock::MotorBanco::Servidor : stock::MotorBanco::Arquivo));
+    const auto motor = target.server() ? stock::MotorBanco::Servidor : stock::MotorBanco::Arquivo;
+    for (const stock::IndiceEstoque& indice : stock::indicesEstoque(motor))
+        options.readerIndexes.push_back(stock::comandoCriacao(indice, motor));
     try {
         const karvo::host::SampleSummary s =
             target.server() ? karvo::host::postgres::makeSampleDatabase(file, options, force)

@@ -74,7 +74,8 @@ const std::vector<IndiceEstoque>& indicesEstoque() {
          "every summary (the stock of every break) and every box list (one product, one production "
          "day)",
          "each reads the label table itself: a summary every label ever printed, a box list every "
-         "label of its product, shipped and cancelled ones included"},
+         "label of its product, shipped and cancelled ones included",
+         false},
         {"IX_ESTOQUE_MATERIAL",
          "KARVO_PCP.LOTE_ENTRADA",
          {"CODIGO_MATERIAL", "TIPO"},
@@ -83,9 +84,50 @@ const std::vector<IndiceEstoque>& indicesEstoque() {
          kColunasEmEstoque,
          "the summaries by family and group and by conservation type (breaks 9 and 10), which the file's "
          "planner enters through the materials",
-         "on the file, those breaks read the whole stock once for every family, group and warehouse"},
+         "on the file, those breaks read the whole stock once for every family, group and warehouse",
+         false},
+        // The lot-separation break (13) joins every box to its automatic-production row, the row's
+        // pre-label and the pre-label's production-table item. Through the tables' own keys each step
+        // is two reads, the key and then the table row; these carry what the break reads on, so each
+        // step is one. The server's planner reads those tables whole and hashes them instead.
+        {"IX_ESTOQUE_PRODUCAO_AUTOMATICA",
+         "KARVO_PCP.PRODUCAO_AUTOMATICA",
+         {"ID_LOTE_ENTRADA"},
+         {"ID_PRE_ETIQUETA"},
+         "",
+         {},
+         "the summary and box lists by lot separation (break 13): a box's automatic-production row",
+         "each box of that break reads the row through the table's key and then the table",
+         true},
+        {"IX_ESTOQUE_PRE_ETIQUETA",
+         "KARVO_PCP.PRE_ETIQUETA",
+         {"ID_PRE_ETIQUETA"},
+         {"SEQUENCIAL_PRODUTO", "ID_LOTE_SEPARACAO", "ID_TABELA_PCP"},
+         "",
+         {},
+         "the summary and box lists by lot separation (break 13): a box's pre-label",
+         "each box of that break reads the pre-label through the table's key and then the table",
+         true},
+        {"IX_ESTOQUE_ITEM_TABELA_PCP",
+         "KARVO_PCP.ITEM_TABELA_PCP",
+         {"ID_TABELA_PCP", "SEQUENCIAL_PRODUTO"},
+         {"ID_ORDEM_VENDA"},
+         "",
+         {},
+         "the summary and box lists by lot separation (break 13): the sales order of a box's "
+         "production-table item",
+         "each box of that break reads the item through the table's key and then the table",
+         true},
     };
     return indices;
+}
+
+std::vector<IndiceEstoque> indicesEstoque(MotorBanco motor) {
+    std::vector<IndiceEstoque> lista;
+    for (const IndiceEstoque& indice : indicesEstoque())
+        if (motor == MotorBanco::Arquivo || !indice.somenteArquivo)
+            lista.push_back(indice);
+    return lista;
 }
 
 std::string comandoCriacao(const IndiceEstoque& indice, MotorBanco motor) {

@@ -20,10 +20,13 @@ struct IndiceEstoque {
     std::vector<std::string> colunasCondicao; // the columns the condition reads
     std::string serve;                        // which reads go through it
     std::string sem;                          // what those reads do without it
+    bool somenteArquivo = false; // the file's planner reads through it; the server's hashes the table
 };
 
 // In the order make-db creates them.
 const std::vector<IndiceEstoque>& indicesEstoque();
+// Those the report wants on that engine, in the same order.
+std::vector<IndiceEstoque> indicesEstoque(MotorBanco motor);
 
 // The statement that creates the index on that engine: a partial index on both, the carried columns as
 // INCLUDE on the server, after the key on the file (which also carries the columns of the condition:

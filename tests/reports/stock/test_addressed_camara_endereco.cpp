@@ -157,6 +157,56 @@ TEST_F(CamaraEnderecoTest, WindowTotalsPerAddressChamberAndReport) {
     }
 }
 
+// The totals of an address, of a chamber and of the report, recomputed from the rows of either report
+// type. Boxes without a chamber and boxes of a chamber without an address have totals of their own:
+// an address whose code is 0 (box 7) and a chamber's boxes without one (box 3) are two addresses, and
+// the boxes in no chamber (box 5) are no chamber's.
+TEST_F(CamaraEnderecoTest, TotalsKeepBoxesWithoutChamberOrAddressApart) {
+    endereco(4, 10, 0, "CHAO");
+    caixa(7, 2, 10, 4, std::nullopt);
+    for (int tipo : {0, 1}) {
+        SCOPED_TRACE(tipo);
+        TFiltroEstoque filtro;
+        filtro.TipoRelatorio = tipo;
+        const std::vector<Linha> linhas = abrir(filtro);
+        auto chave = [](const sql::Value& v) { return v.isNull() ? std::string("nulo") : v.asText(); };
+        struct Totais {
+            double caixas = 0, quantidade = 0, peso = 0;
+        };
+        std::map<std::string, Totais> porCamara, porEndereco;
+        Totais geral;
+        for (const Linha& l : linhas) {
+            for (Totais* t :
+                 {&porCamara[chave(l.at("ID_CAMARA"))],
+                  &porEndereco[chave(l.at("ID_CAMARA")) + "/" + chave(l.at("CODIGO_ENDERECO"))], &geral}) {
+                t->caixas += l.at("CAIXAS").asDouble();
+                t->quantidade += l.at("QUANTIDADE").asDouble();
+                t->peso += l.at("PESO").asDouble();
+            }
+        }
+        EXPECT_DOUBLE_EQ(geral.peso, 280);
+        if (tipo == 0) {
+            EXPECT_EQ(porEndereco.size(), 6u) << "box 3 (no address) and box 7 (address 0) apart";
+        }
+        for (const Linha& l : linhas) {
+            const Totais& c = porCamara.at(chave(l.at("ID_CAMARA")));
+            const Totais& e = porEndereco.at(chave(l.at("ID_CAMARA")) + "/" + chave(l.at("CODIGO_ENDERECO")));
+            const std::pair<const char*, const Totais*> niveis[] = {
+                {"ENDERECO", &e}, {"CAMARA", &c}, {"GERAL", &geral}};
+            for (const auto& [nivel, t] : niveis) {
+                SCOPED_TRACE(nivel);
+                const std::string n = nivel;
+                const std::string sufixo = n == "GERAL" ? "" : "_" + n;
+                const std::string prefixo = n == "GERAL" ? "TOTAL_GERAL_" : "TOTAL_";
+                EXPECT_DOUBLE_EQ(l.at(prefixo + "CAIXA" + sufixo).asDouble(), t->caixas);
+                EXPECT_DOUBLE_EQ(l.at(prefixo + "QUANTIDADE" + sufixo).asDouble(), t->quantidade);
+                EXPECT_DOUBLE_EQ(l.at(prefixo + "PESO" + sufixo).asDouble(), t->peso);
+                EXPECT_DOUBLE_EQ(l.at(prefixo + "MEDIA" + sufixo).asDouble(), t->peso / t->caixas);
+            }
+        }
+    }
+}
+
 TEST_F(CamaraEnderecoTest, AddressAndAddressPartSearch) {
     struct Caso {
         const char* nome;

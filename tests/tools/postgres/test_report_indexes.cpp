@@ -13,7 +13,26 @@
 
 namespace {
 
-const std::vector<std::string> kIndexes = {"IX_ESTOQUE_PRODUTO", "IX_ESTOQUE_MATERIAL"};
+struct Index {
+    std::string name;
+    std::string table;
+    bool onServer; // the server's planner hashes the lot-separation tables: those are the file's alone
+};
+const std::vector<Index> kIndexes = {
+    {"IX_ESTOQUE_PRODUTO", "KARVO_PCP.LOTE_ENTRADA", true},
+    {"IX_ESTOQUE_MATERIAL", "KARVO_PCP.LOTE_ENTRADA", true},
+    {"IX_ESTOQUE_PRODUCAO_AUTOMATICA", "KARVO_PCP.PRODUCAO_AUTOMATICA", false},
+    {"IX_ESTOQUE_PRE_ETIQUETA", "KARVO_PCP.PRE_ETIQUETA", false},
+    {"IX_ESTOQUE_ITEM_TABELA_PCP", "KARVO_PCP.ITEM_TABELA_PCP", false},
+};
+
+std::vector<Index> indexesOn(bool server) {
+    std::vector<Index> on;
+    for (const Index& index : kIndexes)
+        if (index.onServer || !server)
+            on.push_back(index);
+    return on;
+}
 
 std::string lower(std::string s) {
     for (char& c : s)
@@ -105,27 +124,34 @@ TEST(ReportIndexes, CheckDbNamesWhatIsMissingAndItsStatementMakesItWhole) {
     for (const std::string& target : {file, server.uri()}) {
         SCOPED_TRACE(target);
         const bool onServer = target == server.uri();
+        const std::vector<Index> wanted = indexesOn(onServer);
+        const std::string count = std::to_string(wanted.size());
         const CheckOutcome whole = checkDb(target);
         EXPECT_EQ(whole.code, 0) << whole.out;
-        EXPECT_NE(whole.out.find("0 of 2 indexes missing"), std::string::npos) << whole.out;
+        EXPECT_NE(whole.out.find("0 of " + count + " indexes missing"), std::string::npos) << whole.out;
+        for (const Index& index : kIndexes)
+            EXPECT_EQ(whole.out.find(index.name) != std::string::npos, index.onServer || !onServer)
+                << index.name << " is wanted on the server: " << index.onServer << "\n"
+                << whole.out;
 
-        for (const std::string& name : kIndexes) {
+        for (const Index& index : wanted) {
             if (onServer) {
                 auto c = host_test::connectPg(target);
-                host_test::pgExec(c.get(), "DROP INDEX karvo_pcp." + lower(name));
+                host_test::pgExec(c.get(), "DROP INDEX karvo_pcp." + lower(index.name));
             } else {
-                onFile(target, "DROP INDEX \"" + name + "\"");
+                onFile(target, "DROP INDEX \"" + index.name + "\"");
             }
         }
         const CheckOutcome lacking = checkDb(target);
         EXPECT_NE(lacking.code, 0) << "a database without them is not as the report wants it";
-        for (const std::string& name : kIndexes) {
-            EXPECT_NE(lacking.out.find(name + " on KARVO_PCP.LOTE_ENTRADA: missing"), std::string::npos)
+        for (const Index& index : wanted) {
+            EXPECT_NE(lacking.out.find(index.name + " on " + index.table + ": missing"), std::string::npos)
                 << lacking.out;
         }
-        EXPECT_NE(lacking.out.find("2 of 2 indexes missing"), std::string::npos) << lacking.out;
+        EXPECT_NE(lacking.out.find(count + " of " + count + " indexes missing"), std::string::npos)
+            << lacking.out;
         const std::vector<std::string> statements = statementsGiven(lacking.out);
-        ASSERT_EQ(statements.size(), kIndexes.size()) << lacking.out;
+        ASSERT_EQ(statements.size(), wanted.size()) << lacking.out;
         // What it prints is what the README lists, and it makes the index the report wants.
         const std::string listed = readme();
         for (const std::string& statement : statements) {
@@ -142,7 +168,7 @@ TEST(ReportIndexes, CheckDbNamesWhatIsMissingAndItsStatementMakesItWhole) {
             onFile(target, "ANALYZE");
         const CheckOutcome mended = checkDb(target);
         EXPECT_EQ(mended.code, 0) << mended.out;
-        EXPECT_NE(mended.out.find("0 of 2 indexes missing"), std::string::npos) << mended.out;
+        EXPECT_NE(mended.out.find("0 of " + count + " indexes missing"), std::string::npos) << mended.out;
     }
 }
 
@@ -152,16 +178,16 @@ TEST(ReportIndexes, EveryBreakGivesTheSameRowsWithoutThem) {
     QTemporaryDir dir;
     const std::string file = (dir.path() + "/without.db").toStdString();
     ASSERT_TRUE(QFile::copy(QString::fromStdString(plants.file), QString::fromStdString(file)));
-    for (const std::string& name : kIndexes)
-        onFile(file, "DROP INDEX \"" + name + "\"");
+    for (const Index& index : indexesOn(false))
+        onFile(file, "DROP INDEX \"" + index.name + "\"");
     host_test::ScratchDatabase server;
     const cli_test::Outcome made = cli_test::run({"make-db", QString::fromStdString(server.uri()), "--boxes",
                                                   "1500", "--seed", "5", "--today", "2025-12-09"});
     ASSERT_EQ(made.code, 0) << made.errors;
     {
         auto c = host_test::connectPg(server.uri());
-        for (const std::string& name : kIndexes)
-            host_test::pgExec(c.get(), "DROP INDEX karvo_pcp." + lower(name));
+        for (const Index& index : indexesOn(true))
+            host_test::pgExec(c.get(), "DROP INDEX karvo_pcp." + lower(index.name));
     }
 
     const std::vector<std::pair<std::string, std::string>> pairs[][2] = {
