@@ -31,9 +31,8 @@ QString withDisplaySeparators(const QString& plain) {
 }
 
 // The value rounded to `decimals` places from its first 15 significant digits, all a double holds for
-// sure, as the original platform's number formatting rounds: 1.005 is held as 1.00499999999999989 and
-// prints 1,01, as the decimal the database stores does; a sum of weights that binary arithmetic left a
-// hair below a half prints as the server's exact decimal sum does.
+// sure: 1.005 is held as 1.00499999999999989 and prints 1,01, as the decimal the database stores does; a sum
+// of weights that binary arithmetic left a hair below a half prints as the server's exact decimal sum does.
 double roundedAtDecimals(double value, int decimals) {
     const double scale = std::pow(10.0, decimals);
     const double scaled = value * scale;
