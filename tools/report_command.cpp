@@ -10,6 +10,7 @@
 #include <clocale>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -187,10 +188,8 @@ void conferirCodigos(const TFiltroEstoque& f) {
                                 f.CodigoLinha);
 }
 
-} // namespace
-
-int reportCommand(const std::vector<std::string>& args) {
-    OpcoesRelatorio o;
+// The command line read: the options, or the exit code when the run ends here (the help, a wrong option).
+std::optional<int> lerLinhaDeComando(const std::vector<std::string>& args, OpcoesRelatorio& o) {
     try {
         if (pedeAjuda(args)) {
             reportUsage(stdout);
@@ -201,13 +200,17 @@ int reportCommand(const std::vector<std::string>& args) {
         dizer("est03 report: %s\n(see est03 report --help)\n", e.what());
         return 2;
     }
+    return std::nullopt;
+}
 
+// Qt for the output asked for; none when the preview has no display to show on (said on stderr).
+std::unique_ptr<QCoreApplication> iniciarAplicacao(const OpcoesRelatorio& o) {
     if (o.saida == SaidaComando::Visualizacao && !temTela()) {
         std::fprintf(stderr, "est03 report: --preview needs a display (none found); use --pdf instead\n");
-        return 2;
+        return nullptr;
     }
     prepararDiretorioExecucao();
-    const std::unique_ptr<QCoreApplication> app = criarAplicacao(o.saida);
+    std::unique_ptr<QCoreApplication> app = criarAplicacao(o.saida);
     // Qt has just set the process locale from the environment (pt_BR: a decimal comma). Files and SQL
     // text must not follow it, and the library makes sure they do not; a program of its own may also
     // put the C library's numbers back to the point. What people read keeps its separators: those come
@@ -219,9 +222,169 @@ int reportCommand(const std::vector<std::string>& args) {
             std::fprintf(
                 stderr,
                 "est03 report: --preview needs a display (none could be reached); use --pdf instead\n");
-            return 2;
+            return nullptr;
         }
     }
+    return app;
+}
+
+// Before the run, not after it: a target that may not be written (the database itself, a directory, a
+// device) is refused at once. The writer checks again when it opens the file.
+void conferirDestino(const OpcoesRelatorio& o, bool servidor) {
+    if (o.saida == SaidaComando::Pdf || o.saida == SaidaComando::Csv || o.saida == SaidaComando::Xlsx ||
+        o.saida == SaidaComando::Planilha)
+        files::checkOutputTarget(o.arquivo, servidor ? std::vector<std::string>{} : std::vector{o.banco});
+}
+
+// A PostgreSQL database is checked for the host's objects as a file is, so that a wrong database says so
+// before the run.
+void conferirHostServidor(const sql::ConnectionText& conexao, const sql::PgConnection& hostServidor) {
+    const auto faltam = karvo::host::postgres::missingObjects(hostServidor.get());
+    if (faltam.empty())
+        return;
+    std::string lista;
+    for (const std::string& nome : faltam)
+        lista += (lista.empty() ? "" : ", ") + nome;
+    throw std::runtime_error(conexao.shown() + " is not a complete host database: missing " + lista);
+}
+
+// The page header shows the session company's logo; the command line's session company is the one asked
+// for, else the default company of a host session.
+void definirEmpresa(sql::Database& d, const TFiltroEstoque& filtro) {
+    const double empresa = double(stock::inteiroDoTexto(filtro.CodigoEmpresa));
+    sql::Query q(d);
+    q.setSql("BEGIN KARVO.PKG_KARVO.SET_EMPRESA(:empresa); END;");
+    q.bindDouble("empresa", empresa > 0 ? empresa : 1.0);
+    q.execSQL();
+}
+
+// The host database of the run: a file, or a PostgreSQL database.
+struct BancoHost {
+    karvo::host::HostDatabase arquivo;
+    sql::PgConnection servidor;
+    sql::Database db{"Data_Base"};
+};
+
+void abrirBancoHost(BancoHost& banco, const sql::ConnectionText& conexao, const OpcoesRelatorio& o) {
+    if (conexao.server()) {
+        banco.servidor = sql::connectServer(conexao);
+        conferirHostServidor(conexao, banco.servidor);
+        banco.db.setSchemas(karvo::host::hostSchemas());
+        banco.db.adoptHandle(banco.servidor.get());
+        banco.db.setSessionUser(karvo::host::kHostUser);
+    } else {
+        banco.arquivo = karvo::host::openHostDatabase(o.banco);
+        banco.db.adoptHandle(banco.arquivo.get());
+    }
+    definirEmpresa(banco.db, o.filtro);
+    if (conexao.server()) {
+        // A standby may end the session of a run that holds back its replay: the run starts again on a
+        // new connection with the same session.
+        banco.db.reopenHandle = [&banco, &conexao, &o](sql::Database& d) {
+            banco.servidor = sql::connectServer(conexao);
+            d.adoptHandle(banco.servidor.get());
+            definirEmpresa(d, o.filtro);
+        };
+    }
+}
+
+// The filter completed as the screen completes it before a run: the default warehouse, the address the
+// chamber takes, the codes and their descriptions. False when a description check stopped the run.
+bool completarFiltro(TFiltroEstoque& filtro, bool almoxarifadoPadrao, stock::TEstadoExecucao& estado,
+                     stock::UserInteraction& ui) {
+    if (almoxarifadoPadrao)
+        filtro.CodigoAlmoxarifado = stock::almoxarifadoPadrao(filtro.CodigoEmpresa);
+    const bool estruturaPedida =
+        !filtro.Rua.empty() || !filtro.Coluna.empty() || !filtro.Nivel.empty() || !filtro.Apto.empty();
+    if (stock::quebraEstoque(filtro.Quebra).porEndereco) {
+        const bool estruturada =
+            stock::camaraComEnderecoEstruturado(stock::inteiroDoTexto(filtro.CodigoCamara));
+        if (estruturada && filtro.Endereco != "0")
+            throw std::invalid_argument("the chamber has a structured address: use --rua, --coluna, "
+                                        "--nivel, --apto instead of --endereco");
+        if (!estruturada && estruturaPedida)
+            throw std::invalid_argument("the chamber has no structured address: use --endereco");
+    }
+    conferirCodigos(filtro);
+    return stock::preencherDescricoes(filtro, estado, ui);
+}
+
+// What was written and how long each stage took.
+struct TemposEscrita {
+    double layout = 0;
+    double escrita = 0;
+};
+
+TemposEscrita informarEscrito(const stock::SaidaRelatorio& saida, const std::string& arquivo) {
+    TemposEscrita t;
+    if (const auto* pdf = dynamic_cast<const stock::SaidaPdf*>(&saida)) {
+        t.layout = pdf->tempos().layoutSegundos;
+        t.escrita = pdf->tempos().saidaSegundos;
+        dizer("est03 report: %s\n",
+              std::to_string(pdf->tempos().paginas) + " pages written to " + base::printable(arquivo));
+    } else if (const auto* planilha = dynamic_cast<const stock::SaidaPlanilha*>(&saida)) {
+        t.escrita = planilha->tempos().saidaSegundos;
+        dizer("est03 report: %s\n",
+              std::to_string(planilha->tempos().linhas) + " rows written to " + base::printable(arquivo));
+    } else if (const auto* relatorioPlanilha = dynamic_cast<const stock::SaidaPlanilhaRelatorio*>(&saida)) {
+        t.escrita = relatorioPlanilha->tempos().saidaSegundos;
+        dizer("est03 report: %s\n", std::to_string(relatorioPlanilha->tempos().linhas) + " rows written to " +
+                                        base::printable(arquivo));
+    }
+    return t;
+}
+
+// The run on the open database, its output and its messages; the exit code.
+int executar(OpcoesRelatorio& o, sql::Database& db, const QElapsedTimer& relogio) {
+    InteracaoTerminal ui;
+    stock::TEstadoExecucao estado;
+    TFiltroEstoque& filtro = o.filtro;
+    if (!completarFiltro(filtro, o.almoxarifadoPadrao, estado, ui))
+        return 1;
+
+    stock::ConsultasEstoque consultas(filtro, estado, &db);
+    QElapsedTimer progresso;
+    progresso.start();
+    auto mostraProgresso = [&](int pagina) {
+        if (progresso.elapsed() >= 1000) {
+            std::fprintf(stderr, "est03 report: %d pages so far\n", pagina);
+            progresso.restart();
+        }
+    };
+
+    const std::unique_ptr<stock::SaidaRelatorio> saida = criarSaida(o, mostraProgresso);
+    if (!saida)
+        return 2;
+
+    const double inicio = double(relogio.nsecsElapsed()) / 1e9;
+    SaidaCronometrada cronometrada(*saida, relogio);
+    if (stock::executarRelatorioEstoque(filtro, estado, consultas, ui, cronometrada) !=
+        stock::FimExecucao::Emitido)
+        return 1;
+    const double total = double(relogio.nsecsElapsed()) / 1e9 - inicio;
+
+    const TemposEscrita t = informarEscrito(*saida, o.arquivo);
+    if (o.tempos) {
+        // Queries: the run up to the open master query. Layout: the pages, with the box-list queries the
+        // detail handler opens and the report's set-up. Output: drawing into the file.
+        const double consultasSegundos = cronometrada.inicioSaida - inicio;
+        const double paginacao = total - consultasSegundos - t.escrita;
+        std::fprintf(stderr,
+                     "timings: setup=%.3f queries=%.3f layout=%.3f (engine %.3f) output=%.3f total=%.3f\n",
+                     inicio, consultasSegundos, paginacao, t.layout, t.escrita, inicio + total);
+    }
+    return 0;
+}
+
+} // namespace
+
+int reportCommand(const std::vector<std::string>& args) {
+    OpcoesRelatorio o;
+    if (const std::optional<int> fim = lerLinhaDeComando(args, o))
+        return *fim;
+    const std::unique_ptr<QCoreApplication> app = iniciarAplicacao(o);
+    if (!app)
+        return 2;
     forms::setActiveLanguage(o.language);
 
     const sql::ConnectionText conexao(o.banco);
@@ -229,122 +392,10 @@ int reportCommand(const std::vector<std::string>& args) {
     QElapsedTimer relogio;
     relogio.start();
     try {
-        // Before the run, not after it: a target that may not be written (the database itself, a
-        // directory, a device) is refused at once. The writer checks again when it opens the file.
-        if (o.saida == SaidaComando::Pdf || o.saida == SaidaComando::Csv || o.saida == SaidaComando::Xlsx ||
-            o.saida == SaidaComando::Planilha)
-            files::checkOutputTarget(o.arquivo, servidor ? std::vector<std::string>{} : std::vector{o.banco});
-        // The host database: a file, or a PostgreSQL database (checked for the host's objects as a
-        // file is, so that a wrong database says so before the run).
-        karvo::host::HostDatabase host;
-        sql::PgConnection hostServidor;
-        sql::Database db("Data_Base");
-        if (servidor) {
-            hostServidor = sql::connectServer(conexao);
-            if (const auto faltam = karvo::host::postgres::missingObjects(hostServidor.get());
-                !faltam.empty()) {
-                std::string lista;
-                for (const std::string& nome : faltam)
-                    lista += (lista.empty() ? "" : ", ") + nome;
-                throw std::runtime_error(conexao.shown() + " is not a complete host database: missing " +
-                                         lista);
-            }
-            db.setSchemas(karvo::host::hostSchemas());
-            db.adoptHandle(hostServidor.get());
-            db.setSessionUser(karvo::host::kHostUser);
-        } else {
-            host = karvo::host::openHostDatabase(o.banco);
-            db.adoptHandle(host.get());
-        }
-        // The page header shows the session company's logo; the command line's session company is the
-        // one asked for, else the default company of a host session.
-        const auto definirEmpresa = [&o](sql::Database& d) {
-            const double empresa = double(stock::inteiroDoTexto(o.filtro.CodigoEmpresa));
-            sql::Query q(d);
-            q.setSql("BEGIN KARVO.PKG_KARVO.SET_EMPRESA(:empresa); END;");
-            q.bindDouble("empresa", empresa > 0 ? empresa : 1.0);
-            q.execSQL();
-        };
-        definirEmpresa(db);
-        if (servidor) {
-            // A standby may end the session of a run that holds back its replay: the run starts again
-            // on a new connection with the same session.
-            db.reopenHandle = [&](sql::Database& d) {
-                hostServidor = sql::connectServer(conexao);
-                d.adoptHandle(hostServidor.get());
-                definirEmpresa(d);
-            };
-        }
-
-        InteracaoTerminal ui;
-        stock::TEstadoExecucao estado;
-        TFiltroEstoque& filtro = o.filtro;
-        if (o.almoxarifadoPadrao)
-            filtro.CodigoAlmoxarifado = stock::almoxarifadoPadrao(filtro.CodigoEmpresa);
-        const bool estruturaPedida =
-            !filtro.Rua.empty() || !filtro.Coluna.empty() || !filtro.Nivel.empty() || !filtro.Apto.empty();
-        if (stock::quebraEstoque(filtro.Quebra).porEndereco) {
-            const bool estruturada =
-                stock::camaraComEnderecoEstruturado(stock::inteiroDoTexto(filtro.CodigoCamara));
-            if (estruturada && filtro.Endereco != "0")
-                throw std::invalid_argument("the chamber has a structured address: use --rua, --coluna, "
-                                            "--nivel, --apto instead of --endereco");
-            if (!estruturada && estruturaPedida)
-                throw std::invalid_argument("the chamber has no structured address: use --endereco");
-        }
-        conferirCodigos(filtro);
-        if (!stock::preencherDescricoes(filtro, estado, ui))
-            return 1;
-
-        stock::ConsultasEstoque consultas(filtro, estado, &db);
-        QElapsedTimer progresso;
-        progresso.start();
-        auto mostraProgresso = [&](int pagina) {
-            if (progresso.elapsed() >= 1000) {
-                std::fprintf(stderr, "est03 report: %d pages so far\n", pagina);
-                progresso.restart();
-            }
-        };
-
-        const std::unique_ptr<stock::SaidaRelatorio> saida = criarSaida(o, mostraProgresso);
-        if (!saida)
-            return 2;
-        const auto* pdf = dynamic_cast<const stock::SaidaPdf*>(saida.get());
-        const auto* planilha = dynamic_cast<const stock::SaidaPlanilha*>(saida.get());
-        const auto* relatorioPlanilha = dynamic_cast<const stock::SaidaPlanilhaRelatorio*>(saida.get());
-
-        const double inicio = double(relogio.nsecsElapsed()) / 1e9;
-        SaidaCronometrada cronometrada(*saida, relogio);
-        if (stock::executarRelatorioEstoque(filtro, estado, consultas, ui, cronometrada) !=
-            stock::FimExecucao::Emitido)
-            return 1;
-        const double total = double(relogio.nsecsElapsed()) / 1e9 - inicio;
-
-        double layout = 0, escrita = 0;
-        if (pdf) {
-            layout = pdf->tempos().layoutSegundos;
-            escrita = pdf->tempos().saidaSegundos;
-            dizer("est03 report: %s\n",
-                  std::to_string(pdf->tempos().paginas) + " pages written to " + base::printable(o.arquivo));
-        } else if (planilha) {
-            escrita = planilha->tempos().saidaSegundos;
-            dizer("est03 report: %s\n", std::to_string(planilha->tempos().linhas) + " rows written to " +
-                                            base::printable(o.arquivo));
-        } else if (relatorioPlanilha) {
-            escrita = relatorioPlanilha->tempos().saidaSegundos;
-            dizer("est03 report: %s\n", std::to_string(relatorioPlanilha->tempos().linhas) +
-                                            " rows written to " + base::printable(o.arquivo));
-        }
-        if (o.tempos) {
-            // Queries: the run up to the open master query. Layout: the pages, with the box-list queries
-            // the detail handler opens and the report's set-up. Output: drawing into the file.
-            const double consultas = cronometrada.inicioSaida - inicio;
-            const double paginacao = total - consultas - escrita;
-            std::fprintf(
-                stderr, "timings: setup=%.3f queries=%.3f layout=%.3f (engine %.3f) output=%.3f total=%.3f\n",
-                inicio, consultas, paginacao, layout, escrita, inicio + total);
-        }
-        return 0;
+        conferirDestino(o, servidor);
+        BancoHost banco;
+        abrirBancoHost(banco, conexao, o);
+        return executar(o, banco.db, relogio);
     } catch (const std::invalid_argument& e) {
         dizer("est03 report: %s\n", e.what());
         return 2;

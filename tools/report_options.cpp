@@ -4,6 +4,7 @@
 #include <QCommandLineParser>
 
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -168,6 +169,184 @@ void analisar(QCommandLineParser& parser, const std::vector<std::string>& args) 
     }
 }
 
+// The options as parsed, asked by name.
+class OpcoesLidas {
+public:
+    explicit OpcoesLidas(const std::vector<std::string>& args) { analisar(parser_, args); }
+    bool tem(const char* nome) const { return parser_.isSet(QString::fromLatin1(nome)); }
+    std::string valor(const char* nome) const {
+        return parser_.value(QString::fromLatin1(nome)).toStdString();
+    }
+    std::vector<std::string> valores(const char* nome) const {
+        std::vector<std::string> v;
+        for (const QString& s : parser_.values(QString::fromLatin1(nome)))
+            v.push_back(s.toStdString());
+        return v;
+    }
+
+private:
+    QCommandLineParser parser_;
+};
+
+// The database and the one output, with its file.
+void lerBancoESaida(const OpcoesLidas& l, OpcoesRelatorio& o) {
+    if (l.tem("db"))
+        o.banco = l.valor("db");
+    const std::pair<const char*, SaidaComando> saidas[] = {
+        {"pdf", SaidaComando::Pdf},          {"csv", SaidaComando::Csv},
+        {"xlsx", SaidaComando::Xlsx},        {"planilha", SaidaComando::Planilha},
+        {"print", SaidaComando::Impressora}, {"preview", SaidaComando::Visualizacao}};
+    for (const auto& [nome, saida] : saidas) {
+        if (!l.tem(nome))
+            continue;
+        if (o.saida != SaidaComando::Nenhuma)
+            throw std::invalid_argument(
+                "choose one output: --pdf, --csv, --xlsx, --planilha, --print or --preview");
+        o.saida = saida;
+        if (saida == SaidaComando::Pdf || saida == SaidaComando::Csv || saida == SaidaComando::Xlsx ||
+            saida == SaidaComando::Planilha) {
+            o.arquivo = l.valor(nome);
+            if (o.arquivo.empty())
+                throw std::invalid_argument(std::string("--") + nome + " needs a file name");
+        }
+    }
+}
+
+// The break, the kind of listing and the codes of the filter.
+void lerQuebraECodigos(const OpcoesLidas& l, OpcoesRelatorio& o) {
+    TFiltroEstoque& f = o.filtro;
+    if (l.tem("quebra"))
+        f.Quebra = int(inteiro("--quebra", l.valor("quebra"), 0, int(stock::quebrasEstoque().size()) - 1));
+    if (l.tem("tipo-relatorio"))
+        f.TipoRelatorio = int(inteiro("--tipo-relatorio", l.valor("tipo-relatorio"), 0, 1));
+    if (l.tem("ordenacao"))
+        f.Ordenacao = int(inteiro("--ordenacao", l.valor("ordenacao"), 0, 1));
+    if (l.tem("codigo-empresa"))
+        f.CodigoEmpresa = codigo("--codigo-empresa", l.valor("codigo-empresa"));
+    o.almoxarifadoPadrao = !l.tem("codigo-almoxarifado");
+    if (l.tem("codigo-almoxarifado"))
+        f.CodigoAlmoxarifado = codigo("--codigo-almoxarifado", l.valor("codigo-almoxarifado"));
+    if (l.tem("codigo-linha")) {
+        f.CodigoLinha = l.valor("codigo-linha");
+        inteiro("--codigo-linha", f.CodigoLinha, 0, 9999999999LL);
+        if (f.CodigoLinha.size() > 10) // leading zeros: the screen's field takes ten digits
+            throw std::invalid_argument("--codigo-linha expects a whole number of at most 10 digits, got " +
+                                        eco(f.CodigoLinha));
+    }
+    if (l.tem("codigo-camara"))
+        f.CodigoCamara = codigo("--codigo-camara", l.valor("codigo-camara"), -1);
+    if (l.tem("contrato"))
+        f.Contrato = codigo("--contrato", l.valor("contrato"), -1);
+    if (l.tem("id-tipo-conservacao"))
+        f.IdTipoConservacao = codigo("--id-tipo-conservacao", l.valor("id-tipo-conservacao"));
+    if (l.tem("codigo-produto"))
+        f.CodigoProduto = codigo("--codigo-produto", l.valor("codigo-produto"));
+    if (l.tem("mix-produto")) {
+        f.UsaMixProduto = true;
+        f.IdProdutoMix = codigo("--mix-produto", l.valor("mix-produto"));
+    }
+    f.LinhasSIF = l.valores("sif");
+    f.LinhasEspecieMovimento = l.valores("especie-movimento");
+    f.LinhasLoteAbate = l.valores("lote-abate");
+}
+
+// The product kinds given; Tendal apart, as its default depends on the base date read later.
+std::optional<bool> lerTiposProduto(const OpcoesLidas& l, TFiltroEstoque& f) {
+    std::optional<bool> tendal;
+    if (l.tem("tendal") || l.tem("no-tendal"))
+        tendal = l.tem("tendal");
+    if (l.tem("desossa") || l.tem("no-desossa"))
+        f.Desossa = l.tem("desossa");
+    if (l.tem("miudos") || l.tem("no-miudos"))
+        f.Miudos = l.tem("miudos");
+    if (l.tem("sub-produto") || l.tem("no-sub-produto"))
+        f.SubProduto = l.tem("sub-produto");
+    return tendal;
+}
+
+// The base date, the production and packing periods and the days in stock.
+void lerDatas(const OpcoesLidas& l, TFiltroEstoque& f) {
+    if (l.tem("data-base")) {
+        f.UsaDataBase = true;
+        f.DataBase = data("--data-base", l.valor("data-base"), true);
+    }
+    if (l.tem("producao")) {
+        const auto [ini, fim] = par("--producao", l.valor("producao"));
+        f.UsaPeriodoProducao = true;
+        f.DataInicial = data("--producao", ini, false);
+        f.DataFinal = data("--producao", fim, false);
+    }
+    if (l.tem("embalagem")) {
+        const auto [ini, fim] = par("--embalagem", l.valor("embalagem"));
+        f.UsaPeriodoEmbalagem = true;
+        f.DataEmbalagemInicio = data("--embalagem", ini, false);
+        f.DataEmbalagemFim = data("--embalagem", fim, false);
+    }
+    if (l.tem("dias-estoque")) {
+        const auto [ini, fim] = par("--dias-estoque", l.valor("dias-estoque"));
+        f.DiasEstoqueIni = ini;
+        f.DiasEstoqueFim = fim;
+    }
+}
+
+// The listing's switches and the address of break 14; true when an address part (street...) was given.
+bool lerListagemEEndereco(const OpcoesLidas& l, TFiltroEstoque& f) {
+    f.SomenteDisponivelVenda = l.tem("somente-disponivel-venda");
+    if (l.tem("producao-bloqueada"))
+        f.ProducaoBloqueada = int(inteiro("--producao-bloqueada", l.valor("producao-bloqueada"), 0, 2));
+    f.AgruparEnderecadas = l.tem("agrupar-enderecadas");
+    f.ResumoGrafico = l.tem("graficos");
+    if (l.tem("endereco"))
+        f.Endereco = codigo("--endereco", l.valor("endereco"));
+    bool estrutura = false;
+    for (auto [nome, parte] : {std::pair{"rua", &f.Rua}, std::pair{"coluna", &f.Coluna},
+                               std::pair{"nivel", &f.Nivel}, std::pair{"apto", &f.Apto}}) {
+        if (l.tem(nome)) {
+            *parte = l.valor(nome);
+            estrutura = true;
+        }
+    }
+    return estrutura;
+}
+
+// A database and an output are needed; the database's text carries no password.
+void conferirBancoESaida(const OpcoesRelatorio& o) {
+    if (o.banco.empty())
+        throw std::invalid_argument("--db FILE is missing");
+    try {
+        // A password on the command line is visible to every user of the machine (ps, shell history).
+        sql::ConnectionText(o.banco).requireNoPassword();
+    } catch (const sql::ConnectionTextError& e) {
+        throw std::invalid_argument(std::string("--db: ") + e.what());
+    }
+    if (o.saida == SaidaComando::Nenhuma)
+        throw std::invalid_argument(
+            "choose an output: --pdf, --csv, --xlsx, --planilha, --print or --preview");
+}
+
+// The screen unticks Tendal when the base date is ticked, and always keeps one product kind ticked.
+void ajustarTiposProduto(TFiltroEstoque& f, std::optional<bool> tendal) {
+    f.Tendal = tendal.value_or(!f.UsaDataBase);
+    if (!f.Tendal && !f.Desossa && !f.Miudos && !f.SubProduto) {
+        if (tendal.has_value())
+            throw std::invalid_argument(
+                "at least one of --tendal, --desossa, --miudos, --sub-produto is needed");
+        f.Desossa = true;
+    }
+}
+
+// The grouping of addressed boxes exists only in the analytic listing of the breaks with box lists; an
+// address only in break 14, either as a search code or as its parts.
+void conferirEndereco(TFiltroEstoque& f, bool estrutura) {
+    const bool porEndereco = stock::quebraEstoque(f.Quebra).porEndereco;
+    if (f.TipoRelatorio != 0 || porEndereco)
+        f.AgruparEnderecadas = false;
+    if (!porEndereco && (estrutura || f.Endereco != "0"))
+        throw std::invalid_argument("--endereco, --rua, --coluna, --nivel and --apto belong to --quebra 14");
+    if (estrutura && f.Endereco != "0")
+        throw std::invalid_argument("give either --endereco or the address parts, not both");
+}
+
 } // namespace
 
 void reportUsage(std::FILE* out) {
@@ -242,149 +421,20 @@ bool pedeAjuda(const std::vector<std::string>& args) {
 }
 
 OpcoesRelatorio lerOpcoesRelatorio(const std::vector<std::string>& args) {
-    QCommandLineParser parser;
-    analisar(parser, args);
-    auto tem = [&](const char* nome) { return parser.isSet(QString::fromLatin1(nome)); };
-    auto valor = [&](const char* nome) { return parser.value(QString::fromLatin1(nome)).toStdString(); };
-    auto valores = [&](const char* nome) {
-        std::vector<std::string> v;
-        for (const QString& s : parser.values(QString::fromLatin1(nome)))
-            v.push_back(s.toStdString());
-        return v;
-    };
-
+    const OpcoesLidas l(args);
     OpcoesRelatorio o;
-    TFiltroEstoque& f = o.filtro;
-    if (tem("db"))
-        o.banco = valor("db");
-    const std::pair<const char*, SaidaComando> saidas[] = {
-        {"pdf", SaidaComando::Pdf},          {"csv", SaidaComando::Csv},
-        {"xlsx", SaidaComando::Xlsx},        {"planilha", SaidaComando::Planilha},
-        {"print", SaidaComando::Impressora}, {"preview", SaidaComando::Visualizacao}};
-    for (const auto& [nome, saida] : saidas) {
-        if (!tem(nome))
-            continue;
-        if (o.saida != SaidaComando::Nenhuma)
-            throw std::invalid_argument(
-                "choose one output: --pdf, --csv, --xlsx, --planilha, --print or --preview");
-        o.saida = saida;
-        if (saida == SaidaComando::Pdf || saida == SaidaComando::Csv || saida == SaidaComando::Xlsx ||
-            saida == SaidaComando::Planilha) {
-            o.arquivo = valor(nome);
-            if (o.arquivo.empty())
-                throw std::invalid_argument(std::string("--") + nome + " needs a file name");
-        }
-    }
-    if (tem("quebra"))
-        f.Quebra = int(inteiro("--quebra", valor("quebra"), 0, int(stock::quebrasEstoque().size()) - 1));
-    if (tem("tipo-relatorio"))
-        f.TipoRelatorio = int(inteiro("--tipo-relatorio", valor("tipo-relatorio"), 0, 1));
-    if (tem("ordenacao"))
-        f.Ordenacao = int(inteiro("--ordenacao", valor("ordenacao"), 0, 1));
-    if (tem("codigo-empresa"))
-        f.CodigoEmpresa = codigo("--codigo-empresa", valor("codigo-empresa"));
-    o.almoxarifadoPadrao = !tem("codigo-almoxarifado");
-    if (tem("codigo-almoxarifado"))
-        f.CodigoAlmoxarifado = codigo("--codigo-almoxarifado", valor("codigo-almoxarifado"));
-    if (tem("codigo-linha")) {
-        f.CodigoLinha = valor("codigo-linha");
-        inteiro("--codigo-linha", f.CodigoLinha, 0, 9999999999LL);
-        if (f.CodigoLinha.size() > 10) // leading zeros: the screen's field takes ten digits
-            throw std::invalid_argument("--codigo-linha expects a whole number of at most 10 digits, got " +
-                                        eco(f.CodigoLinha));
-    }
-    if (tem("codigo-camara"))
-        f.CodigoCamara = codigo("--codigo-camara", valor("codigo-camara"), -1);
-    if (tem("contrato"))
-        f.Contrato = codigo("--contrato", valor("contrato"), -1);
-    if (tem("id-tipo-conservacao"))
-        f.IdTipoConservacao = codigo("--id-tipo-conservacao", valor("id-tipo-conservacao"));
-    if (tem("codigo-produto"))
-        f.CodigoProduto = codigo("--codigo-produto", valor("codigo-produto"));
-    if (tem("mix-produto")) {
-        f.UsaMixProduto = true;
-        f.IdProdutoMix = codigo("--mix-produto", valor("mix-produto"));
-    }
-    f.LinhasSIF = valores("sif");
-    f.LinhasEspecieMovimento = valores("especie-movimento");
-    f.LinhasLoteAbate = valores("lote-abate");
-    std::optional<bool> tendal;
-    if (tem("tendal") || tem("no-tendal"))
-        tendal = tem("tendal");
-    if (tem("desossa") || tem("no-desossa"))
-        f.Desossa = tem("desossa");
-    if (tem("miudos") || tem("no-miudos"))
-        f.Miudos = tem("miudos");
-    if (tem("sub-produto") || tem("no-sub-produto"))
-        f.SubProduto = tem("sub-produto");
-    if (tem("data-base")) {
-        f.UsaDataBase = true;
-        f.DataBase = data("--data-base", valor("data-base"), true);
-    }
-    if (tem("producao")) {
-        const auto [ini, fim] = par("--producao", valor("producao"));
-        f.UsaPeriodoProducao = true;
-        f.DataInicial = data("--producao", ini, false);
-        f.DataFinal = data("--producao", fim, false);
-    }
-    if (tem("embalagem")) {
-        const auto [ini, fim] = par("--embalagem", valor("embalagem"));
-        f.UsaPeriodoEmbalagem = true;
-        f.DataEmbalagemInicio = data("--embalagem", ini, false);
-        f.DataEmbalagemFim = data("--embalagem", fim, false);
-    }
-    if (tem("dias-estoque")) {
-        const auto [ini, fim] = par("--dias-estoque", valor("dias-estoque"));
-        f.DiasEstoqueIni = ini;
-        f.DiasEstoqueFim = fim;
-    }
-    f.SomenteDisponivelVenda = tem("somente-disponivel-venda");
-    if (tem("producao-bloqueada"))
-        f.ProducaoBloqueada = int(inteiro("--producao-bloqueada", valor("producao-bloqueada"), 0, 2));
-    f.AgruparEnderecadas = tem("agrupar-enderecadas");
-    f.ResumoGrafico = tem("graficos");
-    if (tem("endereco"))
-        f.Endereco = codigo("--endereco", valor("endereco"));
-    bool estrutura = false;
-    for (auto [nome, parte] : {std::pair{"rua", &f.Rua}, std::pair{"coluna", &f.Coluna},
-                               std::pair{"nivel", &f.Nivel}, std::pair{"apto", &f.Apto}}) {
-        if (tem(nome)) {
-            *parte = valor(nome);
-            estrutura = true;
-        }
-    }
-    if (tem("language"))
-        o.language = int(inteiro("--language", valor("language"), 1, 3));
-    o.tempos = tem("timings");
+    lerBancoESaida(l, o);
+    lerQuebraECodigos(l, o);
+    const std::optional<bool> tendal = lerTiposProduto(l, o.filtro);
+    lerDatas(l, o.filtro);
+    const bool estrutura = lerListagemEEndereco(l, o.filtro);
+    if (l.tem("language"))
+        o.language = int(inteiro("--language", l.valor("language"), 1, 3));
+    o.tempos = l.tem("timings");
 
-    if (o.banco.empty())
-        throw std::invalid_argument("--db FILE is missing");
-    try {
-        // A password on the command line is visible to every user of the machine (ps, shell history).
-        sql::ConnectionText(o.banco).requireNoPassword();
-    } catch (const sql::ConnectionTextError& e) {
-        throw std::invalid_argument(std::string("--db: ") + e.what());
-    }
-    if (o.saida == SaidaComando::Nenhuma)
-        throw std::invalid_argument(
-            "choose an output: --pdf, --csv, --xlsx, --planilha, --print or --preview");
-
-    // The screen unticks Tendal when the base date is ticked, and always keeps one product kind ticked.
-    f.Tendal = tendal.value_or(!f.UsaDataBase);
-    if (!f.Tendal && !f.Desossa && !f.Miudos && !f.SubProduto) {
-        if (tendal.has_value())
-            throw std::invalid_argument(
-                "at least one of --tendal, --desossa, --miudos, --sub-produto is needed");
-        f.Desossa = true;
-    }
-    // The grouping of addressed boxes exists only in the analytic listing of the breaks with box lists.
-    const bool porEndereco = stock::quebraEstoque(f.Quebra).porEndereco;
-    if (f.TipoRelatorio != 0 || porEndereco)
-        f.AgruparEnderecadas = false;
-    if (!porEndereco && (estrutura || f.Endereco != "0"))
-        throw std::invalid_argument("--endereco, --rua, --coluna, --nivel and --apto belong to --quebra 14");
-    if (estrutura && f.Endereco != "0")
-        throw std::invalid_argument("give either --endereco or the address parts, not both");
+    conferirBancoESaida(o);
+    ajustarTiposProduto(o.filtro, tendal);
+    conferirEndereco(o.filtro, estrutura);
     return o;
 }
 
