@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "child_process.h"
-#include "detail/workbook_exports.h"
+#include "forms/spreadsheet/workbook_exports.h"
 #include "platform/oracle_sqlite/oracle_sqlite.h"
 #include "platform/sql/database.h"
 #include "platform/sql/query.h"

@@ -1,11 +1,11 @@
 #include "forms/tf_print_form5.h"
 
-#include "detail/spreadsheet_opener.h"
 #include "detail/tf_relatorio_exportar.h"
-#include "detail/workbook_exports.h"
 #include "errors/error_guard.h"
 #include "forms/form_icons.h"
 #include "forms/message_box.h"
+#include "forms/spreadsheet/spreadsheet_opener.h"
+#include "forms/spreadsheet/workbook_exports.h"
 #include "forms/tf_preview.h"
 #include "forms/wait_cursor.h"
 #include "platform/report/report_engine.h"

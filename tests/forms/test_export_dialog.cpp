@@ -1,9 +1,9 @@
 // The export dialog's rules and the consultation base's sorting by column title.
 #include "detail/export_path.h"
-#include "detail/spreadsheet_opener.h"
 #include "detail/tf_relatorio_exportar.h"
 #include "form_test_support.h"
 #include "forms/ordem_por_coluna.h"
+#include "forms/spreadsheet/spreadsheet_opener.h"
 #include "gui_test_support.h"
 #include "platform/oracle_sqlite/oracle_sqlite.h"
 #include "platform/report/layout_reader.h"

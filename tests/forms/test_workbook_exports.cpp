@@ -1,9 +1,9 @@
 // The report base's exports, read back from the files they write: cell types, widths, sheet names, the
 // empty query, nulls, the process locale, unwritable targets, the questions and messages around them, and
 // the order in which the spreadsheet is opened.
-#include "detail/spreadsheet_opener.h"
-#include "detail/workbook_exports.h"
 #include "form_test_support.h"
+#include "forms/spreadsheet/spreadsheet_opener.h"
+#include "forms/spreadsheet/workbook_exports.h"
 #include "forms/tf_print_form5.h"
 #include "gui_test_support.h"
 #include "platform/oracle_sqlite/oracle_sqlite.h"

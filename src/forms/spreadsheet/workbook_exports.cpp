@@ -1,4 +1,4 @@
-#include "detail/workbook_exports.h"
+#include "forms/spreadsheet/workbook_exports.h"
 
 #include "platform/base/day_count.h"
 #include "platform/base/run_progress.h"

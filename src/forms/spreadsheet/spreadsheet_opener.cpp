@@ -1,4 +1,4 @@
-#include "detail/spreadsheet_opener.h"
+#include "forms/spreadsheet/spreadsheet_opener.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
