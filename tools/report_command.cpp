@@ -16,7 +16,7 @@
 #include <unistd.h>
 
 #include "data/db_routines.h"
-#include "forms/message_box.h"
+#include "data/session_language.h"
 #include "host/host_database.h"
 #include "host/postgres/postgres_host.h"
 #include "platform/base/utf8_text.h"
@@ -385,7 +385,7 @@ int reportCommand(const std::vector<std::string>& args) {
     const std::unique_ptr<QCoreApplication> app = iniciarAplicacao(o);
     if (!app)
         return 2;
-    forms::setActiveLanguage(o.language);
+    data::setActiveLanguage(o.language);
 
     const sql::ConnectionText conexao(o.banco);
     const bool servidor = conexao.server();

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "data/db_routines.h"
-#include "data/translators.h"
+#include "language/translators.h"
 #include "platform/base/ascii_text.h"
 #include "platform/sql/database.h"
 #include "platform/sql/query.h"
@@ -80,7 +80,7 @@ TDataModule_Library::TDataModule_Library(DeploymentSettings settings)
     database_->setSchemas(hostSchemas());
     database_->afterConnect = [this](sql::Database& db) { Database1AfterConnect(db); };
     theInstance = this;
-    instalarTradutores(language_); // Qt's own dialogs speak Portuguese from the start
+    language::instalarTradutores(language_); // Qt's own dialogs speak Portuguese from the start
 }
 
 TDataModule_Library::~TDataModule_Library() {
@@ -242,7 +242,7 @@ void TDataModule_Library::SetEmpresa(double codigo_empresa) {
 
 void TDataModule_Library::setLanguage(int language) {
     language_ = language;
-    instalarTradutores(language_);
+    language::instalarTradutores(language_);
     const auto listeners = listeners_; // a listener may remove itself
     for (const auto& [id, listener] : listeners)
         listener(language_);

@@ -1,8 +1,5 @@
 #include "forms/message_box.h"
 
-#include "data/data_module.h"
-#include "data/translators.h"
-
 #include <QAbstractButton>
 #include <QCoreApplication>
 
@@ -19,19 +16,6 @@ QString translated(const char* text) {
 }
 
 } // namespace
-
-void setActiveLanguage(int language) {
-    if (auto* module = data::TDataModule_Library::instance())
-        module->setLanguage(language);
-    else
-        data::instalarTradutores(language);
-}
-
-int activeLanguage() {
-    if (const auto* module = data::TDataModule_Library::instance())
-        return module->language();
-    return data::idiomaInstalado();
-}
 
 QString messageTitle(MessageKind kind) {
     switch (kind) {

@@ -13,12 +13,6 @@ namespace est03::forms {
 
 enum class MessageKind { Information, Warning, Error, Confirmation };
 
-// The session's language: 1 Portuguese (also the fallback), 2 Spanish, 3 English. The data module holds
-// it; setting it here sets the data module's (or, where there is none, as on the command line, installs
-// the language's translations directly).
-void setActiveLanguage(int language);
-int activeLanguage();
-
 // The kind's title in the installed language.
 QString messageTitle(MessageKind kind);
 // Caption of a standard button in the installed language; an empty text for a button the system never

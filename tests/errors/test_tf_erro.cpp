@@ -18,11 +18,11 @@
 #include <functional>
 #include <stdexcept>
 
-#include "data/translators.h"
 #include "detail/tf_processar_contabilizacao_inconsistencia.h"
 #include "errors/window/tf_erro.h"
 #include "forms/form_test_support.h"
 #include "host/host_fixture.h"
+#include "language/translators.h"
 #include "platform/base/version.h"
 #include "platform/oracle_sqlite/oracle_sqlite.h"
 
@@ -280,13 +280,13 @@ TEST_F(ErrorWindowTest, InconsistencyReportPrintsTheRowsUnderItsHeader) {
 namespace {
 
 TEST_F(ErrorWindowTest, FollowsTheSessionLanguage) {
-    est03::data::instalarTradutores(3);
+    est03::language::instalarTradutores(3);
     TF_ProcessarContabilizacaoInconsistencia lista;
     const QString title = lista.windowTitle();
     const QString firstColumn =
         lista.findChild<QTableView*>("grdInconsistencia")->model()->headerData(0, Qt::Horizontal).toString();
     const QString close = window.findChild<QAction*>("Fechar1")->text();
-    est03::data::instalarTradutores(1);
+    est03::language::instalarTradutores(1);
     EXPECT_EQ(title, "Accounting Inconsistencies");
     EXPECT_EQ(firstColumn, "Company");
     EXPECT_EQ(close, "Close");

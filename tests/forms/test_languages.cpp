@@ -1,6 +1,7 @@
 // The live language switch: setting the data module's language retranslates every caption and hint of
 // the open windows (and of windows opened later), message boxes and Qt's own dialogs; and back.
 #include "data/data_module.h"
+#include "data/session_language.h"
 #include "detail/tf_relatorio_exportar.h"
 #include "forms/message_box.h"
 #include "forms/tf_preview.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 using namespace est03::forms;
+using est03::data::activeLanguage;
 using est03::forms::testing::guiApp;
 
 namespace {

@@ -1,3 +1,4 @@
+#include "data/session_language.h"
 #include "forms/message_box.h"
 #include "gui_test_support.h"
 
@@ -5,6 +6,7 @@
 #include <gtest/gtest.h>
 
 using namespace est03::forms;
+using est03::data::setActiveLanguage;
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "data/translators.h"
+#include "language/translators.h"
 #include "platform/report/report_engine.h"
 #include "reports/stock/estoque_saidas.h"
 #include "reports/stock/execucao_estoque.h"
@@ -279,7 +279,7 @@ TEST(ResumoGrafico, TheChartPageIsInThePdfInTheSessionsLanguage) {
     };
     for (const Caso& c :
          {Caso{1, "Resumo gráfico", "mais de 365 dias"}, Caso{3, "Chart summary", "over 365 days"}}) {
-        data::instalarTradutores(c.idioma);
+        language::instalarTradutores(c.idioma);
         StockFixture fx;
         inserirEstoque(fx);
         TFiltroEstoque filtro = filtroDe(5, 1);
@@ -299,7 +299,7 @@ TEST(ResumoGrafico, TheChartPageIsInThePdfInTheSessionsLanguage) {
         EXPECT_TRUE(primeira.contains(QString::fromUtf8(c.faixa))) << primeira.toStdString();
         EXPECT_TRUE(texto.section(QLatin1Char('\f'), 1, 1).contains(QStringLiteral("PICANHA")));
     }
-    data::instalarTradutores(1);
+    language::instalarTradutores(1);
 }
 
 TEST(ResumoGrafico, AgeBandsAndTheTwentyLargestGroups) {

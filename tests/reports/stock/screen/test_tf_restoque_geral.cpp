@@ -30,6 +30,7 @@
 #include "../../../forms/form_test_support.h"
 #include "../stock_fixture.h"
 #include "../test_run_support.h"
+#include "data/session_language.h"
 #include "detail/campo_data.h"
 #include "detail/tf_relatorio_exportar.h"
 #include "forms/tf_preview.h"
@@ -688,7 +689,7 @@ TEST(TelaEstoque, CaptionsFollowTheLanguageAndTheBreakKeepsItsNumber) {
         {2, "EST03 - Stock Físico de Producto Terminado", "por Cámara y Dirección", "Tendal"},
         {1, "EST03 - Estoque Físico de Produto Acabado", "por Camara e Endereço", "Tendal"}};
     for (const Caso& c : casos) {
-        forms::setActiveLanguage(c.idioma);
+        data::setActiveLanguage(c.idioma);
         QApplication::processEvents();
         EXPECT_EQ(t.tela.windowTitle(), QString::fromUtf8(c.titulo)) << c.idioma;
         EXPECT_EQ(t.w<QComboBox>("cmbQuebra")->currentText(), QString::fromUtf8(c.quebra)) << c.idioma;
@@ -1063,7 +1064,7 @@ TEST(TelaEstoque, AllAndNoneFollowTheLanguageOnTheScreenOnly) {
                           {2, "<Todas>", "<Sin Cámara>", "<Todos>"},
                           {1, "<Todas>", "<Sem Câmara>", "<Todos>"}};
     for (const Caso& c : casos) {
-        forms::setActiveLanguage(c.idioma);
+        data::setActiveLanguage(c.idioma);
         EXPECT_EQ(t.textoDe("Label4"), QString::fromUtf8(c.empresa)) << c.idioma;
         EXPECT_EQ(t.textoDe("lblCamara"), QString::fromUtf8(c.camara)) << c.idioma;
         EXPECT_EQ(t.textoDe("lblContrato"), QString::fromUtf8(c.contrato)) << c.idioma;

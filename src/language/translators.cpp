@@ -1,4 +1,4 @@
-#include "data/translators.h"
+#include "language/translators.h"
 
 #include "platform/report/display_locale.h"
 
@@ -9,7 +9,7 @@
 #include <QTranslator>
 #include <memory>
 
-namespace est03::data {
+namespace est03::language {
 namespace {
 
 struct Installed {
@@ -74,4 +74,4 @@ int idiomaInstalado() {
     return installed().language;
 }
 
-} // namespace est03::data
+} // namespace est03::language

@@ -6,7 +6,7 @@
 
 #include <QLocale>
 
-namespace est03::data {
+namespace est03::language {
 
 // Replaces the installed translators by those of `language` (1 Portuguese, 2 Spanish, 3 English; any
 // other value counts as 1) and lets the open windows retranslate before it returns. Without an
@@ -20,4 +20,4 @@ int idiomaInstalado();
 // Spanish, 3 US English; any other value counts as 1).
 QLocale localeOfLanguage(int language);
 
-} // namespace est03::data
+} // namespace est03::language
