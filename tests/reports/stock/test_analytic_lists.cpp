@@ -314,3 +314,77 @@ TEST(BaseDateListsTest, ListsReadTheStockAtTheBaseDate) {
 
 } // namespace
 } // namespace est03::stock::testing
+
+namespace est03::stock::testing {
+namespace {
+
+std::vector<long> emOrdem(const std::vector<Linha>& linhas) {
+    std::vector<long> r;
+    for (double v : coluna(linhas, "ID"))
+        r.push_back(static_cast<long>(v));
+    return r;
+}
+
+// The lists of one product and production day (breaks by day, packing day, product, validity, SIF,
+// separation lot and supplier) print the boxes before the hanging items, each in the order they were
+// labelled, whatever order the database keeps them in: here the labels went into the table in neither
+// order, so a list that took the plan's order would show it.
+TEST(OneDayListsTest, BoxesComeBeforeHangingItemsEachInLabellingOrder) {
+    StockFixture fx;
+    for (const char* s : {
+             "INSERT INTO KARVO_PCP.TABELA_PCP (ID_TABELA_PCP, CODIGO_EMPRESA, DATA_PRODUCAO) VALUES (90, 1, "
+             "0)",
+             // The pre-label of every label: one separation lot, of an order going to one destination.
+             "UPDATE KARVO_PCP.ITEM_TABELA_PCP SET ID_ORDEM_VENDA = 500 WHERE ID_ITEM_TABELA_PCP = 900",
+             "INSERT INTO KARVO_PEC.DESTINO_ABATE (ID_DESTINO_ABATE, DESCRICAO, FORMATACAO_LOTE)"
+             " VALUES (1, 'MERCADO INTERNO', 'DDMMAA')",
+             "UPDATE KARVO_VEN.ORDEM_VENDA SET ID_DESTINO_ABATE = 1 WHERE ID_ORDEM_VENDA = 500",
+             "INSERT INTO KARVO_PCP.LOTE_SEPARACAO (ID_LOTE_SEPARACAO, CODIGO_EMPRESA, DATA_LOTE, "
+             "SEQUENCIA_LOTE)"
+             " VALUES (1, 1, 46000, 3)",
+             "INSERT INTO KARVO_PCP.PRE_ETIQUETA (ID_PRE_ETIQUETA, ID_TABELA_PCP, SEQUENCIAL_PRODUTO,"
+             " ID_LOTE_SEPARACAO) VALUES (1, 90, 1, 1)",
+         })
+        fx.exec(s);
+    struct Etiqueta {
+        long id;
+        const char* tipo;
+        std::optional<int> camara;
+    };
+    const Etiqueta etiquetas[] = {{25, "E", 10},          {20, "G", std::nullopt}, {23, "E", std::nullopt},
+                                  {22, "G", 10},          {21, "E", 10},           {27, "E", std::nullopt},
+                                  {24, "E", std::nullopt}};
+    for (const Etiqueta& e : etiquetas) {
+        Caixa c;
+        c.id = e.id;
+        c.tipo = e.tipo;
+        c.classe = std::string(e.tipo) == "G" ? "CCO" : "CSO";
+        c.camara = e.camara;
+        fx.inserir(c);
+        fx.exec("INSERT INTO KARVO_PCP.PRODUCAO_AUTOMATICA (ID_PRODUCAO_AUTOMATICA, ID_LOTE_ENTRADA, "
+                "ID_PRE_ETIQUETA) VALUES (" +
+                std::to_string(e.id) + ", " + std::to_string(e.id) + ", 1)");
+    }
+    const std::vector<long> todas{21, 23, 24, 25, 27, 20, 22};
+    const std::vector<long> semCamara{23, 24, 27, 20};
+    const std::vector<long> enderecadas{21, 25, 22};
+
+    for (int quebra : {2, 3, 4, 7, 8, 13, 16}) {
+        for (bool agrupar : {false, true}) {
+            SCOPED_TRACE("break " + std::to_string(quebra) + (agrupar ? ", grouping on" : ""));
+            TFiltroEstoque filtro;
+            filtro.Quebra = quebra;
+            filtro.TipoRelatorio = 0;
+            filtro.AgruparEnderecadas = agrupar;
+            const std::vector<LinhaMestre> linhas = executarAnalitico(fx.database(), filtro);
+            ASSERT_FALSE(linhas.empty());
+            for (const LinhaMestre& l : linhas) {
+                EXPECT_EQ(emOrdem(l.analitica), agrupar ? semCamara : todas);
+                EXPECT_EQ(emOrdem(l.enderecada), agrupar ? enderecadas : std::vector<long>{});
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace est03::stock::testing
