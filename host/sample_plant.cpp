@@ -744,8 +744,10 @@ private:
     void chooseDay(Label& l) {
         l.idade = rng_.between(0, 399);
         l.dia = static_cast<std::int64_t>(today_) - l.idade;
-        const double etiqueta = static_cast<double>(l.dia) + (rng_.chance(0.1) && l.idade > 0 ? 1.0 : 0.0) +
-                                rng_.real(6.0, 20.0) / 24.0;
+        // One draw per statement: the operands of + are evaluated in no fixed order.
+        const double diaSeguinte = rng_.chance(0.1) && l.idade > 0 ? 1.0 : 0.0;
+        const double hora = rng_.real(6.0, 20.0) / 24.0;
+        const double etiqueta = static_cast<double>(l.dia) + diaSeguinte + hora;
         l.dataEtiqueta = toSecond(std::min(etiqueta, today_ + 0.99));
     }
 
@@ -797,8 +799,8 @@ private:
             if (rng_.chance(pShip)) {
                 l.expedido = true;
                 const std::int64_t prazo = std::max<std::int64_t>(1, std::min<std::int64_t>(l.idade, 45));
-                l.saida = std::floor(l.dataEtiqueta) + static_cast<double>(rng_.between(1, prazo)) +
-                          rng_.real(0.25, 0.75);
+                const double dias = static_cast<double>(rng_.between(1, prazo));
+                l.saida = std::floor(l.dataEtiqueta) + dias + rng_.real(0.25, 0.75);
             }
         }
         if (l.saida > today_ + 0.99)

@@ -75,10 +75,14 @@ private:
 // Runs plain SQLite statements (pragmas, transaction control).
 void exec(sqlite3* db, const std::string& sql);
 
-// Deterministic random numbers (splitmix64): the same seed gives the same plant on every platform.
+// Deterministic random numbers (splitmix64): the same starting number gives the same plant on every
+// platform. Each step adds one constant to the state, so every starting number is a place on one long
+// sequence. The number is mixed before it becomes the state: taken as it was (times the step), the numbers
+// 1, 2 and 3 began one draw apart on that sequence, and a draw one plant skipped (a chance not taken)
+// put them back in step, so they made the same labels.
 class Random {
 public:
-    explicit Random(std::uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ULL + 0x2545F4914F6CDD1DULL) {}
+    explicit Random(std::uint64_t start) : state_(mixed(start)) {}
     std::uint64_t next();
     // [0, n)
     std::int64_t below(std::int64_t n) {
@@ -91,6 +95,13 @@ public:
     bool chance(double p) { return unit() < p; }
 
 private:
+    static std::uint64_t mixed(std::uint64_t z) {
+        z += 0x2545F4914F6CDD1DULL;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    }
+
     std::uint64_t state_;
 };
 

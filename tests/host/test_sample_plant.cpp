@@ -26,8 +26,8 @@ std::string sampleFile(const QTemporaryDir& dir, const std::string& name, std::u
     return path;
 }
 
-// A hash of every row of every table of the file, in a fixed order.
-QByteArray contentHash(const std::string& path) {
+// A hash of every row of every table of the file (or of the one table named), in a fixed order.
+QByteArray contentHash(const std::string& path, const std::string& onlyTable = {}) {
     sqlite3* db = nullptr;
     EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     QCryptographicHash hash(QCryptographicHash::Sha256);
@@ -40,6 +40,8 @@ QByteArray contentHash(const std::string& path) {
         tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
     sqlite3_finalize(st);
     for (const std::string& table : tables) {
+        if (!onlyTable.empty() && table != onlyTable)
+            continue;
         hash.addData(QByteArray::fromStdString(table));
         sqlite3_prepare_v2(db, ("SELECT * FROM \"" + table + "\" ORDER BY rowid").c_str(), -1, &st, nullptr);
         while (sqlite3_step(st) == SQLITE_ROW) {
@@ -57,13 +59,21 @@ QByteArray contentHash(const std::string& path) {
 
 } // namespace
 
-TEST(SamplePlant, SameSeedGivesTheSameDatabase) {
+TEST(SamplePlant, TheGeneratorsStartingNumberDecidesThePlant) {
     QTemporaryDir dir;
-    const QByteArray a = contentHash(sampleFile(dir, "a.db", 7, 3000));
-    const QByteArray b = contentHash(sampleFile(dir, "b.db", 7, 3000));
-    const QByteArray c = contentHash(sampleFile(dir, "c.db", 8, 3000));
-    EXPECT_EQ(a, b);
-    EXPECT_NE(a, c);
+    // The same number gives the same database, row for row.
+    EXPECT_EQ(contentHash(sampleFile(dir, "a.db", 7, 3000)), contentHash(sampleFile(dir, "b.db", 7, 3000)));
+    // Another number gives other labels, neighbouring numbers included: 1, 2 and 3 once gave the same
+    // labels (their sequences ran one draw apart, and a draw not taken on one side put them back in step).
+    const std::string labels = "KARVO_PCP.LOTE_ENTRADA";
+    const std::pair<std::uint64_t, std::uint64_t> pairs[] = {{1, 2}, {2, 3}, {1, 3}, {7, 8}};
+    for (const auto& [first, second] : pairs) {
+        const std::string a = "labels_" + std::to_string(first) + "_" + std::to_string(second) + "_a.db";
+        const std::string b = "labels_" + std::to_string(first) + "_" + std::to_string(second) + "_b.db";
+        EXPECT_NE(contentHash(sampleFile(dir, a, first, 300), labels),
+                  contentHash(sampleFile(dir, b, second, 300), labels))
+            << first << " and " << second;
+    }
 }
 
 TEST(SamplePlant, DefaultSizeHoldsEveryKindOfRowTheReportDistinguishes) {

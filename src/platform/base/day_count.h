@@ -1,8 +1,7 @@
 // Date-times are day counts since 30/12/1899 (day 0) with the time of day as fraction; the one place
 // that turns them into calendar dates and back. Before day 0 the whole part counts back and the
-// fraction still moves forward in the day: -1.25 is 29/12/1899 06:00, as the date-time of the original
-// platform reads it (so a day count is not a linear time scale across day 0; no date of the system
-// comes near it).
+// fraction still moves forward in the day: -1.25 is 29/12/1899 06:00, as the host's date-times read
+// (so a day count is not a linear time scale across day 0; no date of the system comes near it).
 #pragma once
 
 #include <cstdint>

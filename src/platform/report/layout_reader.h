@@ -20,7 +20,7 @@ Layout loadLayout(const QString& path);
 // `fileName` only names the source in error messages.
 Layout parseLayout(const QByteArray& json, const QString& fileName);
 
-// Layout files name fonts as the original platform did; "Arial" prints with its metric twin.
+// Layout files name the fonts they were drawn with; "Arial" prints with its metric twin.
 QString printFontFamily(const QString& family);
 
 } // namespace est03::report

@@ -26,6 +26,12 @@ TEST(DisplayFormat, MasksUseTheBrazilianSeparators) {
         {"zero", 0, "#,0;-#,0", false, "0"},
         {"tiny negative rounds to plain zero", -0.0004, "#,0.000;-#,0.000", false, "0,000"},
         {"two decimals", 2.346, "#,0.00;-#,0.00", false, "2,35"},
+        // Halves a double holds a hair below (1.00499999999999989), and a sum of weights that binary
+        // arithmetic leaves there, round up as the decimals the database stores do.
+        {"a decimal half held below it", 1.005, "#,0.00;-#,0.00", false, "1,01"},
+        {"a negative decimal half", -2.675, "#,0.00;-#,0.00", false, "-2,68"},
+        {"an average of summed weights", (26.0 + 26.002 + 26.008) / 2, "#,0.00;-#,0.00", false, "39,01"},
+        {"a value just below the half", 1.00499, "#,0.00;-#,0.00", false, "1,00"},
         {"one decimal", 1512.26, "#,0.0;-#,0.0", false, "1.512,3"},
         {"numeric text", QStringLiteral("1234.5"), "#,0.000;-#,0.000", false, "1.234,500"},
         {"plain text ignores the mask", QStringLiteral("abc"), "#,0;-#,0", false, "abc"},
