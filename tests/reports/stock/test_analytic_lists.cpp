@@ -14,11 +14,17 @@
 namespace est03::stock::testing {
 namespace {
 
-std::multiset<long> ids(const std::vector<Linha>& linhas) {
-    std::multiset<long> r;
+// The boxes of a list in the order it gives them, and as a set.
+std::vector<long> emOrdem(const std::vector<Linha>& linhas) {
+    std::vector<long> r;
     for (double v : coluna(linhas, "ID"))
-        r.insert(static_cast<long>(v));
+        r.push_back(static_cast<long>(v));
     return r;
+}
+
+std::multiset<long> ids(const std::vector<Linha>& linhas) {
+    const std::vector<long> r = emOrdem(linhas);
+    return {r.begin(), r.end()};
 }
 
 // Two products of two lines; boxes in chambers, boxes in none, a hanging item, and boxes that are not
@@ -318,34 +324,13 @@ TEST(BaseDateListsTest, ListsReadTheStockAtTheBaseDate) {
 namespace est03::stock::testing {
 namespace {
 
-std::vector<long> emOrdem(const std::vector<Linha>& linhas) {
-    std::vector<long> r;
-    for (double v : coluna(linhas, "ID"))
-        r.push_back(static_cast<long>(v));
-    return r;
-}
-
 // The lists of one product and production day (breaks by day, packing day, product, validity, SIF,
 // separation lot and supplier) print the boxes before the hanging items, each in the order they were
 // labelled, whatever order the database keeps them in: here the labels went into the table in neither
 // order, so a list that took the plan's order would show it.
 TEST(OneDayListsTest, BoxesComeBeforeHangingItemsEachInLabellingOrder) {
     StockFixture fx;
-    for (const char* s : {
-             "INSERT INTO KARVO_PCP.TABELA_PCP (ID_TABELA_PCP, CODIGO_EMPRESA, DATA_PRODUCAO) VALUES (90, 1, "
-             "0)",
-             // The pre-label of every label: one separation lot, of an order going to one destination.
-             "UPDATE KARVO_PCP.ITEM_TABELA_PCP SET ID_ORDEM_VENDA = 500 WHERE ID_ITEM_TABELA_PCP = 900",
-             "INSERT INTO KARVO_PEC.DESTINO_ABATE (ID_DESTINO_ABATE, DESCRICAO, FORMATACAO_LOTE)"
-             " VALUES (1, 'MERCADO INTERNO', 'DDMMAA')",
-             "UPDATE KARVO_VEN.ORDEM_VENDA SET ID_DESTINO_ABATE = 1 WHERE ID_ORDEM_VENDA = 500",
-             "INSERT INTO KARVO_PCP.LOTE_SEPARACAO (ID_LOTE_SEPARACAO, CODIGO_EMPRESA, DATA_LOTE, "
-             "SEQUENCIA_LOTE)"
-             " VALUES (1, 1, 46000, 3)",
-             "INSERT INTO KARVO_PCP.PRE_ETIQUETA (ID_PRE_ETIQUETA, ID_TABELA_PCP, SEQUENCIAL_PRODUTO,"
-             " ID_LOTE_SEPARACAO) VALUES (1, 90, 1, 1)",
-         })
-        fx.exec(s);
+    fx.inserirLoteSeparacao();
     struct Etiqueta {
         long id;
         const char* tipo;
