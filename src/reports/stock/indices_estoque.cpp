@@ -40,9 +40,9 @@ const std::vector<std::string> kColunasEtiqueta = {
 };
 
 // The label's key comes right after each index's key: on the file, where every carried column is part of
-// the key, labels of the same product and production day then come in the order they were labelled, as
-// the server's index gives them and as the box lists (ordered by production day only) printed them
-// before these indexes; ordered by weight or box number instead, the two engines' lists would differ.
+// the key, labels of the same product and production day then come in the order they were labelled,
+// which is the order the box lists of one product and day print (kind, then label: their ORDER BY), so
+// the file reads them already sorted.
 const char* const kChaveEtiqueta = "ID_LOTE_ENTRADA";
 
 // The labels in stock: neither cancelled nor shipped. A report outside base-date mode reads no other.

@@ -64,6 +64,9 @@ public:
     void inserir(const Caixa& caixa);
     // Puts a label into the base-date stock (KARVO.V_POSICAO_ETIQUETA_DBASE) at its current place.
     void inserirDataBase(long id, double dataBase);
+    // A separation lot (id 1) of sales order 500, which goes to a destination, and in it pre-label 1 of
+    // product 1 on production table 90; labels join it through their automatic-production rows.
+    void inserirLoteSeparacao();
     // Reads one number (first column of the first row).
     double numero(const std::string& oracleSql);
 

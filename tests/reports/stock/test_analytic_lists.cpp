@@ -14,11 +14,17 @@
 namespace est03::stock::testing {
 namespace {
 
-std::multiset<long> ids(const std::vector<Linha>& linhas) {
-    std::multiset<long> r;
+// The boxes of a list in the order it gives them, and as a set.
+std::vector<long> emOrdem(const std::vector<Linha>& linhas) {
+    std::vector<long> r;
     for (double v : coluna(linhas, "ID"))
-        r.insert(static_cast<long>(v));
+        r.push_back(static_cast<long>(v));
     return r;
+}
+
+std::multiset<long> ids(const std::vector<Linha>& linhas) {
+    const std::vector<long> r = emOrdem(linhas);
+    return {r.begin(), r.end()};
 }
 
 // Two products of two lines; boxes in chambers, boxes in none, a hanging item, and boxes that are not
@@ -308,6 +314,59 @@ TEST(BaseDateListsTest, ListsReadTheStockAtTheBaseDate) {
                 }
             }
             EXPECT_EQ(todas, (std::multiset<long>{1, 2, 4}));
+        }
+    }
+}
+
+} // namespace
+} // namespace est03::stock::testing
+
+namespace est03::stock::testing {
+namespace {
+
+// The lists of one product and production day (breaks by day, packing day, product, validity, SIF,
+// separation lot and supplier) print the boxes before the hanging items, each in the order they were
+// labelled, whatever order the database keeps them in: here the labels went into the table in neither
+// order, so a list that took the plan's order would show it.
+TEST(OneDayListsTest, BoxesComeBeforeHangingItemsEachInLabellingOrder) {
+    StockFixture fx;
+    fx.inserirLoteSeparacao();
+    struct Etiqueta {
+        long id;
+        const char* tipo;
+        std::optional<int> camara;
+    };
+    const Etiqueta etiquetas[] = {{25, "E", 10},          {20, "G", std::nullopt}, {23, "E", std::nullopt},
+                                  {22, "G", 10},          {21, "E", 10},           {27, "E", std::nullopt},
+                                  {24, "E", std::nullopt}};
+    for (const Etiqueta& e : etiquetas) {
+        Caixa c;
+        c.id = e.id;
+        c.tipo = e.tipo;
+        c.classe = std::string(e.tipo) == "G" ? "CCO" : "CSO";
+        c.camara = e.camara;
+        fx.inserir(c);
+        fx.exec("INSERT INTO KARVO_PCP.PRODUCAO_AUTOMATICA (ID_PRODUCAO_AUTOMATICA, ID_LOTE_ENTRADA, "
+                "ID_PRE_ETIQUETA) VALUES (" +
+                std::to_string(e.id) + ", " + std::to_string(e.id) + ", 1)");
+    }
+    const std::vector<long> todas{21, 23, 24, 25, 27, 20, 22};
+    const std::vector<long> semCamara{23, 24, 27, 20};
+    const std::vector<long> enderecadas{21, 25, 22};
+
+    for (int quebra : {2, 3, 4, 7, 8, 13, 16}) {
+        for (bool agrupar : {false, true}) {
+            SCOPED_TRACE("break " + std::to_string(quebra) + (agrupar ? ", grouping on" : ""));
+            TFiltroEstoque filtro;
+            filtro.Quebra = quebra;
+            filtro.TipoRelatorio = 0;
+            filtro.AgruparEnderecadas = agrupar;
+            const std::vector<LinhaMestre> linhas = executarAnalitico(fx.database(), filtro);
+            ASSERT_FALSE(linhas.empty());
+            for (const LinhaMestre& l : linhas) {
+                EXPECT_EQ(emOrdem(l.analitica), agrupar ? semCamara : todas);
+                EXPECT_EQ(emOrdem(l.enderecada), agrupar ? enderecadas : std::vector<long>{});
+            }
         }
     }
 }

@@ -42,26 +42,14 @@ std::string semComentarios(const std::string& sql) {
 
 TEST(LoteSeparacaoTest, BoxWithoutSeparationLotIsMissing) {
     StockFixture fx;
+    fx.inserirLoteSeparacao();
     for (const char* s : {
-             "INSERT INTO KARVO_PCP.TABELA_PCP (ID_TABELA_PCP, CODIGO_EMPRESA, DATA_PRODUCAO) VALUES (90, 1, "
-             "0)",
-             "UPDATE KARVO_PCP.ITEM_TABELA_PCP SET ID_ORDEM_VENDA = 500 WHERE ID_ITEM_TABELA_PCP = 900",
-             "INSERT INTO KARVO_PEC.DESTINO_ABATE (ID_DESTINO_ABATE, DESCRICAO, FORMATACAO_LOTE)"
-             " VALUES (1, 'MERCADO INTERNO', 'DDMMAA')",
-             "UPDATE KARVO_VEN.ORDEM_VENDA SET ID_DESTINO_ABATE = 1 WHERE ID_ORDEM_VENDA = 500",
-             "INSERT INTO KARVO_PCP.LOTE_SEPARACAO (ID_LOTE_SEPARACAO, CODIGO_EMPRESA, DATA_LOTE, "
-             "SEQUENCIA_LOTE)"
-             " VALUES (1, 1, 46000, 3)",
-             "INSERT INTO KARVO_PCP.PRE_ETIQUETA (ID_PRE_ETIQUETA, ID_TABELA_PCP, SEQUENCIAL_PRODUTO,"
-             " ID_LOTE_SEPARACAO) VALUES (1, 90, 1, 1)",
              "INSERT INTO KARVO_PCP.PRE_ETIQUETA (ID_PRE_ETIQUETA, ID_TABELA_PCP, SEQUENCIAL_PRODUTO,"
              " ID_LOTE_SEPARACAO) VALUES (2, 90, 1, NULL)",
              "INSERT INTO KARVO_PCP.PRODUCAO_AUTOMATICA (ID_PRODUCAO_AUTOMATICA, ID_LOTE_ENTRADA, "
-             "ID_PRE_ETIQUETA)"
-             " VALUES (1, 1, 1)",
+             "ID_PRE_ETIQUETA) VALUES (1, 1, 1)",
              "INSERT INTO KARVO_PCP.PRODUCAO_AUTOMATICA (ID_PRODUCAO_AUTOMATICA, ID_LOTE_ENTRADA, "
-             "ID_PRE_ETIQUETA)"
-             " VALUES (2, 2, 2)",
+             "ID_PRE_ETIQUETA) VALUES (2, 2, 2)",
          })
         fx.exec(s);
     for (long id : {1, 2, 3}) {

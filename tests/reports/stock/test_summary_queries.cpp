@@ -215,6 +215,51 @@ TEST(SummaryLabels, ContractBreakLabelsBoxesWithoutContract) {
     EXPECT_EQ(linhas[1].at("ORDEM_VENDA_NUMERO").asText(), "REF-500");
 }
 
+// The traceability break prints each stored code as the host's routine formats it for the code's company
+// (the break reads the routine's rule, the company's parameter, in the statement, not once per box): a
+// company whose parameter says so or that has none formats codes of twelve characters; one whose
+// parameter says not prints them as stored, as do all for codes of another length.
+TEST(SummaryLabels, TraceabilityCodesPrintAsTheHostsRoutineFormatsThem) {
+    StockFixture db;
+    db.exec("INSERT INTO KARVO_PCP.PARAMETROS (CODIGO_EMPRESA, FORMATA_RASTREABILIDADE) VALUES (1, 1)");
+    db.exec("INSERT INTO KARVO_PCP.PARAMETROS (CODIGO_EMPRESA, FORMATA_RASTREABILIDADE) VALUES (2, 0)");
+    struct Caso {
+        long item;
+        int empresa;
+        const char* codigo;
+        const char* impresso;
+    };
+    const Caso casos[] = {
+        {901, 1, "250315030042", "250315-03-0042"}, // formats
+        {902, 2, "250315030043", "250315030043"},   // its parameter says not
+        {903, 3, "250315030044", "250315-03-0044"}, // no parameter: formats
+        {904, 1, "25031503004", "25031503004"},     // not twelve characters
+        {905, 2, "2503150300", "2503150300"},
+    };
+    for (const Caso& c : casos) {
+        db.exec("INSERT INTO KARVO_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, CODIGO_EMPRESA,"
+                " SEQUENCIAL_PRODUTO, RASTREABILIDADE) VALUES (" +
+                std::to_string(c.item) + ", 90, " + std::to_string(c.empresa) + ", 1, '" + c.codigo + "')");
+        Caixa caixa;
+        caixa.id = c.item;
+        caixa.itemTabelaPcp = c.item;
+        db.inserir(caixa);
+    }
+    std::map<std::string, std::string> impressos;
+    for (const Linha& l : executarResumo(consulta("Q_Rastreabilidade"), TFiltroEstoque{}))
+        impressos[l.at("RASTREABILIDADE_ORIGINAL").asText()] = l.at("RASTREABILIDADE").asText();
+    ASSERT_EQ(impressos.size(), std::size(casos));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        EXPECT_EQ(impressos[c.codigo], c.impresso);
+        sql::Query rotina(db.database());
+        rotina.setSql("SELECT KARVO_PCP.PKG_PARAMETROS.REFORMATA_COD_RASTREABILIDADE(" +
+                      std::to_string(c.empresa) + ", '" + c.codigo + "') FROM DUAL");
+        rotina.open();
+        EXPECT_EQ(impressos[c.codigo], rotina.field(0).asText());
+    }
+}
+
 TEST(SummaryLabels, KeyColumnsOfEachBreak) {
     StockFixture db;
     Caixa c;
