@@ -138,7 +138,8 @@ int main(int argc, char** argv) {
         const std::string banco = pasta + "/sample_" + n + ".db";
         if (!QFile::exists(QString::fromStdString(banco))) {
             std::fprintf(stderr, "making %s ...\n", banco.c_str());
-            const Processo m = est03::bench::runChild({est03, "make-db", banco, "--boxes", n, "--seed", "7"});
+            const Processo m =
+                est03::bench::runChild({est03, "make-db", banco, "--boxes", n, "--plant", "7"});
             if (m.code != 0) {
                 std::fprintf(stderr, "%s", m.errors.c_str());
                 return 1;

@@ -1,5 +1,5 @@
 // `est03 report` end to end on the two engines: the same plant in a file and in a PostgreSQL database
-// (both made with `est03 make-db ... --seed S --today D`), each break's summary to CSV and the analytic
+// (both made with `est03 make-db ... --plant N --today D`), each break's summary to CSV and the analytic
 // report of a few breaks to PDF, timed as the user waits for them (process start to exit).
 //
 //     report_engines_bench FILE postgresql://... [REPEAT]

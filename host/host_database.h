@@ -74,9 +74,9 @@ std::vector<std::string> missingObjects(sqlite3* db);
 // The sample plant.
 struct SampleOptions {
     std::int64_t boxes = 20000;
-    std::uint64_t seed = 1;
+    std::uint64_t plant = 1;
     // The day the sample ends on (day count since 30/12/1899); 0 takes today's date. The plant's
-    // history covers the ~400 days before it, so the same seed and day give the same database.
+    // history covers the ~400 days before it, so the same plant number and day give the same database.
     double today = 0;
     // Progress: a phase name and the fraction done in [0, 1].
     std::function<void(const std::string& phase, double fraction)> progress;
@@ -93,7 +93,7 @@ struct SampleSummary {
 
 // Fills a freshly created schema (createSchema without indexes is the fast path) with the sample.
 SampleSummary generateSamplePlant(sqlite3* db, const SampleOptions& options);
-// The same rows into any target (sample_writer.h): the same seed and day give the same rows.
+// The same rows into any target (sample_writer.h): the same plant number and day give the same rows.
 SampleSummary generateSamplePlant(sample::SampleTarget& target, const SampleOptions& options);
 
 // Writes a complete sample database to `path`. It appears whole or not at all (platform/files): a

@@ -144,7 +144,7 @@ const char* const kPecuarista[] = {"Fazenda Santa Rita",      "Agropecuária Rio
 class Plant {
 public:
     Plant(sample::SampleTarget& target, const SampleOptions& options)
-        : target_(target), options_(options), rng_(options.seed) {
+        : target_(target), options_(options), rng_(options.plant) {
         today_ = options.today > 0 ? std::floor(options.today) : currentDay();
     }
 

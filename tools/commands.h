@@ -7,7 +7,7 @@
 
 namespace est03::tools {
 
-// `est03 make-db FILE [--boxes N] [--seed S] [--today YYYY-MM-DD] [--force]`
+// `est03 make-db FILE [--boxes N] [--plant N] [--today YYYY-MM-DD] [--force]`
 int makeDbCommand(const std::vector<std::string>& args);
 void makeDbUsage(std::FILE* out);
 

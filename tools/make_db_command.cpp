@@ -38,9 +38,9 @@ std::int64_t parseCount(const std::string& option, const std::string& text) {
 void makeDbUsage(std::FILE* out) {
     std::fprintf(out, "Command make-db:\n");
     std::fprintf(out,
-                 "  make-db FILE|postgresql://... [--boxes N] [--seed S] [--today YYYY-MM-DD] [--force]\n"
+                 "  make-db FILE|postgresql://... [--boxes N] [--plant N] [--today YYYY-MM-DD] [--force]\n"
                  "      write a sample host database: N labelled boxes (default 20000) over the ~400 days\n"
-                 "      before --today (default: today); the same seed and day give the same database;\n"
+                 "      before --today (default: today); the same number and day give the same database;\n"
                  "      an existing FILE (or one that appears meanwhile) is only replaced with --force;\n"
                  "      about 600 bytes a box: a count the disk cannot hold is refused at the start;\n"
                  "      a PostgreSQL database (URI or libpq keywords) that already holds the host schemas\n"
@@ -63,8 +63,8 @@ int makeDbCommand(const std::vector<std::string>& args) {
             };
             if (a == "--boxes") {
                 options.boxes = parseCount(a, value());
-            } else if (a == "--seed") {
-                options.seed = static_cast<std::uint64_t>(parseCount(a, value()));
+            } else if (a == "--plant") {
+                options.plant = static_cast<std::uint64_t>(parseCount(a, value()));
             } else if (a == "--today") {
                 const std::string& text = value();
                 const QDate d = QDate::fromString(QString::fromStdString(text), Qt::ISODate);

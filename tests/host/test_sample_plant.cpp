@@ -15,12 +15,12 @@ namespace {
 
 const double kToday = est03::base::dayCount(2026, 3, 15);
 
-std::string sampleFile(const QTemporaryDir& dir, const std::string& name, std::uint64_t seed,
+std::string sampleFile(const QTemporaryDir& dir, const std::string& name, std::uint64_t plant,
                        std::int64_t boxes = 20000) {
     const std::string path = (dir.path() + "/").toStdString() + name;
     karvo::host::SampleOptions o;
     o.boxes = boxes;
-    o.seed = seed;
+    o.plant = plant;
     o.today = kToday;
     karvo::host::makeSampleDatabaseFile(path, o, false);
     return path;

@@ -37,7 +37,7 @@ inline const StandbyPair& plant() {
         const StandbyPair p = est03::test::pgStandbyPair();
         const cli_test::Outcome made =
             cli_test::run({"make-db", QString::fromStdString(p.primary), "--force", "--boxes", "1500",
-                           "--seed", "5", "--today", "2025-12-09"});
+                           "--plant", "5", "--today", "2025-12-09"});
         if (made.code != 0)
             throw std::runtime_error("make-db on the primary: " + made.errors);
         waitForReplay(p);

@@ -77,7 +77,7 @@ Primitive linePrimitive(QPointF from, QPointF to, const QColor& color, double wi
 
 } // namespace
 
-void seedTotals(RenderState& state) {
+void startTotals(RenderState& state) {
     state.totals.clear();
     for (Band* band : state.layout->bands())
         for (const Element& e : band->elements)

@@ -344,7 +344,7 @@ void Paginator::closeLevelsDownTo(std::size_t level) {
 }
 
 int Paginator::run() {
-    seedTotals(state_);
+    startTotals(state_);
     DataSource* master = engine_.master_;
     if (master)
         master->first();

@@ -23,7 +23,7 @@ namespace {
 karvo::host::SampleOptions sample(std::int64_t boxes) {
     karvo::host::SampleOptions o;
     o.boxes = boxes;
-    o.seed = 11;
+    o.plant = 11;
     o.today = est03::base::dayCount(2025, 12, 9);
     return o;
 }
@@ -97,8 +97,8 @@ std::string labelCount(PGconn* conn) {
 
 } // namespace
 
-// Every table of the host schema holds the same rows on both engines for the same seed and day.
-TEST(SampleOnServer, SameSeedAndDayGiveTheFilesRows) {
+// Every table of the host schema holds the same rows on both engines for the same plant number and day.
+TEST(SampleOnServer, SamePlantNumberAndDayGiveTheFilesRows) {
     EST03_REQUIRE_POSTGRES();
     QTemporaryDir dir;
     const std::string path = (dir.path() + "/plant.db").toStdString();

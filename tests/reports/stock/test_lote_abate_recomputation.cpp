@@ -27,7 +27,7 @@ protected:
         const std::string path = dir_->filePath("plant.db").toStdString();
         karvo::host::SampleOptions o;
         o.boxes = 1500;
-        o.seed = 11;
+        o.plant = 11;
         o.today = kHoje;
         karvo::host::makeSampleDatabaseFile(path, o, false);
         host_ = new karvo::host::HostDatabase(karvo::host::openHostDatabase(path));

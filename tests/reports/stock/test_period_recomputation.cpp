@@ -51,7 +51,7 @@ protected:
         // A plant this small has stock of every kind on both edges of the period only for some starting
         // numbers of the generator; FixtureHasStockOnEveryEdgeOfThePeriod says so when a change of the
         // generator moves it.
-        o.seed = 43;
+        o.plant = 43;
         o.today = kHoje;
         karvo::host::makeSampleDatabaseFile(path, o, false);
         host_ = new karvo::host::HostDatabase(karvo::host::openHostDatabase(path));

@@ -40,8 +40,8 @@ inline Outcome run(const QStringList& args, int timeoutMs = 600000) {
     return finish(*p, timeoutMs);
 }
 
-// The same sample plant (seed and day fixed) in a file and in a database of its own on the server, made
-// with `est03 make-db` once per program.
+// The same sample plant (plant number and day fixed) in a file and in a database of its own on the server,
+// made with `est03 make-db` once per program.
 struct Plants {
     QTemporaryDir dir;
     std::string file = (dir.path() + "/plant.db").toStdString();
@@ -61,7 +61,7 @@ private:
     explicit Plants(int boxes) {
         for (const std::string& target : {file, server.uri()}) {
             const Outcome made = run({"make-db", QString::fromStdString(target), "--boxes",
-                                      QString::number(boxes), "--seed", "5", "--today", "2025-12-09"});
+                                      QString::number(boxes), "--plant", "5", "--today", "2025-12-09"});
             if (made.code != 0)
                 throw std::runtime_error("make-db " + target + ": " + made.errors);
         }

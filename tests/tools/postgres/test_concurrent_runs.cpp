@@ -15,7 +15,7 @@ TEST(ConcurrentRuns, TwentyRunsWhileProductionWritesEachAgreeWithThemselves) {
     EST03_REQUIRE_POSTGRES();
     host_test::ScratchDatabase server;
     ASSERT_EQ(
-        cli_test::run({"make-db", QString::fromStdString(server.uri()), "--boxes", "3000", "--seed", "9"})
+        cli_test::run({"make-db", QString::fromStdString(server.uri()), "--boxes", "3000", "--plant", "9"})
             .code,
         0);
     std::atomic<bool> stop{false};

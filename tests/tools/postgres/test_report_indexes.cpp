@@ -118,7 +118,7 @@ TEST(ReportIndexes, CheckDbNamesWhatIsMissingAndItsStatementMakesItWhole) {
     ASSERT_TRUE(QFile::copy(QString::fromStdString(plants.file), QString::fromStdString(file)));
     host_test::ScratchDatabase server;
     const cli_test::Outcome made = cli_test::run({"make-db", QString::fromStdString(server.uri()), "--boxes",
-                                                  "1500", "--seed", "5", "--today", "2025-12-09"});
+                                                  "1500", "--plant", "5", "--today", "2025-12-09"});
     ASSERT_EQ(made.code, 0) << made.errors;
 
     for (const std::string& target : {file, server.uri()}) {
@@ -182,7 +182,7 @@ TEST(ReportIndexes, EveryBreakGivesTheSameRowsWithoutThem) {
         onFile(file, "DROP INDEX \"" + index.name + "\"");
     host_test::ScratchDatabase server;
     const cli_test::Outcome made = cli_test::run({"make-db", QString::fromStdString(server.uri()), "--boxes",
-                                                  "1500", "--seed", "5", "--today", "2025-12-09"});
+                                                  "1500", "--plant", "5", "--today", "2025-12-09"});
     ASSERT_EQ(made.code, 0) << made.errors;
     {
         auto c = host_test::connectPg(server.uri());

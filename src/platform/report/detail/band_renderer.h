@@ -77,7 +77,7 @@ private:
 };
 
 // Starts every total of the layout at zero.
-void seedTotals(RenderState& state);
+void startTotals(RenderState& state);
 // Adds the current master row to every total of the layout.
 void accumulateTotals(RenderState& state);
 // Resets the totals that restart at the end of `groupName`.
