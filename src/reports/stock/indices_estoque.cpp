@@ -61,9 +61,8 @@ std::string lista(const std::vector<std::string>& colunas, bool minusculas) {
     return texto;
 }
 
-} // namespace
-
-const std::vector<IndiceEstoque>& indicesEstoque() {
+// Every index of the report, in the order make-db creates them.
+const std::vector<IndiceEstoque>& todosIndices() {
     static const std::vector<IndiceEstoque> indices = {
         {"IX_ESTOQUE_PRODUTO",
          "KARVO_PCP.LOTE_ENTRADA",
@@ -122,9 +121,11 @@ const std::vector<IndiceEstoque>& indicesEstoque() {
     return indices;
 }
 
+} // namespace
+
 std::vector<IndiceEstoque> indicesEstoque(MotorBanco motor) {
     std::vector<IndiceEstoque> lista;
-    for (const IndiceEstoque& indice : indicesEstoque())
+    for (const IndiceEstoque& indice : todosIndices())
         if (motor == MotorBanco::Arquivo || !indice.somenteArquivo)
             lista.push_back(indice);
     return lista;

@@ -23,9 +23,7 @@ struct IndiceEstoque {
     bool somenteArquivo = false; // the file's planner reads through it; the server's hashes the table
 };
 
-// In the order make-db creates them.
-const std::vector<IndiceEstoque>& indicesEstoque();
-// Those the report wants on that engine, in the same order.
+// Those the report wants on that engine, in the order make-db creates them.
 std::vector<IndiceEstoque> indicesEstoque(MotorBanco motor);
 
 // The statement that creates the index on that engine: a partial index on both, the carried columns as
