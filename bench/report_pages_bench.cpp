@@ -81,7 +81,7 @@ QPdfWriter* rawWriter(QPdfWriter& writer, bool landscape) {
 // `texts[p]` text items on page p, drawn in rows of six-character numbers with one font, as cheaply
 // as a program that knows its page in advance can. The earlier floor: the same number of texts, but
 // not the report's texts, fonts or lines (its repeated numbers compress better than a listing does).
-Timing rawNumbers(const QString& file, const std::vector<int>& texts, bool landscape) {
+[[gnu::noinline]] Timing rawNumbers(const QString& file, const std::vector<int>& texts, bool landscape) {
     const double w0 = wallSeconds(), c0 = cpuSeconds();
     QPdfWriter writer(file);
     rawWriter(writer, landscape);
@@ -107,7 +107,8 @@ Timing rawNumbers(const QString& file, const std::vector<int>& texts, bool lands
 // alignment through QPainter::drawText, every line, frame, fill and image as it is, the font set only
 // when it changes, one image object for the logo every page shows. What a program that knew the
 // report's pages in advance would write.
-Timing rawPages(const QString& file, const std::vector<report::Page>& pages, bool landscape) {
+[[gnu::noinline]] Timing rawPages(const QString& file, const std::vector<report::Page>& pages,
+                                  bool landscape) {
     const double w0 = wallSeconds(), c0 = cpuSeconds();
     QPdfWriter writer(file);
     rawWriter(writer, landscape);
