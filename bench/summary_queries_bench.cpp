@@ -2,17 +2,21 @@
 // run opens it (all filters at their defaults, so the whole stock is read), against one hand-written
 // statement over the same tables that computes the same groups and totals in one plain pass.
 //
-//     summary_queries_bench FILE [REPEAT]
+//     summary_queries_bench FILE [REPEAT] [QUERIES]
 //
 // FILE is a host database, e.g. made with `est03 make-db FILE --boxes 1000000`, or a PostgreSQL one
 // (`est03 make-db postgresql://...`): there the plain statement is the server's own SQL, sent as it is
 // through libpq (no personality, no driver), the floor a summary on the server can reach. Each query is
 // timed REPEAT times (default 3) and the best time is kept; the table gives both times and their ratio.
+// On a file the times are this process's processor time, which other programs sharing the machine do
+// not inflate; on a server they are wall times (the work is the server's). QUERIES, a comma list of
+// names (Q_Data,Q_Contrato), times only those.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <exception>
 #include <string>
 #include <vector>
@@ -184,12 +188,22 @@ Totais lerServidor(PGconn* conn, const std::string& sql) {
     return t;
 }
 
-template <typename F> double melhorTempo(int repeticoes, F&& f) {
+double processador() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The best of REPEAT runs: wall time on a server, this process's processor time on a file.
+template <typename F> double melhorTempo(int repeticoes, bool parede, F&& f) {
     double melhor = 1e300;
     for (int i = 0; i < repeticoes; ++i) {
         const auto t0 = Clock::now();
+        const double c0 = processador();
         f();
-        melhor = std::min(melhor, std::chrono::duration<double>(Clock::now() - t0).count());
+        const double gasto =
+            parede ? std::chrono::duration<double>(Clock::now() - t0).count() : processador() - c0;
+        melhor = std::min(melhor, gasto);
     }
     return melhor;
 }
@@ -198,10 +212,11 @@ template <typename F> double melhorTempo(int repeticoes, F&& f) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s FILE [REPEAT]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s FILE [REPEAT] [QUERIES]\n", argv[0]);
         return 2;
     }
     const int repeticoes = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    const std::string escolhidas = argc > 3 ? "," + std::string(argv[3]) + "," : "";
     try {
         using namespace est03::stock;
         const est03::sql::ConnectionText alvo(argv[1]);
@@ -223,6 +238,9 @@ int main(int argc, char** argv) {
         std::printf("%-18s %8s %12s %12s %7s\n", "query", "groups", "template s", "plain s", "ratio");
         double piorRazao = 0;
         for (const Caso& caso : casos()) {
+            if (!escolhidas.empty() &&
+                escolhidas.find("," + std::string(caso.consulta) + ",") == std::string::npos)
+                continue;
             try {
                 TFiltroEstoque filtro;
                 filtro.Quebra = caso.quebra;
@@ -235,7 +253,7 @@ int main(int argc, char** argv) {
                 est03::sql::Query modelo;
                 prepararConsultaResumo(modelo, *consultaResumoDaQuebra(caso.quebra), filtro, estado);
                 Totais tm;
-                const double tModelo = melhorTempo(repeticoes, [&] {
+                const double tModelo = melhorTempo(repeticoes, servidor, [&] {
                     modelo.close();
                     AtribuirParametrosMestre(modelo, caso.quebra, filtro, estado);
                     modelo.open();
@@ -247,11 +265,12 @@ int main(int argc, char** argv) {
                 double tPlano = 0;
                 if (servidor) {
                     const std::string sql = planoNoServidor(caso.plano, hoje);
-                    tPlano = melhorTempo(repeticoes, [&] { tp = lerServidor(conexaoPlana.get(), sql); });
+                    tPlano =
+                        melhorTempo(repeticoes, servidor, [&] { tp = lerServidor(conexaoPlana.get(), sql); });
                 } else {
                     plano.setSql(caso.plano);
                     plano.bindDouble("HOJE", hoje);
-                    tPlano = melhorTempo(repeticoes, [&] {
+                    tPlano = melhorTempo(repeticoes, servidor, [&] {
                         plano.close();
                         plano.open();
                         tp = ler(plano);
