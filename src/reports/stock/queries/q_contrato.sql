@@ -1,5 +1,5 @@
 WITH TG AS (
-       SELECT /*PRG#8303*/ TM.ID_ORDEM_VENDA,
+       SELECT TM.ID_ORDEM_VENDA,
               TM.ORDEM_VENDA,
               TM.SEQUENCIAL_PRODUTO,
               TM.CODIGO_PRODUTO,
