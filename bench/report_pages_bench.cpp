@@ -1,15 +1,17 @@
 // Pages per second of the stock report, end to end (master query, box-list queries re-opened per
 // product line, page headers with the logo read per page, PDF), against a plain QPainter/QPdfWriter
-// program drawing the same number of text items on the same number of pages; and the peak memory.
+// program drawing the report's own pages (the same texts, fonts, lines and image, laid out beforehand),
+// speed and PDF size; and the peak memory.
 //
-//   report_pages_bench DATABASE [break=0] [type=0] [group=0] [pdf=FILE] [cache-mb=0] [breakdown=0]
-//   [company=1]
+//   report_pages_bench DATABASE [break=0] [type=0] [group=0] [pdf=FILE] [raw=FILE] [cache-mb=0]
+//   [breakdown=0] [company=1]
 //
 // DATABASE is a host database (est03 make-db FILE --boxes 1000000); type 0 is "Analítico", 1
 // "Sintético"; group=1 lists the addressed boxes apart; pdf=FILE keeps the report's PDF there (for
-// looking at the pages); cache-mb sets the host connection's page cache and memory map (as a host
-// may configure its connection), 0 keeps the engine's defaults; breakdown=1 renders the report once
-// more from the kept rows without drawing the pages, to tell the layout work from queries and drawing;
+// looking at the pages), raw=FILE the plain drawing's; cache-mb sets the host connection's page cache
+// and memory map (as a host may configure its connection), 0 keeps the engine's defaults; breakdown=1
+// prints the time of the report laid out once more from the kept rows without drawing the pages, to
+// tell the layout work from queries and drawing;
 // company is the session's current company (whose logo the headers print).
 #include <QApplication>
 #include <QDateTime>
@@ -68,15 +70,21 @@ struct Timing {
     double cpu = 0;
 };
 
-// `texts[p]` text items on page p, drawn in rows of six-character numbers with one font, as cheaply
-// as a program that knows its page in advance can.
-Timing rawPdf(const QString& file, const std::vector<int>& texts, bool landscape) {
-    const double w0 = wallSeconds(), c0 = cpuSeconds();
-    QPdfWriter writer(file);
+QPdfWriter* rawWriter(QPdfWriter& writer, bool landscape) {
     writer.setResolution(1200);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
                                      landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                                      QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    return &writer;
+}
+
+// `texts[p]` text items on page p, drawn in rows of six-character numbers with one font, as cheaply
+// as a program that knows its page in advance can. The earlier floor: the same number of texts, but
+// not the report's texts, fonts or lines (its repeated numbers compress better than a listing does).
+[[gnu::noinline]] Timing rawNumbers(const QString& file, const std::vector<int>& texts, bool landscape) {
+    const double w0 = wallSeconds(), c0 = cpuSeconds();
+    QPdfWriter writer(file);
+    rawWriter(writer, landscape);
     QPainter painter(&writer);
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPointSizeF(6);
@@ -95,11 +103,75 @@ Timing rawPdf(const QString& file, const std::vector<int>& texts, bool landscape
     return {wallSeconds() - w0, cpuSeconds() - c0};
 }
 
+// The report's own pages drawn by a plain QPainter program: every text with its font, colour, box and
+// alignment through QPainter::drawText, every line, frame, fill and image as it is, the font set only
+// when it changes, one image object for the logo every page shows. What a program that knew the
+// report's pages in advance would write.
+[[gnu::noinline]] Timing rawPages(const QString& file, const std::vector<report::Page>& pages,
+                                  bool landscape) {
+    const double w0 = wallSeconds(), c0 = cpuSeconds();
+    QPdfWriter writer(file);
+    rawWriter(writer, landscape);
+    QPainter painter(&writer);
+    const double k = 1200 / 25.4;
+    std::vector<QImage> images; // the report's handler reads the logo afresh for every page header
+    const auto image = [&images](const QImage& drawn) {
+        for (const QImage& known : images)
+            if (known == drawn)
+                return known;
+        images.push_back(drawn);
+        return drawn;
+    };
+    const auto at = [k](const QRectF& r) {
+        return QRectF(r.x() * k, r.y() * k, r.width() * k, r.height() * k);
+    };
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+        if (page > 0)
+            writer.newPage();
+        const QFont* font = nullptr;
+        for (const report::Primitive& p : pages[page].items) {
+            switch (p.kind) {
+            case report::Primitive::Kind::Text:
+                if (!font || *font != p.font) {
+                    painter.setFont(p.font);
+                    font = &p.font;
+                }
+                painter.setPen(p.color);
+                painter.drawText(at(p.rect),
+                                 (p.alignment ? p.alignment : int(Qt::AlignLeft | Qt::AlignVCenter)) |
+                                     (p.wordWrap ? int(Qt::TextWordWrap) : 0),
+                                 p.text);
+                break;
+            case report::Primitive::Kind::Line:
+                painter.setPen(QPen(p.color, std::max(p.penWidthMm * k, 0.5), Qt::SolidLine, Qt::FlatCap));
+                painter.drawLine(at(p.rect).topLeft(), at(p.rect).bottomRight());
+                break;
+            case report::Primitive::Kind::Rect:
+                if (p.fill.isValid())
+                    painter.fillRect(at(p.rect), p.fill);
+                if (p.penWidthMm > 0) {
+                    painter.setPen(
+                        QPen(p.color, std::max(p.penWidthMm * k, 0.5), Qt::SolidLine, Qt::FlatCap));
+                    painter.setBrush(Qt::NoBrush);
+                    painter.drawRect(at(p.rect));
+                }
+                break;
+            case report::Primitive::Kind::Image:
+                painter.drawImage(at(p.rect), image(p.image));
+                break;
+            }
+        }
+    }
+    painter.end();
+    return {wallSeconds() - w0, cpuSeconds() - c0};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s DATABASE [break=0] [type=0] [group-addressed=0] [keep-pdf=FILE]\n",
+        std::fprintf(stderr,
+                     "usage: %s DATABASE [break=0] [type=0] [group=0] [pdf=FILE] [raw=FILE] [breakdown=0]\n",
                      argv[0]);
         return 2;
     }
@@ -110,7 +182,7 @@ int main(int argc, char** argv) {
         const std::string path = argv[1];
         stock::TFiltroEstoque filtro;
         filtro.TipoRelatorio = 0;
-        QString keep;
+        QString keep, keepRaw;
         long cacheMb = 0;
         bool breakdown = false;
         int company = 1;
@@ -127,6 +199,8 @@ int main(int argc, char** argv) {
                 filtro.AgruparEnderecadas = std::stoi(value) != 0;
             else if (key == "pdf")
                 keep = QString::fromLocal8Bit(value.c_str());
+            else if (key == "raw")
+                keepRaw = QString::fromLocal8Bit(value.c_str());
             else if (key == "breakdown")
                 breakdown = std::stoi(value) != 0;
             else if (key == "company")
@@ -202,9 +276,23 @@ int main(int argc, char** argv) {
         const long peak = peakKb();
         const double reportMb = double(QFile(pdf).size()) / 1e6;
 
-        const Timing raw = rawPdf(dir.filePath(QStringLiteral("raw.pdf")), texts,
-                                  relatorio.engine().layout().page.landscape);
-        const double rawMb = double(QFile(dir.filePath(QStringLiteral("raw.pdf"))).size()) / 1e6;
+        const bool landscape = relatorio.engine().layout().page.landscape;
+
+        // The same report again, its pages kept instead of drawn: it replays the rows the first rendering
+        // kept (no query runs), so its time is the layout work of all passes alone, and its pages are what
+        // the plain drawing below draws.
+        std::vector<report::Page> kept;
+        const double w1 = wallSeconds(), c1 = cpuSeconds();
+        relatorio.engine().render(
+            [&kept](report::Page&& page, int, int) { kept.push_back(std::move(page)); });
+        const Timing layoutAlone{wallSeconds() - w1, cpuSeconds() - c1};
+
+        const QString rawFile = keepRaw.isEmpty() ? dir.filePath(QStringLiteral("raw.pdf")) : keepRaw;
+        const Timing raw = rawPages(rawFile, kept, landscape);
+        const double rawMb = double(QFile(rawFile).size()) / 1e6;
+        kept.clear();
+        const Timing numbers = rawNumbers(dir.filePath(QStringLiteral("numbers.pdf")), texts, landscape);
+        const double numbersMb = double(QFile(dir.filePath(QStringLiteral("numbers.pdf"))).size()) / 1e6;
 
         std::printf("layout %s, break %d, type %s%s\n", qPrintable(relatorio.layout().nome), filtro.Quebra,
                     filtro.TipoRelatorio == 0 ? "Analítico" : "Sintético",
@@ -214,25 +302,27 @@ int main(int argc, char** argv) {
                                 : "engine defaults");
         std::printf("master query opened in %.2f s\n", masterOpen);
         std::printf("report: %d pages, %lld text items, %.2f s wall / %.2f s CPU -> %.1f pages/s (wall), PDF "
-                    "%.1f MB\n",
+                    "%.2f MB\n",
                     pages, textTotal, report.wall, report.cpu, pages / report.wall, reportMb);
         std::printf(
             "of which laying out (queries, bands, handlers) %.2f s, drawing into the PDF %.2f s (wall)\n",
             out.layoutSeconds, out.drawSeconds);
-        std::printf("raw QPdfWriter: same pages and text items, %.2f s wall / %.2f s CPU -> %.1f pages/s, "
-                    "PDF %.1f MB\n",
-                    raw.wall, raw.cpu, pages / raw.wall, rawMb);
-        std::printf("report / raw rate: %.2f wall, %.2f CPU (goal >= 0.50)\n", raw.wall / report.wall,
-                    raw.cpu / report.cpu);
-        if (breakdown) {
-            // The same report again with the pages dropped instead of drawn. It replays the rows the
-            // first rendering kept (no query runs), so this is the layout work of all passes alone.
-            const double w1 = wallSeconds(), c1 = cpuSeconds();
-            relatorio.engine().render([](report::Page&&, int, int) {});
+        std::printf(
+            "raw QPdfWriter, the report's pages (same texts, fonts, lines, image): %.2f s wall / %.2f s "
+            "CPU -> %.1f pages/s, PDF %.2f MB\n",
+            raw.wall, raw.cpu, pages / raw.wall, rawMb);
+        std::printf(
+            "report / raw rate: %.2f wall, %.2f CPU (goal >= 0.8); PDF size / raw: %.2f (goal <= 1.3)\n",
+            raw.wall / report.wall, raw.cpu / report.cpu, reportMb / rawMb);
+        std::printf(
+            "raw QPdfWriter, as many six-digit numbers in one font: %.2f s wall / %.2f s CPU, PDF %.2f "
+            "MB; report / numbers rate %.2f wall, %.2f CPU, size %.2f\n",
+            numbers.wall, numbers.cpu, numbersMb, numbers.wall / report.wall, numbers.cpu / report.cpu,
+            reportMb / numbersMb);
+        if (breakdown)
             std::printf("layout alone (same report again, rows replayed, pages not drawn): %.2f s wall / "
                         "%.2f s CPU\n",
-                        wallSeconds() - w1, cpuSeconds() - c1);
-        }
+                        layoutAlone.wall, layoutAlone.cpu);
         std::printf("peak RSS after the report: %ld kB\n", peak);
         return 0;
     } catch (const std::exception& e) {

@@ -4,13 +4,18 @@
 
 namespace est03::report {
 
-QDateTime dateTimeFromDays(double days, std::int64_t unitsPerDay) {
+DateAndTime dateAndTimeFromDays(double days, std::int64_t unitsPerDay) {
     const base::DayAndTime split = base::splitDayCount(days, unitsPerDay);
+    return {
+        QDate::fromJulianDay(base::kJulianDayOfDayZero + split.dayNumber),
+        QTime::fromMSecsSinceStartOfDay(static_cast<int>(split.units * (kMillisecondsPerDay / unitsPerDay)))};
+}
+
+QDateTime dateTimeFromDays(double days, std::int64_t unitsPerDay) {
     // Built from the calendar date and the time of day, never by adding seconds to day 0: the local
     // offset of 1899 (or of a summer time) would move the time.
-    return QDateTime(
-        QDate::fromJulianDay(base::kJulianDayOfDayZero + split.dayNumber),
-        QTime::fromMSecsSinceStartOfDay(static_cast<int>(split.units * (kMillisecondsPerDay / unitsPerDay))));
+    const DateAndTime parts = dateAndTimeFromDays(days, unitsPerDay);
+    return QDateTime(parts.date, parts.time);
 }
 
 double daysFromDateTime(const QDateTime& dt) {

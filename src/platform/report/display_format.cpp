@@ -75,8 +75,12 @@ QString formatNumber(double value, const QString& mask) {
 QString formatDateTime(const QDateTime& value, const QString& mask) {
     if (!value.isValid())
         return {};
-    const QDate d = value.date();
-    const QTime t = value.time();
+    return formatDateTime(value.date(), value.time(), mask);
+}
+
+QString formatDateTime(const QDate& d, const QTime& t, const QString& mask) {
+    if (!d.isValid())
+        return {};
     QString out;
     bool afterHour = false;
     for (int i = 0; i < mask.size();) {
@@ -129,19 +133,20 @@ QString formatValue(const QVariant& value, const QString& mask, bool isDate) {
     const int type = value.typeId();
     const bool dateMask = isDateMask(mask);
     if (type == QMetaType::QDateTime || type == QMetaType::QDate || isDate || dateMask) {
-        QDateTime dt;
+        const QString dateMaskOrDefault = dateMask ? mask : QStringLiteral("dd/mm/yyyy");
         if (type == QMetaType::QDateTime)
-            dt = value.toDateTime();
-        else if (type == QMetaType::QDate)
-            dt = QDateTime(value.toDate(), QTime(0, 0));
-        else {
-            bool ok = false;
-            const double days = value.toDouble(&ok);
-            if (!ok)
-                return value.toString();
-            dt = dateTimeFromDays(days);
-        }
-        return formatDateTime(dt, dateMask ? mask : QStringLiteral("dd/mm/yyyy"));
+            return formatDateTime(value.toDateTime(), dateMaskOrDefault);
+        if (type == QMetaType::QDate)
+            return formatDateTime(value.toDate(), QTime(0, 0), dateMaskOrDefault);
+        // A day count is a date and a time of day as stored: printed as they are, without passing
+        // through the local clock (which asks the C library for the time zone on every call, and moves
+        // a time that falls in the hour a clock change skips).
+        bool ok = false;
+        const double days = value.toDouble(&ok);
+        if (!ok)
+            return value.toString();
+        const DateAndTime parts = dateAndTimeFromDays(days);
+        return formatDateTime(parts.date, parts.time, dateMaskOrDefault);
     }
     if (mask.isEmpty())
         return value.toString();

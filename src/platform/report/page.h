@@ -9,6 +9,7 @@
 #include <QSizeF>
 #include <QString>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 class QPainter;
@@ -17,6 +18,15 @@ namespace est03::report {
 
 struct Primitive {
     enum class Kind { Text, Line, Rect, Image };
+    Primitive() = default;
+    Primitive(const Primitive&) = default;
+    Primitive& operator=(const Primitive&) = default;
+    // QFont has no move of its own (its copy shares the font and cannot throw): declared non-throwing so
+    // that the lists of a page grow by moving their items, not by copying each one.
+    Primitive(Primitive&&) noexcept = default;
+    Primitive& operator=(Primitive&&) noexcept = default;
+    ~Primitive() = default;
+
     Kind kind = Kind::Text;
     QRectF rect;              // mm; for a line: from topLeft to bottomRight
     QString text;             // Text
@@ -28,6 +38,7 @@ struct Primitive {
     double penWidthMm = 0.2;  // Line / Rect frame (0 = no frame)
     QImage image;             // Image, stretched into rect
 };
+static_assert(std::is_nothrow_move_constructible_v<Primitive>);
 
 struct Page {
     QSizeF sizeMm{210.0, 297.0};

@@ -8,6 +8,10 @@
 #include <QApplication>
 #include <QLocale>
 #include <QStringList>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
 
 namespace est03::report::test_support {
 
@@ -35,6 +39,29 @@ public:
 private:
     QLocale previous_;
     QLocale previousDisplay_;
+};
+
+// The process's time zone for one test (the users' own, say), restored afterwards.
+class TimeZone {
+public:
+    explicit TimeZone(const char* zone) {
+        if (const char* old = std::getenv("TZ"))
+            previous_ = old;
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+    }
+    ~TimeZone() {
+        if (previous_)
+            ::setenv("TZ", previous_->c_str(), 1);
+        else
+            ::unsetenv("TZ");
+        ::tzset();
+    }
+    TimeZone(const TimeZone&) = delete;
+    TimeZone& operator=(const TimeZone&) = delete;
+
+private:
+    std::optional<std::string> previous_;
 };
 
 inline QStringList texts(const Page& page) {

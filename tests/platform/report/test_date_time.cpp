@@ -4,40 +4,16 @@
 
 #include "platform/base/day_count.h"
 
-#include <cstdlib>
-#include <ctime>
+#include "report_test_support.h"
+
 #include <gtest/gtest.h>
-#include <optional>
-#include <string>
 
 using est03::base::dayCount;
 using est03::report::dateTimeFromDays;
 using est03::report::daysFromDateTime;
+using est03::report::test_support::TimeZone;
 
 namespace {
-
-// The process's time zone for one test (the users' own, say), restored afterwards.
-class TimeZone {
-public:
-    explicit TimeZone(const char* zone) {
-        if (const char* old = std::getenv("TZ"))
-            previous_ = old;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~TimeZone() {
-        if (previous_)
-            ::setenv("TZ", previous_->c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
-    TimeZone(const TimeZone&) = delete;
-    TimeZone& operator=(const TimeZone&) = delete;
-
-private:
-    std::optional<std::string> previous_;
-};
 
 TEST(DateTime, TheCalendarDateAndTimeOfADayCountInEveryZone) {
     // São Paulo kept local mean time in 1899 (UTC-3:06:28): a date-time worked out by adding seconds to

@@ -1,4 +1,5 @@
 #include "detail/display_format.h"
+#include "platform/base/day_count.h"
 #include "platform/report/display_locale.h"
 #include "report_test_support.h"
 
@@ -76,6 +77,34 @@ TEST(DisplayFormat, SeparatorsFollowTheSessionLanguageNotTheProcessLocale) {
     }
     QLocale::setDefault(previous);
     setDisplayLocale(previousDisplay);
+}
+
+// A date column prints the date and time the day count holds, in the users' zone and elsewhere: the
+// first hour of 04/11/2018 never happened on São Paulo's clocks (summer time began at midnight), yet a
+// box labelled then in the database prints as stored, not an hour later.
+TEST(DisplayFormat, DayCountsPrintAsStoredInEveryZone) {
+    struct Case {
+        const char* label;
+        QVariant value;
+        const char* mask;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a summer time's missing hour", est03::base::dayCount(2018, 11, 4, 0, 30), "dd/mm/yyyy hh:nn",
+         "04/11/2018 00:30"},
+        {"the hour a clock change repeats", est03::base::dayCount(2019, 2, 16, 23, 30), "dd/mm/yyyy hh:nn",
+         "16/02/2019 23:30"},
+        {"a winter date with seconds", est03::base::dayCount(2026, 7, 1, 6, 5, 9), "dd/mm/yy hh:nn:ss",
+         "01/07/26 06:05:09"},
+        {"the date alone", est03::base::dayCount(2026, 12, 17, 23, 59), "dd/mm/yyyy", "17/12/2026"},
+        {"a QDate", QDate(2018, 11, 4), "dd/mm/yyyy hh:nn", "04/11/2018 00:00"},
+    };
+    for (const char* zone : {"America/Sao_Paulo", "UTC", "Europe/Berlin"}) {
+        const test_support::TimeZone tz(zone);
+        for (const Case& c : cases)
+            EXPECT_EQ(formatValue(c.value, QString::fromLatin1(c.mask)), QString::fromLatin1(c.expected))
+                << zone << ": " << c.label;
+    }
 }
 
 TEST(DisplayFormat, DayCountsRoundTrip) {

@@ -23,5 +23,6 @@ QString formatNumber(double value, const QString& mask);
 
 // Date masks only: d dd m mm yy yyyy h hh n nn s ss (m after h is minutes, as n is).
 QString formatDateTime(const QDateTime& value, const QString& mask);
+QString formatDateTime(const QDate& date, const QTime& time, const QString& mask);
 
 } // namespace est03::report
