@@ -4,10 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <tuple>
 
 #include "data/block_switch.h"
 #include "detail/queries/construtores_analiticos.h"
@@ -75,16 +76,45 @@ struct Chave {
 
 struct ContagemCaixas::Lista {
     std::vector<Chave> chaves;
+    std::vector<std::string> tipos; // the kinds met, by their index in the counts
+    // One count per key, kind and band, sorted by key (a key's values joined, each closed by \x1f): a
+    // few bytes and a short text per key, as many keys as the master has rows at most.
     struct Contagem {
-        std::string tipo;
-        int faixa;
+        std::string chave;
+        std::uint8_t tipo;
+        std::uint8_t faixa;
         double caixas;
     };
-    struct Grupo {
-        std::vector<std::string> valores;
-        std::vector<Contagem> contagens;
-    };
-    std::unordered_map<std::string, Grupo> grupos;
+    std::vector<Contagem> contagens;
+
+    void acrescentar(std::string chaveTexto, const std::string& tipo, int faixa, double caixas) {
+        auto t = std::find(tipos.begin(), tipos.end(), tipo);
+        if (t == tipos.end())
+            t = tipos.insert(t, tipo);
+        contagens.push_back(
+            {std::move(chaveTexto), std::uint8_t(t - tipos.begin()), std::uint8_t(faixa), caixas});
+    }
+
+    // Sorts by key and adds up what the ages of one band gave apart.
+    void ordenar() {
+        auto menor = [](const Contagem& x, const Contagem& y) {
+            return std::tie(x.chave, x.tipo, x.faixa) < std::tie(y.chave, y.tipo, y.faixa);
+        };
+        std::sort(contagens.begin(), contagens.end(), menor);
+        std::size_t fim = 0;
+        for (std::size_t i = 0; i < contagens.size(); ++i) {
+            Contagem& c = contagens[i];
+            Contagem* ultima = fim > 0 ? &contagens[fim - 1] : nullptr;
+            if (ultima && ultima->chave == c.chave && ultima->tipo == c.tipo && ultima->faixa == c.faixa) {
+                ultima->caixas += c.caixas;
+            } else {
+                if (fim != i)
+                    contagens[fim] = std::move(c);
+                ++fim;
+            }
+        }
+        contagens.resize(fim);
+    }
 
     // The master row's key, or nothing when the row's list is empty whatever the boxes; `todos` marks
     // the keys that match any value.
@@ -133,27 +163,38 @@ struct ContagemCaixas::Lista {
         return s;
     }
 
+    // Whether a joined key has the master row's values where `todos` does not take any.
+    static bool combina(const std::string& chaveTexto, const std::vector<std::string>& k,
+                        const std::vector<bool>& todos) {
+        std::size_t de = 0;
+        for (std::size_t i = 0; i < k.size(); ++i) {
+            const std::size_t ate = chaveTexto.find('\x1f', de);
+            if (ate == std::string::npos)
+                return false;
+            if (!todos[i] && chaveTexto.compare(de, ate - de, k[i]) != 0)
+                return false;
+            de = ate + 1;
+        }
+        return true;
+    }
+
     void somar(const sql::Query& mestre, ColetorGraficos& coletor) const {
         std::vector<bool> todos;
         const auto k = daLinha(mestre, todos);
         if (!k)
             return;
-        auto somarGrupo = [&coletor](const Grupo& g) {
-            for (const Contagem& c : g.contagens)
-                coletor.contarCaixas(c.tipo, c.faixa, c.caixas);
-        };
+        auto contar = [&](const Contagem& c) { coletor.contarCaixas(tipos[c.tipo], c.faixa, c.caixas); };
         if (std::find(todos.begin(), todos.end(), true) == todos.end()) {
-            if (auto it = grupos.find(junta(*k)); it != grupos.end())
-                somarGrupo(it->second);
+            const std::string texto = junta(*k);
+            auto it = std::lower_bound(contagens.begin(), contagens.end(), texto,
+                                       [](const Contagem& c, const std::string& t) { return c.chave < t; });
+            for (; it != contagens.end() && it->chave == texto; ++it)
+                contar(*it);
             return;
         }
-        for (const auto& [texto, g] : grupos) {
-            bool igual = true;
-            for (std::size_t i = 0; igual && i < k->size(); ++i)
-                igual = todos[i] || g.valores[i] == (*k)[i];
-            if (igual)
-                somarGrupo(g);
-        }
+        for (const Contagem& c : contagens)
+            if (combina(c.chave, *k, todos))
+                contar(c);
     }
 };
 
@@ -299,26 +340,21 @@ ContagemCaixas::ContagemCaixas(const RelatorioPronto& pronto, bool comEnderecada
                 agrupada->bind(p.name, p.value);
         agrupada->open();
         const std::size_t n = l->chaves.size();
-        std::vector<int> colunas(n);
+        std::vector<std::string> valores(n);
         for (; !agrupada->eof(); agrupada->next()) {
-            std::vector<std::string> valores;
-            valores.reserve(n);
-            for (std::size_t i = 0; i < n; ++i)
-                valores.push_back(chave(agrupada->field(int(i)), l->chaves[i].data));
             const sql::Value& idade = agrupada->field(int(n) + 1);
             if (idade.isNull())
                 continue;
+            for (std::size_t i = 0; i < n; ++i)
+                valores[i] = chave(agrupada->field(int(i)), l->chaves[i].data);
             const sql::Value& tipo = agrupada->field(int(n));
-            Lista::Grupo& g = l->grupos[Lista::junta(valores)];
-            if (g.valores.empty())
-                g.valores = std::move(valores);
-            g.contagens.push_back(
-                {tipo.isNull() ? std::string() : tipo.asText(),
-                 faixaDeIdade(idade.type() == sql::Value::Type::DateTime ? idade.asDateTime()
-                                                                         : idade.asDouble()),
-                 agrupada->field(int(n) + 2).asDouble()});
+            const double dias =
+                idade.type() == sql::Value::Type::DateTime ? idade.asDateTime() : idade.asDouble();
+            l->acrescentar(Lista::junta(valores), tipo.isNull() ? std::string() : tipo.asText(),
+                           faixaDeIdade(dias), agrupada->field(int(n) + 2).asDouble());
         }
         agrupada->close();
+        l->ordenar();
         listas_.push_back(std::move(l));
     }
     disponivel_ = true;

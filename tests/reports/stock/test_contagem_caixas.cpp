@@ -31,8 +31,9 @@ FontesCabecalho fontesDeTeste() {
     return {[] { return std::optional<QImage>(); }, [] { return std::string("TESTE"); }};
 }
 
-// Boxes that tell the lists' keys apart: two lines, three products, chambers 10, 20 and none, an order
-// and none, two production moments on one day, a second SIF, the traced item, every kind and age band.
+// Boxes that tell the lists' keys apart: two lines, four products (of one and two digits), chambers 10,
+// 20 and none, an order and none, two production moments on one day, a second SIF, the traced item, a
+// hanging item, every kind and age band.
 void inserirVariado(StockFixture& fx) {
     long id = 1;
     auto caixa = [&](Caixa c) {
@@ -66,6 +67,7 @@ void inserirVariado(StockFixture& fx) {
            .descricao = "FIGADO",
            .material = 2,
            .diasProducao = 200});
+    caixa({.linha = 2, .produto = 12, .codigoProduto = 112, .descricao = "COSTELA", .diasProducao = 50});
     caixa({.diasProducao = 365, .itemTabelaPcp = 900});
     caixa({.diasProducao = 366, .ordemVenda = 500, .itemTabelaPcp = 900});
     caixa({.tipo = "G",
@@ -199,7 +201,7 @@ TEST(ContagemCaixas, TheChartSheetCountsTheLabelsInStockByKindAndAge) {
     const std::vector<Caso> casos = {
         {0,
          {{QStringLiteral("Tendal"), {0, 1, 1, 0, 0, 1}},
-          {QStringLiteral("Desossa"), {2, 2, 0, 0, 1, 1}},
+          {QStringLiteral("Desossa"), {2, 2, 1, 0, 1, 1}},
           {QStringLiteral("Miúdos"), {0, 0, 0, 1, 0, 0}}}},
         // Only the boxes whose production table has an item of their product with a traced code.
         {6, {{QStringLiteral("Desossa"), {2, 2, 0, 0, 1, 1}}}},
