@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include "reports/stock/caixas_estoque.h"
 #include "reports/stock/execucao_estoque.h"
 #include "reports/stock/graficos_estoque.h"
@@ -112,17 +114,37 @@ double soma(const DadosGraficos& d) {
 }
 
 TEST(ContagemCaixas, EveryBreakCountsTheBoxesItsListsHold) {
+    // Filters beside the break's own keys: a warehouse, the boxes in no chamber or bound to no order,
+    // only those for sale, no hanging items, a band of days in stock.
+    const std::vector<std::pair<const char*, std::function<void(TFiltroEstoque&)>>> filtros = {
+        {"", [](TFiltroEstoque&) {}},
+        {"warehouse 1", [](TFiltroEstoque& f) { f.CodigoAlmoxarifado = "1"; }},
+        {"no chamber", [](TFiltroEstoque& f) { f.CodigoCamara = "-1"; }},
+        {"no order", [](TFiltroEstoque& f) { f.Contrato = "-1"; }},
+        {"for sale", [](TFiltroEstoque& f) { f.SomenteDisponivelVenda = true; }},
+        {"no hanging", [](TFiltroEstoque& f) { f.Tendal = false; }},
+        {"8 to 365 days",
+         [](TFiltroEstoque& f) {
+             f.DiasEstoqueIni = "8";
+             f.DiasEstoqueFim = "365";
+         }},
+    };
     struct Caso {
         int quebra;
         int tipo;
         bool enderecadas;
+        std::size_t filtro;
     };
     std::vector<Caso> casos;
-    for (const QuebraEstoque& q : quebrasEstoque())
-        if (!consultasDaQuebra(q.quebra).analitica.empty())
-            for (int tipo : {0, 1})
-                for (bool enderecadas : {false, true})
-                    casos.push_back({q.quebra, tipo, enderecadas});
+    for (const QuebraEstoque& q : quebrasEstoque()) {
+        if (consultasDaQuebra(q.quebra).analitica.empty())
+            continue;
+        for (int tipo : {0, 1})
+            for (bool enderecadas : {false, true})
+                casos.push_back({q.quebra, tipo, enderecadas, 0});
+        for (std::size_t f = 1; f < filtros.size(); ++f)
+            casos.push_back({q.quebra, 1, false, f});
+    }
     StockFixture fx; // the runs only read it
     inserirVariado(fx);
     fx.inserirLoteSeparacao();
@@ -132,12 +154,13 @@ TEST(ContagemCaixas, EveryBreakCountsTheBoxesItsListsHold) {
     double contadas = 0;
     for (const Caso& c : casos) {
         SCOPED_TRACE("break " + std::to_string(c.quebra) + " listing " + std::to_string(c.tipo) +
-                     (c.enderecadas ? " addressed apart" : ""));
+                     (c.enderecadas ? " addressed apart " : " ") + filtros[c.filtro].first);
         TFiltroEstoque filtro;
         filtro.Quebra = c.quebra;
         filtro.TipoRelatorio = c.tipo;
         filtro.CodigoAlmoxarifado = "0";
         filtro.AgruparEnderecadas = c.enderecadas;
+        filtros[c.filtro].second(filtro);
         TEstadoExecucao estado;
         ConsultasEstoque consultas(filtro, estado, &fx.database());
         testing::InteracaoGravada ui;
