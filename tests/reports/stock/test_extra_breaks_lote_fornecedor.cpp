@@ -130,6 +130,19 @@ TEST_F(FornecedorTest, SupplierOfReceivedAndReturnedBoxes) {
                              }));
 }
 
+// One product and day: its suppliers in order, then the boxes without one.
+TEST_F(FornecedorTest, BoxesWithoutSupplierComeAfterTheSuppliersOfTheirDay) {
+    TFiltroEstoque f;
+    f.Quebra = 16;
+    f.TipoRelatorio = 0;
+    std::vector<std::string> fornecedores;
+    for (const LinhaMestre& l : executarAnalitico(fx.database(), f))
+        fornecedores.push_back(l.mestre.at("FORNECEDOR").isNull() ? "(none)"
+                                                                  : l.mestre.at("FORNECEDOR").asText());
+    EXPECT_EQ(fornecedores,
+              (std::vector<std::string>{"55  MERCADO CENTRAL", "70  FAZENDA BOA VISTA", "(none)"}));
+}
+
 TEST_F(FornecedorTest, OrderingByCodeOnlyAlphabeticalHasNoOrderBy) {
     Caixa c;
     c.id = 7;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,38 @@ TEST(SummaryLabels, ContractBreakLabelsBoxesWithoutContract) {
               (std::vector<std::string>{" SEM CONTRATO", "PEDIDO MERCADO CENTRAL"}));
     EXPECT_EQ(linhas[0].at("ORDEM_VENDA_NUMERO").asText(), " ");
     EXPECT_EQ(linhas[1].at("ORDEM_VENDA_NUMERO").asText(), "REF-500");
+}
+
+// The customer's reference is asked once per order and joined back to the order's groups: every group of
+// an order carries that order's reference (cut to 10 characters), each group comes once, and boxes
+// without contract print a blank.
+TEST(SummaryLabels, ContractBreakCarriesEachOrdersReferenceOnEveryGroup) {
+    StockFixture db;
+    db.exec("INSERT INTO KARVO_VEN.ORDEM_VENDA (ID_ORDEM_VENDA, CODIGO_EMPRESA, DESCRICAO, "
+            "NUMERO_REFERENCIA_CLIENTE) VALUES (501, 1, 'PEDIDO ATACADO', 'ATAC-2026-0001')");
+    struct Grupo {
+        std::optional<long> ordem;
+        int produto;
+        int caixas;
+    };
+    long id = 0;
+    for (const Grupo& g : {Grupo{500, 1, 2}, Grupo{500, 2, 1}, Grupo{501, 1, 3}, Grupo{std::nullopt, 2, 1}})
+        for (int i = 0; i < g.caixas; ++i) {
+            Caixa c;
+            c.id = ++id;
+            c.ordemVenda = g.ordem;
+            c.produto = g.produto;
+            c.codigoProduto = 100 + g.produto;
+            db.inserir(c);
+        }
+    TFiltroEstoque filtro;
+    filtro.Quebra = 1;
+    const auto linhas = executarResumo(consulta("Q_Contrato"), filtro);
+    EXPECT_EQ(coluna(linhas, "ID_ORDEM_VENDA"), (std::vector<std::string>{"0", "500", "500", "501"}));
+    EXPECT_EQ(coluna(linhas, "CODIGO_PRODUTO"), (std::vector<std::string>{"102", "101", "102", "101"}));
+    EXPECT_EQ(coluna(linhas, "CAIXAS"), (std::vector<std::string>{"1", "2", "1", "3"}));
+    EXPECT_EQ(coluna(linhas, "ORDEM_VENDA_NUMERO"),
+              (std::vector<std::string>{" ", "REF-500", "REF-500", "ATAC-2026-"}));
 }
 
 // The traceability break prints each stored code as the host's routine formats it for the code's company
