@@ -5,9 +5,13 @@
 // With --db, also the command line's two spreadsheet exports end to end: `est03 report --quebra 14
 // --tipo-relatorio 0` (by chamber and address, analytic: 140,085 rows at 1,000,000 boxes) to --csv and
 // --xlsx, each run as its own process: wall time and peak resident memory (the goal: 64 MiB or less at
-// 1,000,000 boxes). --est03 runs another build of the command line instead (an older one, to compare).
+// 1,000,000 boxes). Then the report workbook (--planilha) of break 6 (by traceability code, 78,413
+// product rows at 1,000,000 boxes) in both listings and of breaks 0 and 5 in the summary one, with the
+// summary CSV of the same break beside each (the same master rows without charts), and the PDF of break
+// 6's summary with and without the chart page (--graficos). --est03 runs another build of the command
+// line instead (an older one, to compare); --sem-planilha leaves the report workbook's rows out.
 //
-//   workbook_export_bench [rows] [--db big.db] [--est03 PATH]
+//   workbook_export_bench [rows] [--db big.db] [--est03 PATH] [--sem-planilha]
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <xlsxwriter.h>
@@ -185,15 +189,76 @@ void commandLineExports(const std::string& est03, const std::string& db, const Q
     }
 }
 
+struct Execucao {
+    double seconds = 1e300;
+    double peakMiB = 0;
+    bool failed = false;
+};
+
+// `est03 report --db db` with `args`, best wall time of `repetitions` runs (each its own process).
+Execucao executar(const std::string& est03, const std::string& db, const std::vector<std::string>& args,
+                  int repetitions) {
+    Execucao e;
+    for (int i = 0; i < repetitions; ++i) {
+        std::vector<std::string> cmd = {est03, "report", "--db", db, "--codigo-almoxarifado", "0"};
+        cmd.insert(cmd.end(), args.begin(), args.end());
+        const est03::bench::ChildRun p = est03::bench::runChild(cmd);
+        if (p.code != 0) {
+            std::printf("  failed (exit %d): %s\n", p.code, p.errors.c_str());
+            e.failed = true;
+            return e;
+        }
+        e.seconds = std::min(e.seconds, p.seconds);
+        e.peakMiB = std::max(e.peakMiB, double(p.peakKb) / 1024.0);
+    }
+    return e;
+}
+
+// The report workbook against the summary CSV of the same master rows, and the chart page's cost in the
+// PDF.
+void reportWorkbooks(const std::string& est03, const std::string& db, const QTemporaryDir& dir) {
+    const std::string out = QDir(dir.path()).filePath("report").toStdString();
+    struct Row {
+        const char* quebra;
+        const char* tipo;
+    };
+    std::printf("\n%s report --db %s --codigo-almoxarifado 0 (best of %d; wall, peak)\n", est03.c_str(),
+                db.c_str(), kRepetitions);
+    std::printf("  break listing   --planilha             --csv (the master rows)\n");
+    for (const Row& r : {Row{"6", "1"}, Row{"6", "0"}, Row{"0", "1"}, Row{"5", "1"}}) {
+        const std::vector<std::string> base = {"--quebra", r.quebra, "--tipo-relatorio", r.tipo};
+        std::vector<std::string> planilha = base, csv = base;
+        planilha.insert(planilha.end(), {"--planilha", out + ".xlsx"});
+        csv.insert(csv.end(), {"--csv", out + ".csv"});
+        const Execucao p = executar(est03, db, planilha, kRepetitions);
+        const Execucao c = executar(est03, db, csv, kRepetitions);
+        if (p.failed || c.failed)
+            continue;
+        std::printf("  %5s %-9s %7.2f s %5.0f MiB     %7.2f s %5.0f MiB\n", r.quebra,
+                    r.tipo[0] == '1' ? "summary" : "analytic", p.seconds, p.peakMiB, c.seconds, c.peakMiB);
+    }
+    const std::vector<std::string> pdf = {"--quebra", "6", "--tipo-relatorio", "1", "--pdf", out + ".pdf"};
+    std::vector<std::string> comGraficos = pdf;
+    comGraficos.push_back("--graficos");
+    const Execucao semPagina = executar(est03, db, pdf, kRepetitions);
+    const Execucao comPagina = executar(est03, db, comGraficos, kRepetitions);
+    if (!semPagina.failed && !comPagina.failed)
+        std::printf("  break 6 summary --pdf: %.2f s %.0f MiB; with --graficos: %.2f s %.0f MiB\n",
+                    semPagina.seconds, semPagina.peakMiB, comPagina.seconds, comPagina.peakMiB);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     int rows = 140'000;
     std::string db;
     std::string est03 = EST03_CLI_PATH;
+    bool planilha = true;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--db" && i + 1 < argc)
+        if (a == "--sem-planilha")
+            planilha = false;
+        else if (a == "--db" && i + 1 < argc)
             db = argv[++i];
         else if (a == "--est03" && i + 1 < argc)
             est03 = argv[++i];
@@ -232,5 +297,7 @@ int main(int argc, char** argv) {
     sqlite3_close_v2(handle);
     if (!db.empty())
         commandLineExports(est03, db, dir);
+    if (!db.empty() && planilha)
+        reportWorkbooks(est03, db, dir);
     return 0;
 }

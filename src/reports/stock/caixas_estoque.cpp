@@ -9,10 +9,12 @@ namespace est03::stock {
 
 std::string consultaDetalheCaixas(const std::string& lista) {
     // The list keeps its own filters and order; the label's facts come from the box's current position.
-    return "SELECT /*PRG#8303*/ B.NUMERO_CAIXA, B.PESO, B.DATA_PRODUCAO, V.DATA_ETIQUETA, V.DATA_VALIDADE,\n"
+    // The production date too: the lists by production or packing date, product and separation lot give
+    // only the box's ID, weight and number.
+    return "SELECT /*PRG#8303*/ B.NUMERO_CAIXA, B.PESO, V.DATA_PRODUCAO, V.DATA_ETIQUETA, V.DATA_VALIDADE,\n"
            "       V.QUANTIDADE, V.TIPO_CLASSIFICACAO,\n"
            "       CA.CODIGO_CAMARA || ' - ' || CA.DESCRICAO CAMARA, EA.DESCRICAO ENDERECO,\n"
-           "       TRUNC(SYSDATE) - TRUNC(B.DATA_PRODUCAO) IDADE_DIAS,\n"
+           "       TRUNC(SYSDATE) - TRUNC(V.DATA_PRODUCAO) IDADE_DIAS,\n"
            "       TRUNC(V.DATA_VALIDADE) - TRUNC(SYSDATE) DIAS_VALIDADE\n"
            "  FROM (\n" +
            lista +
@@ -21,7 +23,7 @@ std::string consultaDetalheCaixas(const std::string& lista) {
            "  LEFT JOIN KARVO_MAT.CAMARA CA ON CA.ID_CAMARA = V.ID_CAMARA\n"
            "  LEFT JOIN KARVO_MAT.ENDERECO_ALMOXARIFADO EA\n"
            "    ON EA.ID_ENDERECO_ALMOXARIFADO = V.ID_ENDERECO_ALMOXARIFADO\n"
-           " ORDER BY B.DATA_PRODUCAO, B.ID";
+           " ORDER BY V.DATA_PRODUCAO, B.ID";
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include "platform/base/run_progress.h"
 #include "platform/spreadsheet/workbook.h"
 #include "reports/stock/caixas_estoque.h"
+#include "reports/stock/graficos_estoque.h"
 #include "reports/stock/layouts/query_data_source.h"
 #include "reports/stock/relatorio_impresso.h"
 #include "reports/stock/resumo_grafico.h"
@@ -111,7 +112,8 @@ public:
     int folhas() const { return int(folhas_.size()); }
     std::uint64_t linhas() const { return linhas_; }
 
-    // The master's current row: closes and opens groups, writes the row and its boxes.
+    // The master's current row: closes and opens groups, writes the row and its boxes (`caixas`: the
+    // boxes are read, listed in the analytic listing and counted for the charts).
     void linhaMestre(const ValorDaLinha& valor, CaixasEstoque* caixas, ColetorGraficos& graficos) {
         std::size_t muda = std::size_t(niveis_);
         for (std::size_t g = 0; g < std::size_t(niveis_); ++g) {
@@ -501,14 +503,25 @@ void SaidaPlanilhaRelatorio::emitir(const RelatorioPronto& pronto) {
     CaixasEstoque caixas(pronto.consultas, pronto.filtro.Quebra,
                          le.temSegundaLista && pronto.filtro.AgruparEnderecadas);
     const bool listaCaixas = le.temListas && caixas.existem();
+    // The summary listing prints no box: the charts take their counts from one grouped statement per
+    // list instead of each master row's lists. The analytic listing reads the boxes once for both.
+    std::optional<ContagemCaixas> contagem;
+    if (listaCaixas && !analitico) {
+        contagem.emplace(pronto, le.temSegundaLista && pronto.filtro.AgruparEnderecadas);
+        if (!contagem->disponivel())
+            contagem.reset();
+    }
 
     spreadsheet::Workbook livro(arquivo_, spreadsheet::FileFormat::Xlsx);
     ColetorGraficos graficos;
     if (!listaCaixas)
         graficos.semCaixas();
     FolhasEstoque estoque(livro, impresso, analitico && listaCaixas, linhasPorFolha_);
-    for (; !mestre.eof(); mestre.next())
-        estoque.linhaMestre(valor, listaCaixas ? &caixas : nullptr, graficos);
+    for (; !mestre.eof(); mestre.next()) {
+        estoque.linhaMestre(valor, listaCaixas && !contagem ? &caixas : nullptr, graficos);
+        if (contagem)
+            contagem->somarLinha(mestre, graficos);
+    }
     estoque.terminar();
     folhas_ = estoque.folhas();
     folhaFiltros(livro, impresso.titulo(), filtrosNoInicio, momento, fontes_);

@@ -245,7 +245,11 @@ void ColetorGraficos::somarGrupo(const QString& grupo, double kg) {
 void ColetorGraficos::contarCaixa(const std::string& tipo, std::optional<double> idade) {
     if (!idade)
         return;
-    caixas_[lugarDoTipo(tipo)][std::size_t(faixaDeIdade(*idade))] += 1;
+    contarCaixas(tipo, faixaDeIdade(*idade), 1);
+}
+
+void ColetorGraficos::contarCaixas(const std::string& tipo, int faixa, double quantas) {
+    caixas_[lugarDoTipo(tipo)].at(std::size_t(faixa)) += quantas;
 }
 
 DadosGraficos ColetorGraficos::resultado(const QString& grupo) const {

@@ -47,6 +47,8 @@ class ColetorGraficos {
 public:
     void somarGrupo(const QString& grupo, double kg);
     void contarCaixa(const std::string& tipoClassificacao, std::optional<double> idadeDias);
+    // `quantas` boxes of one kind in age band `faixa` (0..5).
+    void contarCaixas(const std::string& tipoClassificacao, int faixa, double quantas);
     void semCaixas() { semCaixas_ = true; }
     DadosGraficos resultado(const QString& grupo) const;
 
