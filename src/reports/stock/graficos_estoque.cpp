@@ -183,18 +183,20 @@ struct ContagemCaixas::Lista {
         const auto k = daLinha(mestre, todos);
         if (!k)
             return;
-        auto contar = [&](const Contagem& c) { coletor.contarCaixas(tipos[c.tipo], c.faixa, c.caixas); };
+        auto somarContagem = [&](const Contagem& c) {
+            coletor.contarCaixas(tipos[c.tipo], c.faixa, c.caixas);
+        };
         if (std::find(todos.begin(), todos.end(), true) == todos.end()) {
             const std::string texto = junta(*k);
             auto it = std::lower_bound(contagens.begin(), contagens.end(), texto,
                                        [](const Contagem& c, const std::string& t) { return c.chave < t; });
             for (; it != contagens.end() && it->chave == texto; ++it)
-                contar(*it);
+                somarContagem(*it);
             return;
         }
         for (const Contagem& c : contagens)
             if (combina(c.chave, *k, todos))
-                contar(c);
+                somarContagem(c);
     }
 };
 
@@ -374,15 +376,15 @@ DadosGraficos coletarGraficos(const RelatorioPronto& pronto, const RelatorioImpr
     mestre.first();
     const ValorDaLinha valor = valorDaConsulta(mestre);
     const LayoutEstoque& le = impresso.layoutEstoque();
-    CaixasEstoque caixas(pronto.consultas, pronto.filtro.Quebra,
-                         le.temSegundaLista && pronto.filtro.AgruparEnderecadas);
+    const bool comEnderecadas = le.temSegundaLista && pronto.filtro.AgruparEnderecadas;
+    CaixasEstoque caixas(pronto.consultas, pronto.filtro.Quebra, comEnderecadas);
     const bool comCaixas = le.temListas && caixas.existem();
     ColetorGraficos coletor;
     if (!comCaixas)
         coletor.semCaixas();
     std::optional<ContagemCaixas> contagem;
     if (comCaixas)
-        contagem.emplace(pronto, le.temSegundaLista && pronto.filtro.AgruparEnderecadas);
+        contagem.emplace(pronto, comEnderecadas);
     QString colunaProduto;
     for (const ColunaImpressa& c : impresso.colunas())
         if (colunaProduto.isEmpty() && c.coluna.contains(QLatin1String("DESCRICAO"), Qt::CaseInsensitive))

@@ -500,14 +500,14 @@ void SaidaPlanilhaRelatorio::emitir(const RelatorioPronto& pronto) {
 
     const bool analitico = pronto.filtro.TipoRelatorio == 0;
     const LayoutEstoque& le = impresso.layoutEstoque();
-    CaixasEstoque caixas(pronto.consultas, pronto.filtro.Quebra,
-                         le.temSegundaLista && pronto.filtro.AgruparEnderecadas);
+    const bool comEnderecadas = le.temSegundaLista && pronto.filtro.AgruparEnderecadas;
+    CaixasEstoque caixas(pronto.consultas, pronto.filtro.Quebra, comEnderecadas);
     const bool listaCaixas = le.temListas && caixas.existem();
     // The summary listing prints no box: the charts take their counts from one grouped statement per
     // list instead of each master row's lists. The analytic listing reads the boxes once for both.
     std::optional<ContagemCaixas> contagem;
     if (listaCaixas && !analitico) {
-        contagem.emplace(pronto, le.temSegundaLista && pronto.filtro.AgruparEnderecadas);
+        contagem.emplace(pronto, comEnderecadas);
         if (!contagem->disponivel())
             contagem.reset();
     }

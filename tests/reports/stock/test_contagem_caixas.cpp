@@ -21,17 +21,15 @@
 #include "reports/stock/relatorio_impresso.h"
 #include "reports/stock/resumo_grafico.h"
 #include "stock_fixture.h"
+#include "test_layouts_support.h"
 #include "test_run_support.h"
 
 namespace est03::stock {
 namespace {
 
 using testing::Caixa;
+using testing::fontesDeTeste;
 using testing::StockFixture;
-
-FontesCabecalho fontesDeTeste() {
-    return {[] { return std::optional<QImage>(); }, [] { return std::string("TESTE"); }};
-}
 
 // Boxes that tell the lists' keys apart: two lines, four products (of one and two digits), chambers 10,
 // 20 and none, an order and none, two production moments on one day, a second SIF, the traced item, a

@@ -25,11 +25,8 @@ namespace est03::stock {
 namespace {
 
 using testing::Caixa;
+using testing::fontesDeTeste;
 using testing::StockFixture;
-
-FontesCabecalho fontesDeTeste() {
-    return {[] { return std::optional<QImage>(); }, [] { return std::string("TESTE"); }};
-}
 
 // Two lines: SUINOS (two products, three boxes) and BOVINOS (one box).
 void inserirEstoque(StockFixture& fx) {
